@@ -1,0 +1,17 @@
+# nimbo_add_test(<name> SOURCES <files...> LIBS <targets...> [GUI])
+# One GoogleTest executable per subsystem test folder, registered with CTest.
+# GUI tests link the wxApp-based main; the others a main with wxInitializer.
+function(nimbo_add_test name)
+  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  if(T_GUI)
+    target_link_libraries(${name} PRIVATE nimbo_test_gui_main)
+  else()
+    target_link_libraries(${name} PRIVATE nimbo_test_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  target_compile_definitions(${name} PRIVATE
+    NIMBO_STAGE_DIR="${NIMBO_STAGE_DIR}"
+    NIMBO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
