@@ -11,8 +11,10 @@
 class wxMyString : public wxString
 {
 public:
-    // Flags of Match; the tests are tried in the order equal, starts with,
-    // ends with, contains.
+    // Flags of Match. The requested tests are tried in the order equal,
+    // starts with, ends with, contains; the first that matches gives the part
+    // that MATCH_REPLACE replaces. Without MATCH_CASE both sides are compared
+    // upper-cased by MakeUpperDE.
     enum MatchFlags {
         MATCH_EQUAL = 0x01,
         MATCH_CASE = 0x02,
