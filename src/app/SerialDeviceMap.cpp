@@ -1,6 +1,7 @@
 #include "app/SerialDeviceMap.h"
 
 #include <wx/confbase.h>
+#include <wx/crt.h>
 
 wxString MapComNameToDevicePath(wxConfigBase* config, const wxString& comName)
 {

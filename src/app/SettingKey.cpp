@@ -3,6 +3,8 @@
 #include "app/wxMyINIConfig.h"
 #include "util/wxMyString.h"
 
+#include <wx/crt.h>
+
 #include <array>
 
 wxString SettingKey::ReadText(wxMyINIConfig& config) const

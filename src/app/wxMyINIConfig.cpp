@@ -98,34 +98,33 @@ wxMyINIConfig::wxMyINIConfig(const wxString& appName, const wxString& vendorName
 wxMyINIConfig::~wxMyINIConfig()
 {
     Flush();
-    // What could not be saved is lost either way; keep the base class from
-    // trying again behind our back (it would recreate a deleted temporary file).
-    ResetDirty();
+    // What could not be saved is lost either way. Saving into a sink marks the
+    // lines as saved, so the base class does not try again behind our back
+    // (it would write another encoding, or recreate a deleted temporary file).
+    wxMemoryOutputStream sink;
+    Save(sink, wxConvUTF8);
     if (m_entry)
         wxMyApp::WriteBackArchiveEntry(m_entry);
 }
 
 bool wxMyINIConfig::Flush(bool)
 {
-    if (!IsDirty() || m_localPath.empty())
+    if (!m_dirty || m_localPath.empty())
         return true;
     if (!m_writable)
         return false;
 
     wxMemoryOutputStream lines;
-    if (!Save(lines, wxConvUTF8)) {
-        SetDirty();
+    if (!Save(lines, wxConvUTF8))
         return false;
-    }
     const size_t size = lines.GetSize();
     std::string utf8(size, '\0');
     lines.CopyTo(utf8.data(), size);
     const std::string bytes = TextEncoding::EncodeFile(wxString::FromUTF8(utf8));
 
-    if (!WriteFileAtomically(m_localPath, bytes)) {
-        SetDirty();
+    if (!WriteFileAtomically(m_localPath, bytes))
         return false;
-    }
+    m_dirty = false;
     return true;
 }
 
@@ -171,6 +170,42 @@ bool wxMyINIConfig::DoReadDouble(const wxString& key, double* value) const
         return false;
     wxMyString number(text);
     return number.ToDouble(*value, true);
+}
+
+bool wxMyINIConfig::MarkChanged(bool changed)
+{
+    m_dirty = m_dirty || changed;
+    return changed;
+}
+
+bool wxMyINIConfig::DoWriteString(const wxString& key, const wxString& value)
+{
+    return MarkChanged(wxFileConfig::DoWriteString(key, value));
+}
+
+bool wxMyINIConfig::DoWriteBinary(const wxString& key, const wxMemoryBuffer& buf)
+{
+    return MarkChanged(wxFileConfig::DoWriteBinary(key, buf));
+}
+
+bool wxMyINIConfig::RenameEntry(const wxString& oldName, const wxString& newName)
+{
+    return MarkChanged(wxFileConfig::RenameEntry(oldName, newName));
+}
+
+bool wxMyINIConfig::RenameGroup(const wxString& oldName, const wxString& newName)
+{
+    return MarkChanged(wxFileConfig::RenameGroup(oldName, newName));
+}
+
+bool wxMyINIConfig::DeleteEntry(const wxString& key, bool groupIfEmptyAlso)
+{
+    return MarkChanged(wxFileConfig::DeleteEntry(key, groupIfEmptyAlso));
+}
+
+bool wxMyINIConfig::DeleteGroup(const wxString& key)
+{
+    return MarkChanged(wxFileConfig::DeleteGroup(key));
 }
 
 bool wxMyINIConfig::DoWriteLong(const wxString& key, long value)

@@ -24,6 +24,10 @@ public:
     ~wxMyINIConfig() override;
 
     bool Flush(bool currentOnly = false) override;
+    bool RenameEntry(const wxString& oldName, const wxString& newName) override;
+    bool RenameGroup(const wxString& oldName, const wxString& newName) override;
+    bool DeleteEntry(const wxString& key, bool groupIfEmptyAlso = true) override;
+    bool DeleteGroup(const wxString& key) override;
 
     // Makes `section` the current path and reads `key` from it; the path
     // stays there. Returns whether the key existed (false without `out`).
@@ -39,6 +43,8 @@ public:
 protected:
     bool DoReadLong(const wxString& key, long* value) const override;
     bool DoReadDouble(const wxString& key, double* value) const override;
+    bool DoWriteString(const wxString& key, const wxString& value) override;
+    bool DoWriteBinary(const wxString& key, const wxMemoryBuffer& buf) override;
     bool DoWriteLong(const wxString& key, long value) override;
     bool DoWriteBool(const wxString& key, bool value) override;
 
@@ -53,8 +59,11 @@ private:
     explicit wxMyINIConfig(Source source);
 
     void SelectSection(const wxString& section);
+    // Notes a successful change; the base class keeps its own flag private.
+    bool MarkChanged(bool changed);
 
     wxString m_localPath;
     bool m_writable = true;
+    bool m_dirty = false;
     std::unique_ptr<wxMyArchiveEntry> m_entry;
 };

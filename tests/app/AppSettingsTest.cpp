@@ -149,6 +149,7 @@ TEST(SerialDeviceMapTest, MapsComNamesToDevices)
     TempDir dir;
     WriteBytes(dir.File("NimboCal.ini"), "[SerialDevices]\nCOM3=/dev/ttyUSB0\n");
     wxMyINIConfig user(dir.File("NimboCal.ini"));
+    user.SetPath("/General");
     struct Case {
         const char* name;
         wxConfigBase* config;
@@ -165,7 +166,7 @@ TEST(SerialDeviceMapTest, MapsComNamesToDevices)
     };
     for (const Case& c : cases)
         EXPECT_EQ(MapComNameToDevicePath(c.config, c.name), c.path) << c.name;
-    EXPECT_EQ(user.GetPath(), "/");
+    EXPECT_EQ(user.GetPath(), "/General");
 }
 
 } // namespace

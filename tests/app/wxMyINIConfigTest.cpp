@@ -193,11 +193,13 @@ TEST(wxMyINIConfigTest, ReadsNumbers)
         long l = -1;
         double d = -1;
         EXPECT_EQ(config.Read("/S/k", &l), c.longOk) << c.text;
-        if (c.longOk)
+        if (c.longOk) {
             EXPECT_EQ(l, c.longValue) << c.text;
+        }
         EXPECT_EQ(config.Read("/S/k", &d), c.doubleOk) << c.text;
-        if (c.doubleOk)
+        if (c.doubleOk) {
             EXPECT_DOUBLE_EQ(d, c.doubleValue) << c.text;
+        }
     }
 }
 
