@@ -1,13 +1,12 @@
 #pragma once
 #include <wx/arrstr.h>
-#include <wx/file.h>
 #include <wx/strconv.h>
 #include <wx/string.h>
 
 #include <ctime>
 #include <memory>
 
-class wxFileOutputStream;
+class wxOutputStream;
 class wxZipOutputStream;
 
 // Rewrites a ZIP archive: the entries to keep are copied unchanged into a
@@ -49,8 +48,8 @@ private:
 
     wxString m_archivePath;
     wxString m_tempPath;
-    wxFile m_file;
-    std::unique_ptr<wxFileOutputStream> m_output;
+    int m_fd = -1;
+    std::unique_ptr<wxOutputStream> m_output;
     std::unique_ptr<wxZipOutputStream> m_zip;
     wxCSConv m_conv; // names of entries without the UTF-8 flag
     bool m_failed = false;
