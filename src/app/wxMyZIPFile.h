@@ -33,12 +33,12 @@ public:
     int AddFile(const wxString& sourcePath, const wxString& entryName, time_t time = 0);
     // Finishes the new archive, syncs it to disk and renames it over the old
     // one; after any failure of the update the temporary file is removed
-    // instead and the result is -1.
+    // instead and the result is -1 (as it is when no update is open).
     int Close();
 
-    // Extracts the first entry whose name matches (as for namesToDrop, but
-    // without wildcards) into targetPath; storedName receives the entry's
-    // name as the archive spells it.
+    // Extracts the first file entry whose name matches (as for namesToDrop,
+    // but without wildcards) into targetPath, checking its CRC; storedName
+    // receives the entry's name as the archive spells it.
     static bool ExtractEntry(const wxString& archivePath, const wxString& entryName,
                              const wxString& targetPath, wxString& storedName);
 
