@@ -3,6 +3,7 @@
 #include "app/wxMyZIPFile.h"
 
 #include "TempDir.h"
+#include "Unprivileged.h"
 #include "ZipFixture.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +12,8 @@
 #include <wx/fs_arc.h>
 #include <wx/stream.h>
 
-#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
 
@@ -367,27 +366,6 @@ TEST_F(ArchiveTest, CreatesMissingArchive)
     ASSERT_TRUE(ReadZip(fresh, entries));
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].bytes, "a=1\n");
-}
-
-// Runs fn without root's right to write anywhere: in a child process as
-// "nobody" when the tests run as root, else directly. Returns fn's result.
-int RunUnprivileged(const std::function<int()>& fn)
-{
-    if (::geteuid() != 0)
-        return fn();
-    const passwd* nobody = ::getpwnam("nobody");
-    if (!nobody)
-        return -1;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)
-            ::_exit(100);
-        ::_exit(fn());
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
 }
 
 TEST_F(ArchiveTest, ReadOnlyArchiveOrFolderKeepsArchive)

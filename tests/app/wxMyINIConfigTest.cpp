@@ -2,6 +2,7 @@
 #include "app/wxMyINIConfig.h"
 #include "app/wxMyVersionInfo.h"
 #include "TempDir.h"
+#include "Unprivileged.h"
 #include "ZipFixture.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +14,6 @@
 #include <vector>
 
 namespace {
-
-bool IsRoot()
-{
-    return ::geteuid() == 0;
-}
 
 // name -> content of every entry.
 std::map<std::string, std::string> ZipEntries(const wxString& path, wxString* comment = nullptr)
@@ -181,17 +177,18 @@ TEST(wxMyINIConfigTest, ReadsNumbers)
 
 TEST(wxMyINIConfigTest, ReadOnlyFileKeepsItsContent)
 {
-    if (IsRoot())
-        GTEST_SKIP() << "root writes read-only files anyway";
     TempDir dir;
+    ::chmod(dir.Path().fn_str(), 0777);
     const wxString path = dir.File("ro.ini");
     WriteBytes(path, "[S]\nk=old\n");
     ::chmod(path.fn_str(), 0444);
-    {
+    // 0: the flush failed and the destructor gave up quietly.
+    const int result = RunUnprivileged([&path] {
         wxMyINIConfig config(path);
         config.WriteString("new", "S", "k");
-        EXPECT_FALSE(config.Flush());
-    }
+        return config.Flush() ? 1 : 0;
+    });
+    EXPECT_EQ(result, 0);
     EXPECT_EQ(ReadBytes(path), "[S]\nk=old\n");
 }
 
