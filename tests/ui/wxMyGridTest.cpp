@@ -126,6 +126,20 @@ TEST_F(GridFixture, ClipboardEditsSendCellEvents)
     EXPECT_EQ(changed, "1:drop");
 }
 
+TEST_F(GridFixture, GridWithEditingOffKeepsItsCells)
+{
+    CreateGrid();
+    m_grid->SetCellValue(0, 0, "abc");
+    m_grid->EnableEditing(false);
+    SetClipboardText("xyz");
+    SendKey(WXK_DELETE);
+    SendKey('V', true);
+    SendKey('X', true);
+    EXPECT_EQ(m_grid->GetCellValue(0, 0), "abc");
+    SendKey('C', true);
+    EXPECT_EQ(ClipboardText(), "abc");
+}
+
 TEST_F(GridFixture, CommandsWithoutCellsDoNothing)
 {
     m_grid->CreateGrid(0, 0);
