@@ -15,6 +15,11 @@ function(nimbo_add_test name)
     NIMBO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # Listed when ctest runs (under Xvfb): GUI tests cannot start at build time,
   # which has no display.
+  set(props TIMEOUT 300)
+  if(T_GUI)
+    # All GUI tests share one display, its clipboard and its focus.
+    list(APPEND props RESOURCE_LOCK display)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 300)
+                       PROPERTIES ${props})
 endfunction()
