@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/clipbrd.h>
-#include <wx/filename.h>
 #include <wx/frame.h>
 
 
