@@ -171,6 +171,7 @@ uint8_t DeviceModel::Execute(const Frame& request, int64_t nowMs, Bytes& payload
     case kResetToFactorySettings:
         sets_[kCustomerSet] = sets_[kFactorySet];
         fahrenheit_ = false;
+        baseCalDone_ = false; // the pressure transmitter must be adjusted again
         analogCalMode_ = 0;
         broadcastOn_ = 0;
         broadcastValue_ = 0;
