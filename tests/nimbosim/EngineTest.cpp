@@ -196,14 +196,16 @@ TEST(OutputQueueTest, PacesBytesAtTheBaudRateAndQueuesChunksBehindEachOther)
 
     nimbosim::Bytes out;
     std::vector<nimbosim::Bytes> started;
-    queue.TakeDue(0, out, started);
-    EXPECT_EQ(ToHex(out), "01");
+    queue.TakeDue(1041, out, started);
+    EXPECT_TRUE(out.empty()) << "a byte arrives once all its bits are sent";
     EXPECT_EQ(queue.NextDueUs(), 1042);
     queue.TakeDue(2083, out, started);
-    EXPECT_EQ(ToHex(out), "01 02");
-    queue.TakeDue(3125, out, started);
+    EXPECT_EQ(ToHex(out), "01");
+    queue.TakeDue(3126, out, started);
     EXPECT_EQ(ToHex(out), "01 02 03");
-    queue.TakeDue(3126, out, started); // the second chunk waits until the first is out
+    queue.TakeDue(4167, out, started); // the second chunk waits until the first is out
+    EXPECT_EQ(ToHex(out), "01 02 03");
+    queue.TakeDue(4168, out, started);
     EXPECT_EQ(ToHex(out), "01 02 03 04");
     ASSERT_EQ(started.size(), 2u);
     EXPECT_EQ(ToHex(started[1]), "04");

@@ -25,9 +25,10 @@ void OutputQueue::TakeDue(int64_t nowUs, Bytes& out, std::vector<Bytes>& started
         Chunk& chunk = chunks_.front();
         if (nowUs < chunk.startUs)
             return;
+        // A paced byte reaches the other end once its last bit is on the wire.
         size_t due = chunk.bytes.size();
         if (characterUs_ > 0)
-            due = std::min(due, static_cast<size_t>((nowUs - chunk.startUs) / characterUs_ + 1));
+            due = std::min(due, static_cast<size_t>((nowUs - chunk.startUs) / characterUs_));
         if (due <= chunk.sent)
             return;
         if (chunk.sent == 0)
@@ -46,7 +47,7 @@ int64_t OutputQueue::NextDueUs() const
     if (chunks_.empty())
         return std::numeric_limits<int64_t>::max();
     const Chunk& chunk = chunks_.front();
-    return chunk.startUs + characterUs_ * int64_t(chunk.sent);
+    return chunk.startUs + characterUs_ * int64_t(chunk.sent + (characterUs_ > 0 ? 1 : 0));
 }
 
 void OutputQueue::Clear()
