@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
-#include <climits>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
-#include <regex>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -174,11 +174,19 @@ TEST_F(ServerTest, AnswersOverThePseudoTerminalAndTracesBothDirections)
     EXPECT_EQ(control.Ask("path"), "OK " + server_->SlavePath());
     server_->Stop();
 
+    // Each line: local time with milliseconds, then the event.
     std::ifstream trace(options_.tracePath);
-    std::string text((std::istreambuf_iterator<char>(trace)), std::istreambuf_iterator<char>());
-    const std::regex exchange(R"(\d\d:\d\d:\d\d\.\d{3} RX 5C 00 5C  ReadDevType\n)"
-                              R"(\d\d:\d\d:\d\d\.\d{3} TX 5C 0B 06 00 4E 69 6D 62 6F 43 61 6C 00 72\n)");
-    EXPECT_TRUE(std::regex_search(text, exchange)) << text;
+    std::vector<std::string> events;
+    for (std::string line; std::getline(trace, line);) {
+        ASSERT_GT(line.size(), 13u) << line;
+        EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(line[0])) && line[2] == ':' && line[5] == ':' &&
+                    line[8] == '.' && std::isdigit(static_cast<unsigned char>(line[11])) && line[12] == ' ')
+            << line;
+        events.push_back(line.substr(13));
+    }
+    const std::vector<std::string> exchange = {"RX 5C 00 5C  ReadDevType",
+                                               "TX 5C 0B 06 00 4E 69 6D 62 6F 43 61 6C 00 72"};
+    EXPECT_NE(std::search(events.begin(), events.end(), exchange.begin(), exchange.end()), events.end());
 }
 
 TEST_F(ServerTest, ReopenedLineKeepsWorking)
