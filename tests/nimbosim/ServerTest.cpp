@@ -253,6 +253,27 @@ TEST_F(ServerTest, ControlSocketChangesWhatTheDeviceReports)
     EXPECT_EQ(server_->Control("count 80"), "OK 1") << "in-process control sees the same state";
 }
 
+TEST_F(ServerTest, ControlClientThatStopsSendingStillGetsAllAnswers)
+{
+    Run();
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", options_.controlPath.c_str());
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string lines = "ping\r\nhumidity 200\ncount\n";
+    ASSERT_EQ(send(fd, lines.data(), lines.size(), MSG_NOSIGNAL), ssize_t(lines.size()));
+    shutdown(fd, SHUT_WR);
+    std::string answers;
+    char buffer[256];
+    pollfd p{fd, POLLIN, 0};
+    ssize_t n = 0;
+    while (poll(&p, 1, 5000) > 0 && (n = recv(fd, buffer, sizeof buffer, 0)) > 0)
+        answers.append(buffer, size_t(n));
+    close(fd);
+    EXPECT_EQ(answers, "OK\nERR bad arguments\nOK 0\n");
+}
+
 TEST_F(ServerTest, UnplugHangsUpAndPlugBringsTheLineBack)
 {
     Run();

@@ -64,8 +64,11 @@ void ControlServer::AppendPollFds(std::vector<pollfd>& fds) const
     if (listener_ < 0)
         return;
     fds.push_back({listener_, POLLIN, 0});
-    for (const Client& client : clients_)
-        fds.push_back({client.fd, static_cast<short>((client.eof ? 0 : POLLIN) | (client.out.empty() ? 0 : POLLOUT)), 0});
+    for (const Client& client : clients_) {
+        // A client that does not read its answers is not read from either.
+        const bool reading = !client.eof && client.out.size() <= kMaxPending;
+        fds.push_back({client.fd, static_cast<short>((reading ? POLLIN : 0) | (client.out.empty() ? 0 : POLLOUT)), 0});
+    }
 }
 
 void ControlServer::HandlePoll(const pollfd* fds, size_t count, const Handler& handler)
@@ -108,30 +111,33 @@ bool ControlServer::Serve(Client& client, short revents, const Handler& handler)
         client.eof = n == 0;
         if (n > 0)
             client.in.append(buffer, static_cast<size_t>(n));
+    } else if (revents & (POLLERR | POLLNVAL)) {
+        return false;
+    }
+
+    for (;;) {
         size_t end;
-        while ((end = client.in.find('\n')) != std::string::npos) {
+        while (client.out.size() <= kMaxPending && (end = client.in.find('\n')) != std::string::npos) {
             std::string line = client.in.substr(0, end);
             client.in.erase(0, end + 1);
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
             client.out += handler(line) + "\n";
         }
-        if (client.in.size() > kMaxLine) {
+        const bool linesLeft = client.in.find('\n') != std::string::npos;
+        if (client.in.size() > kMaxLine && !linesLeft) {
             send(client.fd, "ERR line too long\n", 18, MSG_NOSIGNAL);
             return false;
         }
-        if (client.out.size() > kMaxPending)
-            return false;
-    } else if (revents & (POLLERR | POLLNVAL)) {
-        return false;
+        while (!client.out.empty()) {
+            const ssize_t n = send(client.fd, client.out.data(), client.out.size(), MSG_NOSIGNAL);
+            if (n < 0)
+                return errno == EAGAIN || errno == EINTR; // POLLOUT tells when to go on
+            client.out.erase(0, static_cast<size_t>(n));
+        }
+        if (!linesLeft)
+            return !client.eof;
     }
-    while (!client.out.empty()) {
-        const ssize_t n = send(client.fd, client.out.data(), client.out.size(), MSG_NOSIGNAL);
-        if (n < 0)
-            return errno == EAGAIN || errno == EINTR;
-        client.out.erase(0, static_cast<size_t>(n));
-    }
-    return !client.eof;
 }
 
 } // namespace nimbosim

@@ -13,7 +13,7 @@ public:
     using Handler = std::function<std::string(const std::string& line)>;
 
     static constexpr size_t kMaxLine = 4096;
-    static constexpr size_t kMaxPending = 1 << 20; // unread answers before a client is dropped
+    static constexpr size_t kMaxPending = 1 << 20; // unread answers before a client is no longer read
 
     ControlServer() = default;
     ControlServer(const ControlServer&) = delete;
