@@ -35,7 +35,6 @@ public:
         float setpoint = 0;
         float reading = 0;
         float reference = 0;
-        bool operator==(const CalPoint&) const = default;
     };
 
     static constexpr int kFactorySet = 0;
@@ -47,9 +46,6 @@ public:
     // The answer to one request, or nothing when no device on the line would
     // answer it (the unit's commands while the unit is absent).
     std::optional<Frame> Handle(const Frame& request, int64_t nowMs);
-
-    // What the chamber holds now, as the calibrator reads it.
-    double HumidityAt(int64_t nowMs) const;
 
     // The operator's side, used by the control socket.
     void SetHumidity(double percent, int64_t nowMs);
@@ -88,6 +84,8 @@ private:
     Bytes UnitList() const;
     bool WarmingUp(int64_t nowMs) const;
 
+    // What the chamber holds now, as the calibrator reads it.
+    double HumidityAt(int64_t nowMs) const;
     double Target() const;
     double SettledAt(int64_t nowMs) const;
     void Retarget(int64_t nowMs);

@@ -33,9 +33,7 @@ public:
     // would have been received in full at that speed.
     Engine(const DeviceModel::Config& device, int64_t characterUs, int64_t nowUs, Trace* trace);
 
-    DeviceModel& Model() { return model_; }
     FaultPlan& Faults() { return faults_; }
-    const std::deque<Frame>& Received() const { return received_; }
 
     Reaction OnReceive(const uint8_t* data, size_t size, int64_t nowUs);
 

@@ -16,8 +16,6 @@ struct Frame {
 
     // The wire bytes; data beyond 255 bytes cannot be framed and is cut off.
     Bytes Encode() const;
-
-    bool operator==(const Frame&) const = default;
 };
 
 } // namespace nimbosim

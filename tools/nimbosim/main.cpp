@@ -1,16 +1,19 @@
 #include "nimbosim/Server.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 
 namespace {
 
-nimbosim::Server* g_server = nullptr;
+std::atomic<nimbosim::Server*> g_server{nullptr};
+volatile std::sig_atomic_t g_signalled = 0;
 
 void OnSignal(int)
 {
-    if (g_server)
-        g_server->RequestStop();
+    g_signalled = 1;
+    if (nimbosim::Server* server = g_server.load())
+        server->RequestStop();
 }
 
 } // namespace
@@ -28,18 +31,24 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    nimbosim::Server server(options);
-    if (!server.Open(error)) {
-        std::fprintf(stderr, "nimbosim: %s\n", error.c_str());
-        return 1;
-    }
-    g_server = &server;
+    // Handlers first: a signal during start-up still ends with the link removed.
     struct sigaction action{};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+
+    nimbosim::Server server(options);
+    if (!server.Open(error)) {
+        std::fprintf(stderr, "nimbosim: %s\n", error.c_str());
+        return 1;
+    }
+    g_server = &server;
+    if (g_signalled) {
+        g_server = nullptr;
+        return 0;
+    }
 
     std::printf("%s\n", server.SlavePath().c_str());
     std::fflush(stdout);
