@@ -1,0 +1,14 @@
+#pragma once
+
+// Temperature unit codes as the calibrator and the stored files use them.
+namespace TemperatureUnit {
+
+inline constexpr int Celsius = 50;
+inline constexpr int Fahrenheit = 53;
+inline constexpr int Kelvin = 56;
+
+} // namespace TemperatureUnit
+
+// Converts value in place between two unit codes. An unknown code leaves the
+// value unchanged and gives false. Safe to call from any thread.
+bool ConvertTemperature(double& value, int fromUnit, int toUnit);
