@@ -12,9 +12,9 @@
 
 namespace {
 
-bool SpeedOf(int baud, speed_t& speed)
+bool SpeedOf(long baud, speed_t& speed)
 {
-    static const struct { int baud; speed_t speed; } table[] = {
+    static const struct { long baud; speed_t speed; } table[] = {
         {1200, B1200},     {2400, B2400},     {4800, B4800},     {9600, B9600},
         {19200, B19200},   {38400, B38400},   {57600, B57600},   {115200, B115200},
         {230400, B230400}, {460800, B460800}, {921600, B921600},
@@ -40,6 +40,12 @@ bool SizeOf(int dataBits, tcflag_t& size)
 }
 
 } // namespace
+
+bool SerialDevice::IsSupportedBaudRate(long baud)
+{
+    speed_t speed;
+    return SpeedOf(baud, speed);
+}
 
 SerialDevice::SerialDevice()
     : m_wakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))

@@ -21,6 +21,9 @@ public:
     SerialDevice(const SerialDevice&) = delete;
     SerialDevice& operator=(const SerialDevice&) = delete;
 
+    // The rates a line can be set to: 1200 ... 921600.
+    static bool IsSupportedBaudRate(long baud);
+
     // Line settings; the next OpenDevice applies them.
     int GetBaudRate() const { return m_baudRate; }
     void SetBaudRate(int baud) { m_baudRate = baud; }

@@ -170,6 +170,8 @@ struct LineCase {
     tcflag_t size;
 };
 
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
 class SerialDeviceLineTest : public SerialDeviceTest, public testing::WithParamInterface<LineCase> {};
 
 TEST_P(SerialDeviceLineTest, BuildsRawTermiosWithoutFlowControl)

@@ -87,6 +87,8 @@ struct ScanCase {
     const char* left; // ring contents after the scan
 };
 
+void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
+
 class TraxFrameScanTest : public testing::TestWithParam<ScanCase> {};
 
 TEST_P(TraxFrameScanTest, FindsTheNextGoodFrame)
