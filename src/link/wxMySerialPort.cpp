@@ -58,12 +58,15 @@ bool wxMySerialPort::SetLineSettings(long baud, const wxString& bits)
         return false;
     SetBaudRate(static_cast<int>(baud));
 
-    switch (static_cast<char>(upper[1])) {
-    case 'N': SetParity(ParityNone); break;
-    case 'O': SetParity(ParityOdd); break;
-    case 'E': SetParity(ParityEven); break;
-    default: return false;
-    }
+    const wxUniChar parity = upper[1];
+    if (parity == 'N')
+        SetParity(ParityNone);
+    else if (parity == 'O')
+        SetParity(ParityOdd);
+    else if (parity == 'E')
+        SetParity(ParityEven);
+    else
+        return false;
     const wxUniChar data = upper[0];
     if (data < '5' || data > '8')
         return false;

@@ -178,10 +178,10 @@ TEST_P(ReadSettingsTest, AppliesEachValueUpToTheFailingStep)
     port.SetRtsCts(true);
     port.SetXonXoff(true);
     if (c.baudKey) {
-        ASSERT_TRUE(settings->WriteString(c.baudKey, "General", "Baud"));
+        ASSERT_TRUE(settings->WriteString(wxString::FromUTF8(c.baudKey), "General", "Baud"));
     }
     if (c.bitsKey) {
-        ASSERT_TRUE(settings->WriteString(c.bitsKey, "General", "Bits"));
+        ASSERT_TRUE(settings->WriteString(wxString::FromUTF8(c.bitsKey), "General", "Bits"));
     }
 
     EXPECT_EQ(port.ReadSettings(settings, "General"), c.ok);
@@ -203,6 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SettingsCase{"Even7E2", "115200", "7e2", true, 115200, E, 7, 2},
                     SettingsCase{"LeadingDigitsOfBaud", "38400 Bd", "8o1", true, 38400, O, 8, 1},
                     SettingsCase{"BadParityKeepsBaud", "9600", "8X1", false, 9600, O, 5, 2},
+                    SettingsCase{"UmlautParity", "9600", "8\xC3\x96" "1", false, 9600, O, 5, 2},
                     SettingsCase{"Baud14400", "14400", "8N1", false, 1200, O, 5, 2},
                     SettingsCase{"BaudNotANumber", "fast", "8N1", false, 1200, O, 5, 2},
                     SettingsCase{"TwoCharacters", "19200", "8N", false, 1200, O, 5, 2},
