@@ -121,17 +121,17 @@ bool wxMySerialPort::Close()
 bool wxMySerialPort::BytesAvailable()
 {
     int queued = 0;
-    return IsOpen() && QueryInputQueue(queued) == 0 && queued > 0;
+    return QueryInputQueue(queued) == 0 && queued > 0;
 }
 
 int wxMySerialPort::Read(unsigned char* buf, int max)
 {
-    return IsOpen() ? ReadBytes(buf, max) : -1;
+    return ReadBytes(buf, max);
 }
 
 int wxMySerialPort::Write(const unsigned char* buf, int len)
 {
-    return IsOpen() ? WriteBytes(buf, len) : -1;
+    return WriteBytes(buf, len);
 }
 
 void wxMySerialPort::SetProtocol(wxMyProtocol* protocol)
