@@ -1,6 +1,7 @@
 #include "link/wxMySerialPort.h"
 
 #include "app/SerialDeviceMap.h"
+#include "app/SettingKey.h"
 #include "link/WaitForRxThread.h"
 #include "link/wxMyProtocol.h"
 #include "util/wxMyString.h"
@@ -38,14 +39,17 @@ wxMySerialPort::~wxMySerialPort()
 
 bool wxMySerialPort::ReadSettings(wxConfigBase* config, const wxString& group)
 {
-    wxString baud = "9600";
-    wxString bits = "8N1";
+    using SettingKeys::Baud;
+    using SettingKeys::Bits;
+    wxString baud = Baud.defaultText;
+    wxString bits = Bits.defaultText;
     if (config) {
+        // As the settings class reads: the group stays the current path.
         config->SetPath(group.StartsWith("/") ? group : "/" + group);
-        config->Read("Baud", &baud, "9600");
-        config->Read("Bits", &bits, "8N1");
+        config->Read(Baud.key, &baud, Baud.defaultText);
+        config->Read(Bits.key, &bits, Bits.defaultText);
     }
-    return SetLineSettings(std::atol(baud.mb_str()), bits);
+    return SetLineSettings(Baud.ConvertLong(baud), bits);
 }
 
 bool wxMySerialPort::SetLineSettings(long baud, const wxString& bits)

@@ -1,6 +1,7 @@
 #include "link/wxMySerialPort.h"
 
 #include "LinkFixture.h"
+#include "app/SettingKey.h"
 #include "app/wxMyINIConfig.h"
 #include "link/wxMyProtocol.h"
 #include "link/wxMySerialPortEvent.h"
@@ -178,10 +179,10 @@ TEST_P(ReadSettingsTest, AppliesEachValueUpToTheFailingStep)
     port.SetRtsCts(true);
     port.SetXonXoff(true);
     if (c.baudKey) {
-        ASSERT_TRUE(settings->WriteString(wxString::FromUTF8(c.baudKey), "General", "Baud"));
+        ASSERT_TRUE(SettingKeys::Baud.Write(*settings, wxString::FromUTF8(c.baudKey)));
     }
     if (c.bitsKey) {
-        ASSERT_TRUE(settings->WriteString(wxString::FromUTF8(c.bitsKey), "General", "Bits"));
+        ASSERT_TRUE(SettingKeys::Bits.Write(*settings, wxString::FromUTF8(c.bitsKey)));
     }
 
     EXPECT_EQ(port.ReadSettings(settings, "General"), c.ok);
@@ -213,8 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(wxMySerialPortTest, OpenAppliesTheSettingsRead)
 {
-    ASSERT_TRUE(settings->WriteString("4800", "General", "Baud"));
-    ASSERT_TRUE(settings->WriteString("8N2", "General", "Bits"));
+    ASSERT_TRUE(SettingKeys::Baud.Write(*settings, "4800"));
+    ASSERT_TRUE(SettingKeys::Bits.Write(*settings, "8N2"));
     ASSERT_TRUE(port.ReadSettings(settings, "General"));
     ASSERT_TRUE(port.Open("COM3"));
     termios tio {};
