@@ -14,7 +14,7 @@ wxMyThread::wxMyThread(wxEvtHandler& target) : wxThread(wxTHREAD_JOINABLE), m_ta
 {
 }
 
-bool wxMyThread::SendNotification(wxEvent& event)
+bool wxMyThread::SendNotification(wxCommandEvent& event)
 {
     m_acknowledged = false;
     m_waiting = true;

@@ -20,7 +20,7 @@ public:
     // Worker thread: posts a copy of the event with this thread in its extra
     // long value and waits until Acknowledge or a stop request (which sets
     // the stop flag). True when acknowledged.
-    bool SendNotification(wxEvent& event);
+    bool SendNotification(wxCommandEvent& event);
     // GUI thread: ends the wait of the pending notification.
     void Acknowledge();
     // True while a notification is posted and not yet acknowledged.
