@@ -56,7 +56,7 @@ TEST_F(NimboThreadTest, DeviceReadFillsTheRecordWithTheAutoUnit)
     EXPECT_EQ(info.autoDevEl1, "EL-41207");
     EXPECT_TRUE(info.HasClockReading());
     EXPECT_TRUE(info.messagesReadAt.IsValid());
-    EXPECT_EQ(host.statuses.back(), "");
+    EXPECT_FALSE(Contains(host.statuses, Error(NimboJob::DeviceData)));
 
     const std::vector<std::string> log = host.Log();
     ASSERT_GE(log.size(), 3u);
@@ -82,7 +82,7 @@ TEST_F(NimboThreadTest, DeviceReadWithoutTheUnitProbesOnceAndLeavesItsFieldsEmpt
     EXPECT_TRUE(info.autoDevEl1.empty());
     EXPECT_EQ(info.autoDevFWVersion.GetMajor(), 0);
     EXPECT_FALSE(info.autoClock.IsValid());
-    EXPECT_EQ(host.statuses.back(), "") << "a missing unit is no failure";
+    EXPECT_FALSE(Contains(host.statuses, Error(NimboJob::DeviceData))) << "a missing unit is no failure";
     ASSERT_TRUE(Barrier());
     EXPECT_EQ(sim->Count(0x9C), 1);
     const std::vector<int> commands = sim->Commands();
