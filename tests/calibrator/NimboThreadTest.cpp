@@ -1,4 +1,5 @@
 #include "WorkerFixture.h"
+#include "app/wxMyINIConfig.h"
 #include "calibrator/NimboEvents.h"
 #include "calibrator/NimboJob.h"
 #include "calibrator/NimboThread.h"
@@ -88,6 +89,16 @@ TEST_F(NimboThreadTest, DeviceReadWithoutTheUnitProbesOnceAndLeavesItsFieldsEmpt
     const std::vector<int> commands = sim->Commands();
     EXPECT_EQ(std::count_if(commands.begin(), commands.end(), [](int c) { return c >= 0x90 && c <= 0x9D; }),
               1) << "nothing else is asked of a unit that is not there";
+}
+
+TEST_F(NimboThreadTest, TraceLogIsSwitchedOnBySetting)
+{
+    ASSERT_TRUE(settings->WriteString("1", "General", "EnableRxTxLog"));
+    Start({"--no-auto"});
+    ASSERT_TRUE(WaitForDeviceRead());
+    const std::string trace = ReadBytes(dir.File("TraxPLog/COM007.txt"));
+    EXPECT_NE(trace.find("-TX- 70 01 00 71"), std::string::npos);
+    EXPECT_EQ(trace.find("OnSerPortOpen"), std::string::npos) << "the log starts after the first open";
 }
 
 TEST_F(NimboThreadTest, QueuedJobsRunInOrderEachAcknowledgedBeforeTheNextStarts)
@@ -364,6 +375,37 @@ TEST_F(NimboThreadTest, StoppingReleasesTheSetpointEvenWhileANotificationWaits)
     EXPECT_EQ(frames.back(), kRelease);
     EXPECT_EQ(sim->Count(0x91), 1);
     wxTheApp->ProcessPendingEvents();
+}
+
+TEST_F(NimboThreadTest, ANotificationLeftByAStoppedWorkerIsDropped)
+{
+    Start({"--no-auto"});
+    ASSERT_TRUE(WaitForDeviceRead());
+    host.statuses.clear();
+    ASSERT_TRUE(nimbo.RequestHumidity());
+    const Clock::time_point limit = Clock::now() + 5s;
+    while (!nimbo.GetWorker()->IsWaiting() && Clock::now() < limit)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(nimbo.GetWorker()->IsWaiting());
+    // Not closing down: only the stale-record rule keeps the handler away
+    // from the record on the stack of a thread that is gone.
+    nimbo.StopWorker();
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_TRUE(host.statuses.empty());
+    EXPECT_TRUE(recorder.entries.empty());
+}
+
+TEST_F(NimboThreadTest, NotificationsAreIgnoredWhileClosingDown)
+{
+    Start({"--no-auto"});
+    ASSERT_TRUE(WaitForDeviceRead());
+    host.statuses.clear();
+    host.closingDown = true;
+    ASSERT_TRUE(nimbo.RequestHumidity());
+    ASSERT_TRUE(nimbo.RequestTemperature());
+    EXPECT_FALSE(Pump([&] { return !host.statuses.empty() || sim->Count(0x44) > 0; }, 500))
+        << "an unacknowledged notification holds the worker";
+    EXPECT_TRUE(nimbo.GetWorker()->IsWaiting());
 }
 
 TEST_F(NimboThreadTest, StoppingWithoutTheUnitSendsNothing)

@@ -7,6 +7,8 @@
 #include "calibrator/NimboJob.h"
 
 #include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/intl.h>
 
 #include <algorithm>
 #include <thread>
@@ -31,6 +33,9 @@ std::vector<std::string> TestHost::Log() const
 
 void TestHost::ShowStatus(const wxString& text)
 {
+    // As the application shows it.
+    if (auto* frame = dynamic_cast<wxFrame*>(mainWindow); frame && frame->GetStatusBar())
+        frame->SetStatusText(text.empty() ? _("Bereit") : text, 0);
     statuses.push_back(text.utf8_string());
     if (onStatus)
         onStatus(statuses.back());
@@ -87,10 +92,15 @@ void WorkerFixture::MapToSimulator(const wxString& comName)
 
 void WorkerFixture::Start(const std::vector<std::string>& simOptions)
 {
+    StartSimulator(simOptions);
+    StartWorker();
+}
+
+void WorkerFixture::StartSimulator(const std::vector<std::string>& simOptions)
+{
     sim = std::make_unique<SimDevice>(dir.Path().utf8_string(), simOptions);
     ASSERT_TRUE(sim->IsOk()) << sim->Error();
     MapToSimulator("COM7");
-    StartWorker();
 }
 
 void WorkerFixture::StartDisconnected()

@@ -74,6 +74,9 @@ protected:
 
     // Starts the simulator with these options and then the worker on COM7.
     void Start(const std::vector<std::string>& simOptions = {});
+    // The two halves of Start, for tests that prepare the simulator first.
+    void StartSimulator(const std::vector<std::string>& simOptions = {});
+    void StartWorker();
     // Starts the worker on a port that does not exist.
     void StartDisconnected();
     // Maps a COM name to the simulator's link.
@@ -98,7 +101,6 @@ protected:
     EventRecorder recorder;
 
 private:
-    void StartWorker();
     size_t m_statusesSeen = 0;
 };
 
