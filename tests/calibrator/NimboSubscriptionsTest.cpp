@@ -39,7 +39,7 @@ protected:
         event.SetString(text);
         event.SetInt(value);
         table.PostToSubscribers(event);
-        wxTheApp->ProcessPendingEvents();
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
     }
 
     std::string Entry(const char* name, wxEventType type, const char* text = "", int value = 0)

@@ -374,7 +374,7 @@ TEST_F(NimboThreadTest, StoppingReleasesTheSetpointEvenWhileANotificationWaits)
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames.back(), kRelease);
     EXPECT_EQ(sim->Count(0x91), 1);
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
 }
 
 TEST_F(NimboThreadTest, ANotificationLeftByAStoppedWorkerIsDropped)
@@ -390,7 +390,7 @@ TEST_F(NimboThreadTest, ANotificationLeftByAStoppedWorkerIsDropped)
     // Not closing down: only the stale-record rule keeps the handler away
     // from the record on the stack of a thread that is gone.
     nimbo.StopWorker();
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_TRUE(host.statuses.empty());
     EXPECT_TRUE(recorder.entries.empty());
 }

@@ -120,7 +120,7 @@ bool WorkerFixture::Pump(const std::function<bool()>& done, int timeoutMs)
 {
     const Clock::time_point limit = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        wxTheApp->ProcessPendingEvents();
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
         if (done())
             return true;
         if (Clock::now() > limit)

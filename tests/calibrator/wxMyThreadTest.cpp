@@ -70,7 +70,7 @@ bool Pump(Done done)
 {
     const auto limit = Clock::now() + std::chrono::seconds(10);
     while (!done() && Clock::now() < limit) {
-        wxTheApp->ProcessPendingEvents();
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return done();
@@ -87,7 +87,7 @@ TEST(wxMyThread, EachNotificationWaitsForItsAcknowledgement)
     ASSERT_TRUE(Pump([&] { return receiver.numbers.size() == 1; }));
     // Unacknowledged, the sender does not go on.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_EQ(sender.sent, 1);
     EXPECT_EQ(sender.acknowledged, 0);
     EXPECT_TRUE(sender.IsWaiting());
