@@ -413,7 +413,9 @@ void NimboThread::RunJob(const NimboJob& job)
     case NimboJob::AnalogCalMode: {
         unsigned char mode = 0;
         ok = nimbo.ReadAnalogCalMode(mode);
-        m_info.analogCalMode = mode != 0;
+        // The byte preset for a failed read would read as "on".
+        if (ok)
+            m_info.analogCalMode = mode != 0;
         notification = tNimboThreadNotifyData::AnalogCalMode;
         break;
     }

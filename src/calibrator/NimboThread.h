@@ -22,6 +22,10 @@ class wxMySerialPort;
 // Request operations run on the GUI thread; each appends one job and
 // returns true. Everything else runs on the worker thread.
 //
+// A stop request (wxThread::Delete) is seen while idle, between jobs and in
+// every wait; the running job is finished, later jobs are dropped without a
+// report, the unit's set point is released (121 %RH) and the port closed.
+//
 // Kind 61 retries its input query while the calibrator reports a wrong
 // RANGE/UNIT switch position (0x32/0x33) and accepts the mode/range
 // command, at most kMaxSwitchRetries times; a stop request ends the loop

@@ -318,6 +318,29 @@ INSTANTIATE_TEST_SUITE_P(
                     TableCase{"IncompleteTripleIsNotWritten", "10;10.5;10;50;50.2", false, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(NimboThreadTest, AnalogCalibrationModeIsKeptWhenItsReadFails)
+{
+    Start({"--no-auto"});
+    ASSERT_TRUE(WaitForDeviceRead());
+    ASSERT_TRUE(nimbo.GetWorker()->RequestSetAnalogCalMode(true));
+    ASSERT_TRUE(nimbo.RequestAnalogCalMode());
+    ASSERT_TRUE(Pump([&] { return recorder.entries.size() == 1; }));
+    EXPECT_TRUE(Info().analogCalMode);
+
+    ASSERT_TRUE(nimbo.GetWorker()->RequestSetAnalogCalMode(false));
+    ASSERT_TRUE(nimbo.RequestAnalogCalMode());
+    ASSERT_TRUE(Pump([&] { return recorder.entries.size() == 2; }));
+    EXPECT_FALSE(Info().analogCalMode);
+    EXPECT_EQ(sim->Frames(0x6F), (std::vector<std::string>{"6F010171", "6F010070"}));
+
+    ASSERT_EQ(sim->Control("fault nak FD cmd=6E"), "OK");
+    ASSERT_TRUE(nimbo.RequestAnalogCalMode());
+    ASSERT_TRUE(Pump([&] { return recorder.entries.size() == 3; }));
+    EXPECT_EQ(recorder.entries[2].type, wxEVT_NIMBO_ANALOG_CAL_MODE);
+    EXPECT_FALSE(Info().analogCalMode);
+    EXPECT_EQ(host.statuses.back(), Error(NimboJob::AnalogCalMode));
+}
+
 TEST_F(NimboThreadTest, PressureAdjustmentLogsOldAndNewPressures)
 {
     Start({"--no-auto"});
