@@ -16,6 +16,8 @@ class wxWindow;
 //                      message through the framework log, i.e. the log file
 //                      and, when present, the main window's log control:
 //                      wxLogMessage("%s", text).
+//                      Neither may wait for the GUI thread: the worker logs
+//                      while Shutdown waits for it to end.
 //   IsClosingDown()    GUI thread. MyApp's ClosingDown flag, set at the start
 //                      of Shutdown before the worker is stopped; notifications
 //                      are then ignored without acknowledgement.

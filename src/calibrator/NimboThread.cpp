@@ -61,11 +61,6 @@ private:
     wxMyString m_rest;
 };
 
-wxString FormatNumber(const char* format, double value)
-{
-    return wxString::Format(format, value);
-}
-
 } // namespace
 
 NimboThread::NimboThread(const AppSettings& settings, wxMyINIConfig& userSettings, NimboHost& host,
@@ -173,7 +168,7 @@ bool NimboThread::RequestMonitorTolerance()
 
 bool NimboThread::RequestWriteRefTemperature(double value)
 {
-    return Append(NimboJob::WriteRefTemperature, 0, FormatNumber("%f", value));
+    return Append(NimboJob::WriteRefTemperature, 0, wxString::Format("%f", value));
 }
 
 bool NimboThread::RequestWriteMonitorSetpoint(double value, int n)
@@ -198,7 +193,7 @@ bool NimboThread::RequestPressureAdjust()
 
 bool NimboThread::RequestHumiditySetpoint(double value)
 {
-    return Append(NimboJob::HumiditySetpoint, 0, FormatNumber("%f", value));
+    return Append(NimboJob::HumiditySetpoint, 0, wxString::Format("%f", value));
 }
 
 bool NimboThread::RequestWriteHumCalTable(const wxString& text)
