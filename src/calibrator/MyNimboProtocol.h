@@ -69,6 +69,10 @@ public:
     static constexpr unsigned char Nak = 0x15;
     static constexpr int kTimeoutMs = 500;
     static constexpr int kRetries = 3;
+    // Set points of this or more end the unit's program-controlled set point.
+    static constexpr double kNoSetpointFrom = 105.0;
+    // The set point the program sends to end one.
+    static constexpr double kReleaseSetpoint = 121.0;
     // Channel number of the calibrator's own temperature input.
     static constexpr int kInternalChannel = 99;
     // A fine-calibration table has fewer entries than this; a device that

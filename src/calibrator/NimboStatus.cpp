@@ -1,5 +1,6 @@
 #include "calibrator/NimboStatus.h"
 
+#include "calibrator/MyNimboProtocol.h"
 #include "calibrator/NimboEvents.h"
 #include "calibrator/NimboHost.h"
 #include "calibrator/NimboThread.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr double kReleaseSetpoint = 121.0;
 // DAC setting that switches the compressed air back on.
 constexpr double kRestoreAirValue = -0.1;
 constexpr int kAutoPressureAdjustParam = 2;
@@ -245,7 +245,7 @@ void NimboStatus::ReleaseAutoNimbo(bool askFirst, bool restoreAir)
     if (restoreAir)
         RequestSetDac(0, 0, kRestoreAirValue);
     else
-        RequestHumiditySetpoint(kReleaseSetpoint);
+        RequestHumiditySetpoint(MyNimboProtocol::kReleaseSetpoint);
 }
 
 bool NimboStatus::RequestDeviceData(int param)

@@ -18,9 +18,6 @@
 namespace {
 
 constexpr int kRxGapTimeoutMs = 500;
-// Any set point of 105 %RH or more means "no request".
-constexpr double kNoSetpointFrom = 105.0;
-constexpr double kReleaseSetpoint = 121.0;
 // Input readings below this are taken once more after a pause.
 constexpr double kInputSettleBelow = 0.1;
 constexpr long kInputSettleMs = 1000;
@@ -251,7 +248,7 @@ wxThread::ExitCode NimboThread::Entry()
 
     // Cancels any humidity request of the automatic unit.
     if (m_connected && m_info.autoPresent)
-        protocol.WriteHumiditySetpoint(kReleaseSetpoint);
+        protocol.WriteHumiditySetpoint(MyNimboProtocol::kReleaseSetpoint);
     port.Close();
     m_protocol = nullptr;
     m_port = nullptr;
@@ -643,7 +640,7 @@ void NimboThread::SetHumiditySetpoint(const NimboJob& job)
         double value = 0;
         text.ToDouble(value, true);
         ok = m_protocol->WriteHumiditySetpoint(value);
-        const bool requested = value < kNoSetpointFrom;
+        const bool requested = value < MyNimboProtocol::kNoSetpointFrom;
         m_info.humidityRequested = requested;
         m_info.setpointSeen = requested;
     }
