@@ -1,0 +1,436 @@
+#include "app/wxMyApp.h"
+
+#include "app/wxMyVersionInfo.h"
+#include "app/wxMyZIPFile.h"
+#include "util/TextEncoding.h"
+
+#include <wx/cmdline.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/mimetype.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char kArchiveMarker[] = "#zip:";
+constexpr const char* kBuildFolders[] = {"/VC_MSW", "/RELEASE"};
+constexpr size_t kMaxExpandedPath = 65536;
+// Stands for the file name while an open command is split into arguments,
+// so that no character of the real name is ever parsed.
+constexpr char kFileToken[] = "NimboCalOpenTargetFile";
+
+using Guard = std::lock_guard<std::mutex>;
+
+// One lock per service; a service that uses another takes that one's lock
+// in turn, and no service is reached again from those it uses.
+struct Services {
+    std::mutex programDirLock;
+    bool programDirKnown = false;
+    wxString programDir; // untrimmed
+
+    std::mutex baseNameLock;
+    wxString baseName;
+
+    std::mutex settingsPathLock;
+    bool settingsPathKnown = false;
+    wxString settingsPath;
+
+    std::mutex createDirsLock;
+    std::mutex appendLock;
+    std::mutex readLock;
+    std::mutex extractLock;
+    std::mutex writeBackLock;
+    std::mutex fileTypesLock; // the file type registry is shared by all threads
+};
+
+Services& Shared()
+{
+    static Services services;
+    return services;
+}
+
+wxString JoinPath(const wxString& dir, const wxString& name)
+{
+    return dir.EndsWith("/") ? dir + name : dir + "/" + name;
+}
+
+void ClearSettingsPath()
+{
+    const Guard guard(Shared().settingsPathLock);
+    Shared().settingsPathKnown = false;
+}
+
+bool CanReadWrite(const wxString& path)
+{
+    return ::access(path.fn_str(), R_OK | W_OK) == 0;
+}
+
+bool StartsWithBom(const wxString& path)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.fn_str(), "rb"), &std::fclose);
+    if (!file)
+        return false;
+    char head[3];
+    const size_t count = std::fread(head, 1, sizeof head, file.get());
+    return TextEncoding::HasUtf8Bom(std::string(head, count));
+}
+
+void RemoveFile(const wxString& path)
+{
+    ::unlink(path.fn_str());
+}
+
+} // namespace
+
+wxString wxMyApp::NormalizeSeparators(const wxString& path)
+{
+    wxString normal(path);
+    normal.Replace("\\", "/");
+    return normal;
+}
+
+wxString wxMyApp::TrimBuildFolder(const wxString& dir)
+{
+    const wxString normal = NormalizeSeparators(dir);
+    const wxString upper = normal.Upper();
+    for (const char* folder : kBuildFolders) {
+        const size_t pos = upper.find(folder);
+        if (pos != wxString::npos)
+            return pos == 0 ? wxString("/") : normal.Left(pos);
+    }
+    return normal;
+}
+
+wxString wxMyApp::GetProgramDir(bool trimBuildFolder)
+{
+    Services& shared = Shared();
+    const Guard guard(shared.programDirLock);
+    if (!shared.programDirKnown) {
+        shared.programDir = GetDirOfPath(wxStandardPaths::Get().GetExecutablePath());
+        shared.programDirKnown = true;
+    }
+    return trimBuildFolder ? TrimBuildFolder(shared.programDir) : shared.programDir;
+}
+
+void wxMyApp::SetProgramDir(const wxString& dir)
+{
+    {
+        Services& shared = Shared();
+        const Guard guard(shared.programDirLock);
+        wxString normal = NormalizeSeparators(dir);
+        while (normal.length() > 1 && normal.EndsWith("/"))
+            normal.RemoveLast();
+        shared.programDir = normal;
+        shared.programDirKnown = !normal.empty();
+    }
+    ClearSettingsPath();
+}
+
+wxString wxMyApp::GetDirOfPath(const wxString& path, bool trimBuildFolder)
+{
+    const wxString normal = NormalizeSeparators(path);
+    const size_t slash = normal.rfind('/');
+    if (slash == wxString::npos)
+        return wxString();
+    const wxString dir = slash == 0 ? wxString("/") : normal.Left(slash);
+    return trimBuildFolder ? TrimBuildFolder(dir) : dir;
+}
+
+wxString wxMyApp::GetFileName(const wxString& path)
+{
+    wxString name = NormalizeSeparators(path);
+    const size_t marker = name.find(kArchiveMarker);
+    if (marker != wxString::npos)
+        name = name.Mid(marker + std::char_traits<char>::length(kArchiveMarker));
+    const size_t slash = name.rfind('/');
+    return slash == wxString::npos ? name : name.Mid(slash + 1);
+}
+
+wxString wxMyApp::GetExtension(const wxString& path)
+{
+    const wxString normal = NormalizeSeparators(path);
+    const size_t dot = normal.rfind('.');
+    const size_t slash = normal.rfind('/');
+    if (dot == wxString::npos || (slash != wxString::npos && dot < slash))
+        return wxString();
+    return normal.Mid(dot + 1);
+}
+
+bool wxMyApp::RemoveExtension(wxString& path)
+{
+    const wxString normal = NormalizeSeparators(path);
+    const size_t dot = normal.rfind('.');
+    const size_t slash = normal.rfind('/');
+    if (dot == wxString::npos || (slash != wxString::npos && dot < slash))
+        return false;
+    path.Truncate(dot);
+    return true;
+}
+
+wxString wxMyApp::GetAppBaseName()
+{
+    Services& shared = Shared();
+    const Guard guard(shared.baseNameLock);
+    if (!shared.baseName.empty())
+        return shared.baseName;
+    wxString name = GetFileName(wxStandardPaths::Get().GetExecutablePath());
+    RemoveExtension(name);
+    return name;
+}
+
+void wxMyApp::SetAppBaseName(const wxString& name)
+{
+    {
+        const Guard guard(Shared().baseNameLock);
+        Shared().baseName = name;
+    }
+    ClearSettingsPath();
+}
+
+wxString wxMyApp::GetSettingsFilePath()
+{
+    Services& shared = Shared();
+    const Guard guard(shared.settingsPathLock);
+    if (!shared.settingsPathKnown) {
+        shared.settingsPath = JoinPath(GetProgramDir(), GetAppBaseName() + ".ini");
+        shared.settingsPathKnown = true;
+    }
+    return shared.settingsPath;
+}
+
+bool wxMyApp::CreateDirectoryTree(const wxString& path)
+{
+    const Guard guard(Shared().createDirsLock);
+    wxString normal = NormalizeSeparators(path);
+    const bool absolute = normal.StartsWith("/");
+    while (!normal.empty() && (normal.Last() == '/' || normal.Last() == ' '))
+        normal.RemoveLast();
+    if (normal.empty())
+        return absolute; // the root exists and is never created
+
+    wxString folder = absolute ? wxString("/") : wxString();
+    for (const wxString& part : wxSplit(normal, '/', '\0')) {
+        if (part.empty())
+            continue;
+        folder = folder.empty() ? part : JoinPath(folder, part);
+        if (wxDirExists(folder))
+            continue;
+        if (::mkdir(folder.fn_str(), 0777) != 0 && !(errno == EEXIST && wxDirExists(folder)))
+            return false;
+    }
+    return true;
+}
+
+bool wxMyApp::ExpandDatePlaceholders(wxString& path)
+{
+    if (path.Find('%') == wxNOT_FOUND)
+        return false;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (!::localtime_r(&now, &local))
+        return false;
+    // strftime gives 0 both for a buffer that is too small and for an empty result.
+    for (size_t size = path.length() * 4 + 64; size <= kMaxExpandedPath; size *= 2) {
+        std::vector<wchar_t> buffer(size);
+        const size_t length = std::wcsftime(buffer.data(), buffer.size(), path.wc_str(), &local);
+        if (length > 0) {
+            path = wxString(buffer.data(), length);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool wxMyApp::FileExists(const wxString& path)
+{
+    return wxFileName::FileExists(NormalizeSeparators(path));
+}
+
+bool wxMyApp::AppendTextToFile(const wxString& path, const wxString& text, const char* mode,
+                               const wxString& header)
+{
+    const Guard guard(Shared().appendLock);
+    wxLogNull noLog;
+    if (!mode)
+        mode = "a";
+
+    wxString file = NormalizeSeparators(path);
+    ExpandDatePlaceholders(file);
+    const bool exists = FileExists(file);
+    if (exists) {
+        if (!CanReadWrite(file))
+            return false;
+    } else {
+        wxString folder = GetDirOfPath(file);
+        if (folder.empty())
+            folder = ".";
+        if (!wxDirExists(folder) || !CanReadWrite(folder))
+            return false;
+    }
+
+    const wxString content = exists ? text : header + text;
+    // A file that is replaced ("w") takes the encoding its new text needs.
+    const bool keepsContent = exists && mode[0] != 'w';
+    std::string bytes;
+    if (keepsContent)
+        bytes = StartsWithBom(file) ? content.utf8_string() : TextEncoding::ToCp1252(content);
+    else
+        bytes = TextEncoding::EncodeFile(content);
+
+    FILE* out = std::fopen(file.fn_str(), mode);
+    if (!out)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    return std::fclose(out) == 0 && written;
+}
+
+bool wxMyApp::ReadTextFile(const wxString& path, wxString& text, const char* mode)
+{
+    const Guard guard(Shared().readLock);
+    if (!mode)
+        mode = "r";
+    const wxString file = NormalizeSeparators(path);
+    if (!FileExists(file))
+        return false;
+    std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(file.fn_str(), mode), &std::fclose);
+    if (!in)
+        return false;
+
+    std::string bytes;
+    char block[4096];
+    size_t count;
+    while ((count = std::fread(block, 1, sizeof block, in.get())) > 0)
+        bytes.append(block, count);
+    if (std::ferror(in.get()))
+        return false;
+
+    text = TextEncoding::Decode(bytes);
+    if (!std::strchr(mode, 'b'))
+        text.Replace("\r\n", "\n");
+    return true;
+}
+
+bool wxMyApp::GetFileLength(const wxString& path, wxFileOffset& length)
+{
+    struct stat status;
+    if (::stat(NormalizeSeparators(path).fn_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    length = static_cast<wxFileOffset>(status.st_size);
+    return true;
+}
+
+bool wxMyApp::ExtractArchiveEntry(wxString& path, std::unique_ptr<wxMyArchiveEntry>& record)
+{
+    const Guard guard(Shared().extractLock);
+    record.reset();
+    const size_t marker = path.find(kArchiveMarker);
+    if (marker == wxString::npos)
+        return true;
+
+    auto entry = std::make_unique<wxMyArchiveEntry>();
+    entry->archivePath = NormalizeSeparators(path.Left(marker));
+    const wxString wanted = path.Mid(marker + std::char_traits<char>::length(kArchiveMarker));
+
+    wxLogNull noLog;
+    entry->tempPath = wxFileName::CreateTempFileName(JoinPath(wxFileName::GetTempDir(), "nimbo"));
+    if (entry->tempPath.empty())
+        return false;
+    if (!wxMyZIPFile::ExtractEntry(entry->archivePath, wanted, entry->tempPath, entry->entryName)) {
+        RemoveFile(entry->tempPath);
+        return false;
+    }
+    entry->digest = wxMyVersionInfo::GetFileDigest(entry->tempPath);
+    path = entry->tempPath;
+    record = std::move(entry);
+    return true;
+}
+
+bool wxMyApp::WriteBackArchiveEntry(std::unique_ptr<wxMyArchiveEntry>& record)
+{
+    const Guard guard(Shared().writeBackLock);
+    if (!record)
+        return true;
+
+    bool ok = true;
+    if (FileExists(record->tempPath)
+        && wxMyVersionInfo::GetFileDigest(record->tempPath) != record->digest) {
+        wxMyZIPFile zip;
+        ok = zip.OpenForUpdate(record->archivePath, wxArrayString(1, &record->entryName)) == 0
+             && zip.AddFile(record->tempPath, record->entryName, 0) == 0;
+        ok = zip.Close() == 0 && ok;
+    }
+    RemoveFile(record->tempPath);
+    record.reset();
+    return ok;
+}
+
+bool wxMyApp::OpenWithAssociatedProgram(const wxString& path, bool wait)
+{
+    wxLogNull noLog;
+    wxString command;
+    {
+        const Guard guard(Shared().fileTypesLock);
+        std::unique_ptr<wxFileType> type(
+            wxTheMimeTypesManager->GetFileTypeFromExtension(GetExtension(path)));
+        if (!type
+            || !type->GetOpenCommand(&command, wxFileType::MessageParameters(kFileToken, wxString())))
+            return false;
+    }
+
+    // Split like a shell would, but run without one: the file name is put
+    // into the arguments only after splitting.
+    const wxString file = NormalizeSeparators(path);
+    wxArrayString args = wxCmdLineParser::ConvertStringToArgs(command, wxCMD_LINE_SPLIT_UNIX);
+    bool hasFile = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i].Replace(kFileToken, file) == 0)
+            continue;
+        // A command that reads the file from its standard input needs a shell.
+        if (i > 0 && args[i - 1] == "<")
+            return false;
+        hasFile = true;
+    }
+    if (args.empty() || !hasFile)
+        return false;
+
+    std::vector<const wchar_t*> argv;
+    for (const wxString& arg : args)
+        argv.push_back(arg.wc_str());
+    argv.push_back(nullptr);
+    const long result = wxExecute(argv.data(), wait ? wxEXEC_SYNC : wxEXEC_ASYNC);
+    return wait ? result == 0 : result != 0;
+}
+
+bool wxMyApp::RemoveMenuItem(int id, wxMenuBar* menuBar)
+{
+    if (!menuBar)
+        return false;
+    wxMenu* menu = nullptr;
+    wxMenuItem* item = menuBar->FindItem(id, &menu);
+    if (!item || !menu)
+        return false;
+    return menu->Destroy(item);
+}
+
+int wxMyApp::MonthToIndex(int month)
+{
+    return month >= 1 && month <= 12 ? month - 1 : 12;
+}
+
+int wxMyApp::IndexToMonth(int index)
+{
+    return index >= 0 && index <= 11 ? index + 1 : 0;
+}

@@ -1,0 +1,258 @@
+#include "app/wxMyZIPFile.h"
+
+#include "app/wxMyApp.h"
+
+#include <wx/datetime.h>
+#include <wx/filefn.h>
+#include <wx/log.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+namespace {
+
+constexpr size_t kCopyBlock = 4096;
+constexpr int kTempNameAttempts = 100;
+
+// Entry names compare with letter case ignored and "/" equal to "\".
+wxString NameKey(const wxString& name)
+{
+    return wxMyApp::NormalizeSeparators(name).Lower();
+}
+
+bool MatchesAny(const wxString& name, const wxArrayString& patterns)
+{
+    const wxString key = NameKey(name);
+    for (const wxString& pattern : patterns) {
+        if (wxMatchWild(NameKey(pattern), key, false))
+            return true;
+    }
+    return false;
+}
+
+// A symbolic link stays a link to the archive it names.
+wxString ResolvedPath(const wxString& path)
+{
+    char* real = ::realpath(path.fn_str(), nullptr);
+    if (!real)
+        return path;
+    const wxString resolved = wxString(real, *wxConvFileName);
+    std::free(real);
+    return resolved;
+}
+
+// A new file next to the archive, created exclusively. The mode 0666 lets the
+// umask apply as for any new file; an existing archive's mode is copied.
+int CreateTempFile(const wxString& archivePath, wxString& tempPath)
+{
+    struct stat old;
+    const bool hasOld = ::stat(archivePath.fn_str(), &old) == 0;
+    std::random_device random;
+    for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
+        const wxString candidate = archivePath + wxString::Format(".tmp%08x", random());
+        const int fd = ::open(candidate.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return -1;
+        }
+        if (hasOld && ::fchmod(fd, old.st_mode & 07777) != 0) {
+            ::close(fd);
+            ::unlink(candidate.fn_str());
+            return -1;
+        }
+        tempPath = candidate;
+        return fd;
+    }
+    return -1;
+}
+
+// Makes the rename itself durable; the data were synced before.
+void SyncFolder(const wxString& filePath)
+{
+    wxString folder = wxMyApp::GetDirOfPath(filePath);
+    if (folder.empty())
+        folder = ".";
+    const int fd = ::open(folder.fn_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+wxMyZIPFile::wxMyZIPFile()
+    : m_conv(wxFONTENCODING_CP1252)
+{
+}
+
+wxMyZIPFile::~wxMyZIPFile()
+{
+    if (m_zip)
+        Close();
+}
+
+int wxMyZIPFile::OpenForUpdate(const wxString& archivePath, const wxArrayString& namesToDrop)
+{
+    if (m_zip)
+        return -1;
+    wxLogNull noLog;
+
+    m_archivePath = ResolvedPath(wxMyApp::NormalizeSeparators(archivePath));
+    const bool exists = wxFileExists(m_archivePath);
+    // rename() would replace a read-only archive all the same; it must not.
+    if (exists && ::access(m_archivePath.fn_str(), R_OK | W_OK) != 0)
+        return -1;
+
+    const int fd = CreateTempFile(m_archivePath, m_tempPath);
+    if (fd < 0)
+        return -1;
+    m_file.Attach(fd);
+    m_output = std::make_unique<wxFileOutputStream>(m_file);
+    m_zip = std::make_unique<wxZipOutputStream>(*m_output, -1, wxConvUTF8);
+    m_failed = false;
+
+    if (exists && !CopyEntries(namesToDrop)) {
+        Discard();
+        return -1;
+    }
+    return 0;
+}
+
+bool wxMyZIPFile::CopyEntries(const wxArrayString& namesToDrop)
+{
+    wxFFileInputStream input(m_archivePath);
+    if (!input.IsOk())
+        return false;
+    wxZipInputStream zip(input, m_conv);
+    for (;;) {
+        std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry());
+        if (!entry)
+            break;
+        if (MatchesAny(entry->GetInternalName(), namesToDrop))
+            continue;
+        if (!m_zip->CopyEntry(entry.release(), zip))
+            return false;
+    }
+    // The end of the entries, not a read error and not a file that is no ZIP.
+    if (zip.GetLastError() != wxSTREAM_EOF)
+        return false;
+    return m_zip->CopyArchiveMetaData(zip);
+}
+
+int wxMyZIPFile::AddFile(const wxString& sourcePath, const wxString& entryName, time_t time)
+{
+    if (!m_zip || m_failed)
+        return -1;
+    wxLogNull noLog;
+
+    m_failed = true; // until the entry is complete
+    std::unique_ptr<FILE, int (*)(FILE*)> source(
+        std::fopen(wxMyApp::NormalizeSeparators(sourcePath).fn_str(), "rb"), &std::fclose);
+    struct stat status;
+    if (!source || ::fstat(::fileno(source.get()), &status) != 0 || !S_ISREG(status.st_mode))
+        return -1;
+    if (time == 0)
+        time = status.st_mtime;
+
+    auto* entry = new wxZipEntry(wxMyApp::NormalizeSeparators(entryName), wxDateTime(time),
+                                 static_cast<wxFileOffset>(status.st_size));
+    if (!m_zip->PutNextEntry(entry))
+        return -1;
+    char block[kCopyBlock];
+    size_t count;
+    while ((count = std::fread(block, 1, sizeof block, source.get())) > 0) {
+        if (!m_zip->WriteAll(block, count))
+            return -1;
+    }
+    if (std::ferror(source.get()) || !m_zip->CloseEntry())
+        return -1;
+
+    m_failed = false;
+    return 0;
+}
+
+int wxMyZIPFile::Close()
+{
+    if (!m_zip)
+        return -1;
+    if (m_failed) {
+        Discard();
+        return -1;
+    }
+    wxLogNull noLog;
+
+    bool ok = m_zip->Close() && m_output->IsOk();
+    m_zip.reset();
+    m_output.reset();
+    ok = ok && ::fsync(m_file.fd()) == 0;
+    ok = m_file.Close() && ok;
+    ok = ok && ::rename(m_tempPath.fn_str(), m_archivePath.fn_str()) == 0;
+    if (ok)
+        SyncFolder(m_archivePath);
+    else
+        ::unlink(m_tempPath.fn_str());
+    m_tempPath.clear();
+    return ok ? 0 : -1;
+}
+
+void wxMyZIPFile::Discard()
+{
+    wxLogNull noLog;
+    m_zip.reset();
+    m_output.reset();
+    m_file.Close();
+    ::unlink(m_tempPath.fn_str());
+    m_tempPath.clear();
+    m_failed = false;
+}
+
+bool wxMyZIPFile::ExtractEntry(const wxString& archivePath, const wxString& entryName,
+                               const wxString& targetPath, wxString& storedName)
+{
+    wxLogNull noLog;
+    wxFFileInputStream input(wxMyApp::NormalizeSeparators(archivePath));
+    if (!input.IsOk())
+        return false;
+    wxCSConv conv(wxFONTENCODING_CP1252);
+    wxZipInputStream zip(input, conv);
+
+    const wxString wanted = NameKey(entryName);
+    std::unique_ptr<wxZipEntry> entry;
+    for (entry.reset(zip.GetNextEntry()); entry; entry.reset(zip.GetNextEntry())) {
+        if (!entry->IsDir() && NameKey(entry->GetInternalName()) == wanted)
+            break;
+    }
+    if (!entry)
+        return false;
+
+    std::unique_ptr<FILE, int (*)(FILE*)> target(
+        std::fopen(wxMyApp::NormalizeSeparators(targetPath).fn_str(), "wb"), &std::fclose);
+    if (!target)
+        return false;
+    char block[kCopyBlock];
+    for (;;) {
+        zip.Read(block, sizeof block);
+        const size_t count = zip.LastRead();
+        if (count > 0 && std::fwrite(block, 1, count, target.get()) != count)
+            return false;
+        if (zip.Eof())
+            break;
+        // The CRC is checked at the end of the entry and reported as a read error.
+        if (!zip.IsOk() || count == 0)
+            return false;
+    }
+    if (std::fclose(target.release()) != 0)
+        return false;
+    storedName = entry->GetInternalName();
+    return true;
+}

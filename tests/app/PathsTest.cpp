@@ -1,0 +1,154 @@
+#include "app/wxMyApp.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
+
+#include <string>
+
+namespace {
+
+struct PathCase {
+    const char* name;
+    const char* path;
+    const char* dir;
+    const char* fileName;
+    const char* extension;
+    const char* withoutExtension; // nullptr: RemoveExtension fails
+};
+
+class PathHelpersTest : public testing::TestWithParam<PathCase> {};
+
+TEST_P(PathHelpersTest, SplitsPath)
+{
+    const PathCase& c = GetParam();
+    EXPECT_EQ(wxMyApp::GetDirOfPath(c.path), c.dir);
+    EXPECT_EQ(wxMyApp::GetFileName(c.path), c.fileName);
+    EXPECT_EQ(wxMyApp::GetExtension(c.path), c.extension);
+
+    wxString path = c.path;
+    EXPECT_EQ(wxMyApp::RemoveExtension(path), c.withoutExtension != nullptr);
+    EXPECT_EQ(path, c.withoutExtension ? c.withoutExtension : c.path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, PathHelpersTest,
+    testing::Values(
+        PathCase{"Plain", "/data/meas/run.nmf", "/data/meas", "run.nmf", "nmf", "/data/meas/run"},
+        PathCase{"DotInFolder", "/a.b/file", "/a.b", "file", "", nullptr},
+        PathCase{"TwoDots", "/x/archive.tar.gz", "/x", "archive.tar.gz", "gz", "/x/archive.tar"},
+        PathCase{"NoFolder", "report.csv", "", "report.csv", "csv", "report"},
+        PathCase{"NoFolderNoDot", "README", "", "README", "", nullptr},
+        PathCase{"Root", "/NimboCal.ini", "/", "NimboCal.ini", "ini", "/NimboCal"},
+        PathCase{"Backslashes", "C:\\Prog\\a.b\\file", "C:/Prog/a.b", "file", "", nullptr},
+        PathCase{"BackslashExtension", "dir\\x.txt", "dir", "x.txt", "txt", "dir\\x"},
+        PathCase{"ArchiveEntry", "/p/Data.stg#zip:Factory.ini", "/p",
+                 "Factory.ini", "ini", "/p/Data.stg#zip:Factory"},
+        PathCase{"ArchiveSubfolder", "/p/Data.stg#zip:cfg/a.ini", "/p/Data.stg#zip:cfg", "a.ini", "ini",
+                 "/p/Data.stg#zip:cfg/a"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct TrimCase {
+    const char* name;
+    const char* dir;
+    const char* trimmed;
+};
+
+class TrimBuildFolderTest : public testing::TestWithParam<TrimCase> {};
+
+TEST_P(TrimBuildFolderTest, CutsAtBuildFolder)
+{
+    EXPECT_EQ(wxMyApp::TrimBuildFolder(GetParam().dir), GetParam().trimmed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, TrimBuildFolderTest,
+    testing::Values(TrimCase{"VcMswRelease", "/prog/VC_MSW/Release", "/prog"},
+                    TrimCase{"LowerCase", "/prog/vc_mswud/debug", "/prog"},
+                    TrimCase{"ReleaseOnly", "/opt/nimbo/Release", "/opt/nimbo"},
+                    TrimCase{"VcMswBeforeRelease", "/a/Release/b/VC_MSW", "/a/Release/b"},
+                    TrimCase{"NoBuildFolder", "/opt/nimbo", "/opt/nimbo"},
+                    TrimCase{"AtRoot", "/Release/bin", "/"},
+                    TrimCase{"Backslashes", "C:\\Prog\\VC_MSW\\Release", "C:/Prog"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProgramDirTest, TrimsBuildFolderOfProgramDir)
+{
+    wxMyApp::SetProgramDir("/prog/VC_MSW/Release/");
+    EXPECT_EQ(wxMyApp::GetProgramDir(), "/prog");
+    EXPECT_EQ(wxMyApp::GetProgramDir(false), "/prog/VC_MSW/Release");
+    EXPECT_EQ(wxMyApp::GetDirOfPath("/prog/VC_MSW/Release/NimboCal", true), "/prog");
+    wxMyApp::SetProgramDir("");
+}
+
+TEST(ProgramDirTest, DefaultIsFolderOfExecutable)
+{
+    wxMyApp::SetProgramDir("");
+    wxMyApp::SetAppBaseName("");
+    const wxFileName exe(wxStandardPaths::Get().GetExecutablePath());
+    EXPECT_EQ(wxMyApp::GetProgramDir(false), exe.GetPath());
+    EXPECT_EQ(wxMyApp::GetAppBaseName(), "app_tests");
+}
+
+TEST(ProgramDirTest, SettingsPathFollowsProgramDirAndBaseName)
+{
+    wxMyApp::SetAppBaseName("NimboCal");
+    wxMyApp::SetProgramDir("/prog/VC_MSW/Release");
+    EXPECT_EQ(wxMyApp::GetSettingsFilePath(), "/prog/NimboCal.ini");
+    wxMyApp::SetProgramDir("/opt/nimbo");
+    EXPECT_EQ(wxMyApp::GetSettingsFilePath(), "/opt/nimbo/NimboCal.ini");
+    wxMyApp::SetAppBaseName("Other");
+    EXPECT_EQ(wxMyApp::GetSettingsFilePath(), "/opt/nimbo/Other.ini");
+    wxMyApp::SetProgramDir("");
+    wxMyApp::SetAppBaseName("");
+}
+
+TEST(MonthTest, MapsMonthsAndIndexes)
+{
+    const struct {
+        int month, index;
+    } pairs[] = {{1, 0}, {2, 1}, {12, 11}};
+    for (const auto& p : pairs) {
+        EXPECT_EQ(wxMyApp::MonthToIndex(p.month), p.index);
+        EXPECT_EQ(wxMyApp::IndexToMonth(p.index), p.month);
+    }
+    for (int month : {0, 13, -1})
+        EXPECT_EQ(wxMyApp::MonthToIndex(month), 12) << month;
+    for (int index : {-1, 12, 13})
+        EXPECT_EQ(wxMyApp::IndexToMonth(index), 0) << index;
+}
+
+class DirectoryTreeTest : public testing::Test {
+protected:
+    TempDir dir;
+};
+
+TEST_F(DirectoryTreeTest, CreatesMissingFolders)
+{
+    const wxString deep = dir.File("MeasData/2014/03");
+    EXPECT_TRUE(wxMyApp::CreateDirectoryTree(deep + "/  "));
+    EXPECT_TRUE(wxDirExists(deep));
+    EXPECT_TRUE(wxMyApp::CreateDirectoryTree(deep)) << "existing folders are no error";
+    EXPECT_TRUE(wxMyApp::CreateDirectoryTree(dir.Path() + "\\MeasCfg\\sub"));
+    EXPECT_TRUE(wxDirExists(dir.File("MeasCfg/sub")));
+    EXPECT_TRUE(wxMyApp::CreateDirectoryTree("/"));
+}
+
+TEST_F(DirectoryTreeTest, FileInTheWayFails)
+{
+    ASSERT_TRUE(WriteBytes(dir.File("blocker"), "x"));
+    EXPECT_FALSE(wxMyApp::CreateDirectoryTree(dir.File("blocker/sub")));
+    EXPECT_FALSE(wxDirExists(dir.File("blocker/sub")));
+}
+
+TEST_F(DirectoryTreeTest, FileExistsOnlyForFiles)
+{
+    ASSERT_TRUE(WriteBytes(dir.File("a.txt"), "x"));
+    EXPECT_TRUE(wxMyApp::FileExists(dir.File("a.txt")));
+    EXPECT_FALSE(wxMyApp::FileExists(dir.Path()));
+    EXPECT_FALSE(wxMyApp::FileExists(dir.File("missing.txt")));
+}
+
+} // namespace
