@@ -1,0 +1,219 @@
+#include "app/wxMyINIConfig.h"
+
+#include "app/wxMyApp.h"
+#include "util/AtomicFile.h"
+#include "util/TextEncoding.h"
+#include "util/wxMyString.h"
+
+#include <wx/app.h>
+#include <wx/mstream.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr long kStyle = wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_NO_ESCAPE_CHARACTERS;
+
+// Reading side of the file encoding, handed to wxFileConfig: decodes the
+// whole file at once (BOM, UTF-8, else code page 1252) and never fails, so a
+// damaged file still yields its readable keys instead of nothing.
+class FileTextConv : public wxMBConv
+{
+public:
+    size_t ToWChar(wchar_t* dst, size_t dstLen, const char* src, size_t srcLen) const override
+    {
+        if (srcLen == wxNO_LEN)
+            srcLen = std::strlen(src) + 1;
+        const wxString text = TextEncoding::Decode(std::string(src, srcLen));
+        const wxWCharBuffer wide = text.wc_str();
+        const size_t needed = wide.length();
+        if (dst) {
+            if (dstLen < needed)
+                return wxCONV_FAILED;
+            std::memcpy(dst, wide.data(), needed * sizeof(wchar_t));
+        }
+        return needed;
+    }
+
+    size_t FromWChar(char* dst, size_t dstLen, const wchar_t* src, size_t srcLen) const override
+    {
+        if (srcLen == wxNO_LEN)
+            srcLen = std::wcslen(src) + 1;
+        const std::string bytes = TextEncoding::ToCp1252(wxString(src, srcLen));
+        if (dst) {
+            if (dstLen < bytes.size())
+                return wxCONV_FAILED;
+            std::memcpy(dst, bytes.data(), bytes.size());
+        }
+        return bytes.size();
+    }
+
+    wxMBConv* Clone() const override { return new FileTextConv; }
+};
+
+wxString AppName()
+{
+    return wxTheApp ? wxTheApp->GetAppName() : wxString();
+}
+
+wxString VendorName()
+{
+    return wxTheApp ? wxTheApp->GetVendorName() : wxString();
+}
+
+} // namespace
+
+wxMyINIConfig::Source wxMyINIConfig::Open(const wxString& path)
+{
+    Source source{path, nullptr, true};
+    // On failure the path stays the literal archive path, which names no
+    // file: every read gives its default, and nothing may be written there.
+    if (!wxMyApp::ExtractArchiveEntry(source.localPath, source.entry))
+        source.writable = false;
+    return source;
+}
+
+wxMyINIConfig::wxMyINIConfig(const wxString& path)
+    : wxMyINIConfig(Open(path))
+{
+}
+
+wxMyINIConfig::wxMyINIConfig(Source source)
+    : wxFileConfig(AppName(), VendorName(), source.localPath, wxString(), kStyle, FileTextConv())
+    , m_localPath(source.localPath)
+    , m_writable(source.writable)
+    , m_entry(std::move(source.entry))
+{
+    SetExpandEnvVars(false);
+}
+
+wxMyINIConfig::wxMyINIConfig(const wxString& appName, const wxString& vendorName,
+                             const wxString& localFile, const wxString& globalFile, long style)
+    : wxFileConfig(appName, vendorName, localFile, globalFile, style, FileTextConv())
+    , m_localPath(localFile)
+{
+    SetExpandEnvVars(false);
+}
+
+wxMyINIConfig::~wxMyINIConfig()
+{
+    Flush();
+    // What could not be saved is lost either way. Saving into a sink marks the
+    // lines as saved, so the base class does not try again behind our back
+    // (it would write another encoding, or recreate a deleted temporary file).
+    wxMemoryOutputStream sink;
+    Save(sink, wxConvUTF8);
+    if (m_entry)
+        wxMyApp::WriteBackArchiveEntry(m_entry);
+}
+
+bool wxMyINIConfig::Flush(bool)
+{
+    if (!m_dirty || m_localPath.empty())
+        return true;
+    if (!m_writable)
+        return false;
+
+    wxMemoryOutputStream lines;
+    if (!Save(lines, wxConvUTF8))
+        return false;
+    const size_t size = lines.GetSize();
+    std::string utf8(size, '\0');
+    lines.CopyTo(utf8.data(), size);
+    const std::string bytes = TextEncoding::EncodeFile(wxString::FromUTF8(utf8));
+
+    if (!WriteFileAtomically(m_localPath, bytes))
+        return false;
+    m_dirty = false;
+    return true;
+}
+
+void wxMyINIConfig::SelectSection(const wxString& section)
+{
+    SetPath(section.StartsWith("/") ? section : "/" + section);
+}
+
+bool wxMyINIConfig::ReadString(wxString* out, const wxString& section, const wxString& key,
+                               const wxString& defaultValue)
+{
+    if (!out)
+        return false;
+    SelectSection(section);
+    return Read(key, out, defaultValue);
+}
+
+bool wxMyINIConfig::WriteString(const wxString& value, const wxString& section, const wxString& key)
+{
+    SelectSection(section);
+    return Write(key, value);
+}
+
+bool wxMyINIConfig::WriteLong(long value, const wxString& section, const wxString& key)
+{
+    SelectSection(section);
+    return Write(key, value);
+}
+
+bool wxMyINIConfig::DoReadLong(const wxString& key, long* value) const
+{
+    wxString text;
+    if (!DoReadString(key, &text))
+        return false;
+    text.Trim(true);
+    return text.ToLong(value, 10);
+}
+
+bool wxMyINIConfig::DoReadDouble(const wxString& key, double* value) const
+{
+    wxString text;
+    if (!DoReadString(key, &text))
+        return false;
+    wxMyString number(text);
+    return number.ToDouble(*value, true);
+}
+
+bool wxMyINIConfig::MarkChanged(bool changed)
+{
+    m_dirty = m_dirty || changed;
+    return changed;
+}
+
+bool wxMyINIConfig::DoWriteString(const wxString& key, const wxString& value)
+{
+    return MarkChanged(wxFileConfig::DoWriteString(key, value));
+}
+
+bool wxMyINIConfig::DoWriteBinary(const wxString& key, const wxMemoryBuffer& buf)
+{
+    return MarkChanged(wxFileConfig::DoWriteBinary(key, buf));
+}
+
+bool wxMyINIConfig::RenameEntry(const wxString& oldName, const wxString& newName)
+{
+    return MarkChanged(wxFileConfig::RenameEntry(oldName, newName));
+}
+
+bool wxMyINIConfig::RenameGroup(const wxString& oldName, const wxString& newName)
+{
+    return MarkChanged(wxFileConfig::RenameGroup(oldName, newName));
+}
+
+bool wxMyINIConfig::DeleteEntry(const wxString& key, bool groupIfEmptyAlso)
+{
+    return MarkChanged(wxFileConfig::DeleteEntry(key, groupIfEmptyAlso));
+}
+
+bool wxMyINIConfig::DeleteGroup(const wxString& key)
+{
+    return MarkChanged(wxFileConfig::DeleteGroup(key));
+}
+
+bool wxMyINIConfig::DoWriteLong(const wxString& key, long value)
+{
+    return DoWriteString(key, wxString::Format("%ld", value));
+}
+
+bool wxMyINIConfig::DoWriteBool(const wxString& key, bool value)
+{
+    return DoWriteLong(key, value ? 1 : 0);
+}

@@ -1,0 +1,303 @@
+#include "app/wxMyApp.h"
+#include "app/wxMyINIConfig.h"
+#include "app/wxMyVersionInfo.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+#include <wx/dir.h>
+#include <wx/zipstrm.h>
+#include <wx/wfstream.h>
+
+#include <map>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+bool IsRoot()
+{
+    return ::geteuid() == 0;
+}
+
+// A ZIP archive with the given entries, written with wxWidgets' own streams.
+void MakeZip(const wxString& path, const std::vector<std::pair<wxString, std::string>>& entries,
+             const wxString& comment = wxString())
+{
+    wxFFileOutputStream file(path);
+    wxZipOutputStream zip(file);
+    zip.SetComment(comment);
+    for (const auto& [name, bytes] : entries) {
+        zip.PutNextEntry(name);
+        zip.Write(bytes.data(), bytes.size());
+    }
+    zip.Close();
+}
+
+// name -> content of every entry, and the archive comment.
+std::map<wxString, std::string> ZipEntries(const wxString& path, wxString* comment = nullptr)
+{
+    std::map<wxString, std::string> entries;
+    wxFFileInputStream file(path);
+    wxZipInputStream zip(file);
+    std::unique_ptr<wxZipEntry> entry;
+    while (entry.reset(zip.GetNextEntry()), entry) {
+        std::string bytes;
+        char buf[512];
+        while (zip.Read(buf, sizeof buf).LastRead() > 0)
+            bytes.append(buf, zip.LastRead());
+        entries[entry->GetName()] = bytes;
+    }
+    if (comment)
+        *comment = zip.GetComment();
+    return entries;
+}
+
+TEST(wxMyINIConfigTest, ReadStringSelectsSectionAndTellsWhetherKeyExisted)
+{
+    TempDir dir;
+    WriteBytes(dir.File("a.ini"), "[General]\nCOMPort=COM7\n[Meas]\nx=1\n");
+    wxMyINIConfig config(dir.File("a.ini"));
+
+    wxString value;
+    EXPECT_TRUE(config.ReadString(&value, "General", "COMPort", "none"));
+    EXPECT_EQ(value, "COM7");
+    EXPECT_EQ(config.GetPath(), "/General");
+
+    EXPECT_FALSE(config.ReadString(&value, "/Meas", "missing", "dflt"));
+    EXPECT_EQ(value, "dflt");
+    EXPECT_EQ(config.GetPath(), "/Meas");
+
+    EXPECT_FALSE(config.ReadString(nullptr, "General", "COMPort"));
+}
+
+TEST(wxMyINIConfigTest, WritingLeavesPathAtSectionAndStoresValuesAsTheyAre)
+{
+    TempDir dir;
+    const wxString path = dir.File("user.ini");
+    {
+        wxMyINIConfig config(path);
+        EXPECT_TRUE(config.WriteString("COM3", "General", "COMPort"));
+        EXPECT_EQ(config.GetPath(), "/General");
+        EXPECT_TRUE(config.WriteString("C:\\Prog\\a\\tb $HOME %PATH%", "Paths", "Folder"));
+        EXPECT_TRUE(config.WriteLong(-42, "Meas", "Count"));
+        config.Write("/Meas/Flag", true);
+    }
+    const std::string bytes = ReadBytes(path);
+    EXPECT_NE(bytes.find("Folder=C:\\Prog\\a\\tb $HOME %PATH%\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("Count=-42\n"), std::string::npos);
+    EXPECT_NE(bytes.find("Flag=1\n"), std::string::npos);
+
+    wxMyINIConfig again(path);
+    wxString folder;
+    again.ReadString(&folder, "Paths", "Folder");
+    EXPECT_EQ(folder, "C:\\Prog\\a\\tb $HOME %PATH%");
+}
+
+struct EncodingCase {
+    const char* name;
+    std::string fileBytes;
+    wxString value;
+};
+
+class ReadEncodingTest : public testing::TestWithParam<EncodingCase> {};
+
+TEST_P(ReadEncodingTest, ReadsValue)
+{
+    TempDir dir;
+    WriteBytes(dir.File("e.ini"), GetParam().fileBytes);
+    wxMyINIConfig config(dir.File("e.ini"));
+    wxString value;
+    EXPECT_TRUE(config.ReadString(&value, "S", "k"));
+    EXPECT_EQ(value, GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReadEncodingTest,
+    testing::Values(
+        EncodingCase{"Cp1252", "[S]\nk=25\xB0" "C M\xFC" "ller\n", wxString::FromUTF8("25°C Müller")},
+        EncodingCase{"Utf8", "[S]\nk=25\xC2\xB0" "C\n", wxString::FromUTF8("25°C")},
+        EncodingCase{"Utf8Bom", "\xEF\xBB\xBF[S]\nk=\xC3\xA4\n", wxString::FromUTF8("ä")},
+        EncodingCase{"CrLf", "[S]\r\nk=v\r\n", "v"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(wxMyINIConfigTest, WritesCp1252AndFallsBackToUtf8WithBom)
+{
+    TempDir dir;
+    const wxString path = dir.File("w.ini");
+    {
+        wxMyINIConfig config(path);
+        config.WriteString(wxString::FromUTF8("25°C"), "S", "k");
+    }
+    EXPECT_EQ(ReadBytes(path), "[S]\nk=25\xB0" "C\n");
+    {
+        wxMyINIConfig config(path);
+        config.WriteString(wxString::FromUTF8("Ω"), "S", "omega");
+    }
+    EXPECT_EQ(ReadBytes(path), "\xEF\xBB\xBF[S]\nk=25\xC2\xB0" "C\nomega=\xCE\xA9\n");
+    wxMyINIConfig config(path);
+    wxString k, omega;
+    config.ReadString(&k, "S", "k");
+    config.ReadString(&omega, "S", "omega");
+    EXPECT_EQ(k, wxString::FromUTF8("25°C"));
+    EXPECT_EQ(omega, wxString::FromUTF8("Ω"));
+}
+
+TEST(wxMyINIConfigTest, BadFilesGiveDefaults)
+{
+    const std::vector<std::string> contents = {
+        "",
+        "no equals sign here\njust text\n",
+        std::string("\x00\xFF\x81[\x01=\n[]\n=\n[S\nk\n", 17),
+        "[S]\nk\n",
+    };
+    for (const std::string& bytes : contents) {
+        TempDir dir;
+        WriteBytes(dir.File("bad.ini"), bytes);
+        wxMyINIConfig config(dir.File("bad.ini"));
+        wxString value;
+        EXPECT_FALSE(config.ReadString(&value, "S", "k", "dflt"));
+        EXPECT_EQ(value, "dflt");
+    }
+    wxMyINIConfig missing("/nonexistent-folder/x.ini");
+    wxString value;
+    EXPECT_FALSE(missing.ReadString(&value, "S", "k", "dflt"));
+    EXPECT_EQ(value, "dflt");
+}
+
+struct NumberCase {
+    const char* text;
+    bool longOk;
+    long longValue;
+    bool doubleOk;
+    double doubleValue;
+};
+
+TEST(wxMyINIConfigTest, ReadsNumbers)
+{
+    const NumberCase cases[] = {
+        {"12", true, 12, true, 12},
+        {"12 \t", true, 12, true, 12},
+        {" 12", true, 12, true, 12},
+        {"15,5", false, 0, true, 15.5},
+        {"1.5e3", false, 0, true, 1500},
+        {"abc", false, 0, false, 0},
+        {"", false, 0, false, 0},
+        {"0x1A", false, 0, false, 0},
+    };
+    for (const NumberCase& c : cases) {
+        TempDir dir;
+        WriteBytes(dir.File("n.ini"), std::string("[S]\nk=") + c.text + "\n");
+        wxMyINIConfig config(dir.File("n.ini"));
+        long l = -1;
+        double d = -1;
+        EXPECT_EQ(config.Read("/S/k", &l), c.longOk) << c.text;
+        if (c.longOk) {
+            EXPECT_EQ(l, c.longValue) << c.text;
+        }
+        EXPECT_EQ(config.Read("/S/k", &d), c.doubleOk) << c.text;
+        if (c.doubleOk) {
+            EXPECT_DOUBLE_EQ(d, c.doubleValue) << c.text;
+        }
+    }
+}
+
+TEST(wxMyINIConfigTest, ReadOnlyFileKeepsItsContent)
+{
+    if (IsRoot())
+        GTEST_SKIP() << "root writes read-only files anyway";
+    TempDir dir;
+    const wxString path = dir.File("ro.ini");
+    WriteBytes(path, "[S]\nk=old\n");
+    ::chmod(path.fn_str(), 0444);
+    {
+        wxMyINIConfig config(path);
+        config.WriteString("new", "S", "k");
+        EXPECT_FALSE(config.Flush());
+    }
+    EXPECT_EQ(ReadBytes(path), "[S]\nk=old\n");
+}
+
+TEST(wxMyINIConfigTest, ArchiveEntryIsReadAndChangesAreWrittenBack)
+{
+    TempDir dir;
+    const wxString stg = dir.File("Data.stg");
+    MakeZip(stg, {{"Other.txt", "keep me"}, {"Factory.ini", "[Meas]\nHumidityRangeMin=10.0\n"}},
+            "archive comment");
+    wxString tempPath;
+    {
+        wxMyINIConfig config(stg + "#zip:factory.INI");
+        ASSERT_TRUE(config.IsArchiveEntry());
+        tempPath = config.GetLocalFilePath();
+        EXPECT_TRUE(wxFileExists(tempPath));
+        wxString value;
+        EXPECT_TRUE(config.ReadString(&value, "Meas", "HumidityRangeMin"));
+        EXPECT_EQ(value, "10.0");
+        config.WriteString("12.5", "Meas", "HumidityRangeMin");
+    }
+    EXPECT_FALSE(wxFileExists(tempPath));
+    wxString comment;
+    const auto entries = ZipEntries(stg, &comment);
+    EXPECT_EQ(comment, "archive comment");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries.at("Other.txt"), "keep me");
+    EXPECT_EQ(entries.at("Factory.ini"), "[Meas]\nHumidityRangeMin=12.5\n");
+}
+
+TEST(wxMyINIConfigTest, UnchangedArchiveEntryLeavesArchiveUntouched)
+{
+    TempDir dir;
+    const wxString stg = dir.File("Data.stg");
+    MakeZip(stg, {{"Factory.ini", "[FineCal]\nDefaultStabtime=15\n"}});
+    const std::string before = ReadBytes(stg);
+    wxString tempPath;
+    {
+        wxMyINIConfig config(stg + "#zip:Factory.ini");
+        tempPath = config.GetLocalFilePath();
+        wxString value;
+        config.ReadString(&value, "FineCal", "DefaultStabtime");
+        EXPECT_EQ(value, "15");
+    }
+    EXPECT_FALSE(wxFileExists(tempPath));
+    EXPECT_EQ(ReadBytes(stg), before);
+}
+
+TEST(wxMyINIConfigTest, BrokenArchivesGiveDefaultsAndLoseWrites)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"not a zip", "this is not an archive"},
+        {"empty", ""},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const wxString stg = dir.File("Data.stg");
+        WriteBytes(stg, c.bytes);
+        {
+            wxMyINIConfig config(stg + "#zip:Factory.ini");
+            EXPECT_FALSE(config.IsArchiveEntry()) << c.name;
+            wxString value;
+            EXPECT_FALSE(config.ReadString(&value, "Meas", "HumidityRangeMin", "10.0")) << c.name;
+            EXPECT_EQ(value, "10.0");
+            config.WriteString("1", "Meas", "HumidityRangeMin");
+        }
+        EXPECT_EQ(ReadBytes(stg), c.bytes) << c.name;
+        wxArrayString left;
+        wxDir::GetAllFiles(dir.Path(), &left);
+        EXPECT_EQ(left.size(), 1u) << c.name;
+    }
+
+    TempDir dir;
+    const wxString stg = dir.File("Data.stg");
+    MakeZip(stg, {{"Other.ini", "[Meas]\nHumidityRangeMin=1\n"}});
+    wxMyINIConfig config(stg + "#zip:Factory.ini");
+    wxString value;
+    EXPECT_FALSE(config.ReadString(&value, "Meas", "HumidityRangeMin", "10.0"));
+    EXPECT_EQ(value, "10.0");
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+#include "util/AtomicFile.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+#include <wx/dir.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+size_t FileCount(const wxString& dir)
+{
+    wxArrayString files;
+    wxDir::GetAllFiles(dir, &files);
+    return files.size();
+}
+
+mode_t ModeOf(const wxString& path)
+{
+    struct stat st;
+    ::stat(path.fn_str(), &st);
+    return st.st_mode & 07777;
+}
+
+TEST(AtomicFileTest, ReplacesContentAndKeepsPermissions)
+{
+    TempDir dir;
+    const wxString path = dir.File("a.ini");
+    ASSERT_TRUE(WriteFileAtomically(path, "first"));
+    EXPECT_EQ(ReadBytes(path), "first");
+    EXPECT_EQ(ModeOf(path), 0644u);
+
+    ::chmod(path.fn_str(), 0664);
+    ASSERT_TRUE(WriteFileAtomically(path, "second"));
+    EXPECT_EQ(ReadBytes(path), "second");
+    EXPECT_EQ(ModeOf(path), 0664u);
+    EXPECT_EQ(FileCount(dir.Path()), 1u);
+}
+
+TEST(AtomicFileTest, MissingFolderFailsWithoutLeftovers)
+{
+    TempDir dir;
+    EXPECT_FALSE(WriteFileAtomically(dir.File("missing/a.ini"), "x"));
+    EXPECT_EQ(FileCount(dir.Path()), 0u);
+}
+
+TEST(AtomicFileTest, ReadOnlyFileStaysAsItIs)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes read-only files anyway";
+    TempDir dir;
+    const wxString path = dir.File("ro.ini");
+    WriteBytes(path, "old");
+    ::chmod(path.fn_str(), 0444);
+    EXPECT_FALSE(WriteFileAtomically(path, "new"));
+    EXPECT_EQ(ReadBytes(path), "old");
+    EXPECT_EQ(FileCount(dir.Path()), 1u);
+}
+
+} // namespace
