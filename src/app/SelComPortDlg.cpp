@@ -21,8 +21,8 @@ SelComPortDlg::SelComPortDlg(wxWindow* parent, int portNumber)
 {
     if (const auto* app = dynamic_cast<const wxMyApp*>(wxTheApp))
         app->ApplyFontSize(*this);
-    SetExtraStyle(GetExtraStyle() | wxWS_EX_VALIDATE_RECURSIVELY);
     Create(parent, ID_SEL_COM_PORT_DLG, _("COM Port waehlen"), wxDefaultPosition, wxSize(400, 300));
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_VALIDATE_RECURSIVELY);
 
     auto* group = new wxStaticBoxSizer(wxVERTICAL, this, _("COM Port waehlen"));
     wxWindow* box = group->GetStaticBox();
