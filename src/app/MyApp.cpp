@@ -133,7 +133,7 @@ void MyApp::ShowStatus(const wxString& text)
 {
     if (m_closingDown)
         return;
-    auto* frame = wxDynamicCast(GetTopWindow(), wxFrame);
+    auto* frame = dynamic_cast<wxFrame*>(GetTopWindow());
     if (frame && frame->GetStatusBar())
         frame->SetStatusText(text.empty() ? _("Bereit") : text, 0);
 }

@@ -19,7 +19,7 @@
 SelComPortDlg::SelComPortDlg(wxWindow* parent, int portNumber)
     : m_portNumber(std::clamp(portNumber, MinPort, MaxPort))
 {
-    if (const auto* app = dynamic_cast<const wxMyApp*>(wxTheApp))
+    if (const auto* app = wxMyApp::Current())
         app->ApplyFontSize(*this);
     Create(parent, ID_SEL_COM_PORT_DLG, _("COM Port waehlen"), wxDefaultPosition, wxSize(400, 300));
     SetExtraStyle(GetExtraStyle() | wxWS_EX_VALIDATE_RECURSIVELY);

@@ -580,6 +580,11 @@ void wxMyApp::ApplyFontSize(wxWindow& window) const
     window.SetFont(font);
 }
 
+wxMyApp* wxMyApp::Current()
+{
+    return dynamic_cast<wxMyApp*>(wxAppConsole::GetInstance());
+}
+
 wxMyINIConfig* wxMyApp::GetUserSettings()
 {
     return dynamic_cast<wxMyINIConfig*>(wxConfigBase::Get(false));

@@ -88,6 +88,8 @@ public:
     // MyLogStderr the active log target. Start-up only: before the log window.
     void InstallLogFileTarget();
 
+    // The running application object, or null when it is not a wxMyApp.
+    static wxMyApp* Current();
     // The user settings object (the global configuration object), or null.
     static wxMyINIConfig* GetUserSettings();
 

@@ -9,7 +9,7 @@ wxMySingleChoiceDialog::wxMySingleChoiceDialog(wxWindow* parent, const wxString&
                                                const wxString& caption, const wxArrayString& choices,
                                                const wxString& checkBoxLabel, bool checked)
 {
-    if (const auto* app = dynamic_cast<const wxMyApp*>(wxTheApp))
+    if (const auto* app = wxMyApp::Current())
         app->ApplyFontSize(*this);
     Create(parent, message, caption, choices);
     if (checkBoxLabel.empty())

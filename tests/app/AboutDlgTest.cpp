@@ -26,15 +26,15 @@ void Collect(wxWindow* window, Shown& shown)
     for (wxWindow* child : window->GetChildren()) {
         if (!child->IsShown())
             continue;
-        if (auto* link = wxDynamicCast(child, wxHyperlinkCtrl)) {
+        if (auto* link = dynamic_cast<wxHyperlinkCtrl*>(child)) {
             shown.links.push_back(link);
             continue;
         }
-        if (auto* text = wxDynamicCast(child, wxStaticText)) {
+        if (auto* text = dynamic_cast<wxStaticText*>(child)) {
             shown.labels.push_back(text->GetLabelText());
             shown.rawLabels.push_back(text->GetLabel());
         }
-        if (wxDynamicCast(child, wxStaticBitmap))
+        if (dynamic_cast<wxStaticBitmap*>(child))
             ++shown.pictures;
         Collect(child, shown);
     }

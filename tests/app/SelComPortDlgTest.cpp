@@ -14,7 +14,7 @@ wxTextCtrl* NumberField(wxWindow* dialog)
     for (wxWindow* w = dialog; w;) {
         wxWindow* next = nullptr;
         for (wxWindow* child : w->GetChildren()) {
-            if (auto* text = wxDynamicCast(child, wxTextCtrl))
+            if (auto* text = dynamic_cast<wxTextCtrl*>(child))
                 return text;
             if (!child->GetChildren().empty())
                 next = child;
@@ -27,7 +27,7 @@ wxTextCtrl* NumberField(wxWindow* dialog)
 wxCheckBox* RememberBox(wxWindow* dialog)
 {
     for (wxWindow* child : dialog->GetChildren()) {
-        if (auto* box = wxDynamicCast(child, wxCheckBox))
+        if (auto* box = dynamic_cast<wxCheckBox*>(child))
             return box;
         if (wxCheckBox* inner = RememberBox(child))
             return inner;
