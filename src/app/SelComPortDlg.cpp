@@ -46,7 +46,8 @@ SelComPortDlg::SelComPortDlg(wxWindow* parent, int portNumber)
     buttons->Add(new wxButton(this, wxID_CANCEL, _("&Abbrechen")));
 
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(group, wxSizerFlags(1).Expand().Border());
+    top->Add(group, wxSizerFlags().Expand().Border());
+    top->AddStretchSpacer();
     top->Add(buttons, wxSizerFlags().Right().Border(wxLEFT | wxRIGHT | wxBOTTOM));
     SetSizer(top);
     Layout();
