@@ -87,7 +87,7 @@ TEST_F(SelComPortDlgTest, ConfirmedPortWithoutRememberChangesThisRunOnly)
     WriteSettings("[General]\nCOMPort=COM12\n");
     MyApp& app = wxGetApp();
     app.LoadSettings();
-    wxTEST_DIALOG(EXPECT_TRUE(app.ChooseComPort()), ComPortAnswer("12", "4", false, wxID_OK));
+    wxTEST_DIALOG(EXPECT_TRUE(app.ChooseComPort(false)), ComPortAnswer("12", "4", false, wxID_OK));
     EXPECT_EQ(app.GetComPort(), "COM4");
     EXPECT_EQ(SettingsOnDisk(), "[General]\nCOMPort=COM12\n");
 }
@@ -97,7 +97,7 @@ TEST_F(SelComPortDlgTest, RememberedPortIsStored)
     WriteSettings("[General]\nCOMPort=COM2\n");
     MyApp& app = wxGetApp();
     app.LoadSettings();
-    wxTEST_DIALOG(EXPECT_TRUE(app.ChooseComPort()), ComPortAnswer("2", "9", true, wxID_OK));
+    wxTEST_DIALOG(EXPECT_TRUE(app.ChooseComPort(false)), ComPortAnswer("2", "9", true, wxID_OK));
     EXPECT_EQ(app.GetComPort(), "COM9");
     EXPECT_NE(SettingsOnDisk().find("COMPort=COM9\n"), std::string::npos) << SettingsOnDisk();
 }
@@ -107,7 +107,7 @@ TEST_F(SelComPortDlgTest, CancelChangesNothing)
     WriteSettings("[General]\nCOMPort=COM2\n");
     MyApp& app = wxGetApp();
     app.LoadSettings();
-    wxTEST_DIALOG(EXPECT_FALSE(app.ChooseComPort()), ComPortAnswer("2", "", false, wxID_CANCEL));
+    wxTEST_DIALOG(EXPECT_FALSE(app.ChooseComPort(false)), ComPortAnswer("2", "", false, wxID_CANCEL));
     EXPECT_EQ(app.GetComPort(), "COM2");
 }
 
