@@ -4,8 +4,14 @@
 #include "TestModalHook.h"
 #include "app/MyApp.h"
 
+#include "nimbosim/Server.h"
+
 #include <wx/checkbox.h>
 #include <wx/textctrl.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -128,6 +134,54 @@ TEST_F(SelComPortDlgTest, NumbersOutsideThePortRangeAreRefused)
         EXPECT_TRUE(dialog.Validate() && dialog.TransferDataFromWindow()) << typed;
         EXPECT_EQ(dialog.GetPortNumber(), wxAtoi(typed));
     }
+}
+
+// A simulated calibrator on a pseudo-terminal behind the link.
+std::unique_ptr<nimbosim::Server> StartSimulator(const wxString& link)
+{
+    nimbosim::Options options;
+    options.linkPath = link.utf8_string();
+    auto server = std::make_unique<nimbosim::Server>(options);
+    std::string error;
+    if (!server->Open(error) || !server->Start())
+        ADD_FAILURE() << "simulator: " << error;
+    return server;
+}
+
+// Lets the GUI thread handle the worker's notifications until the condition
+// holds or 20 s have passed.
+bool PumpUntil(const std::function<bool()>& condition)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        wxGetApp().Yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+TEST_F(SelComPortDlgTest, ConfirmedPortIsHandedToTheRunningWorker)
+{
+    const wxString first = m_dir.File("ttyFirst");
+    const wxString second = m_dir.File("ttySecond");
+    const auto simFirst = StartSimulator(first);
+    const auto simSecond = StartSimulator(second);
+    WriteSettings("[General]\nCOMPort=COM1\n[SerialDevices]\nCOM1=" + first.utf8_string() + "\nCOM2=" +
+                  second.utf8_string() + "\n");
+    MyApp& app = wxGetApp();
+    app.LoadSettings();
+    ASSERT_TRUE(app.GetNimbo().StartWorker(app.GetAppSettings(), *wxMyApp::GetUserSettings()));
+    // The device read after connecting ends with the message read (0x80).
+    ASSERT_TRUE(PumpUntil([&] { return simFirst->Control("count 80") == "OK 1"; }));
+
+    wxTEST_DIALOG(EXPECT_TRUE(app.ChooseComPort(true)), ComPortAnswer("1", "2", false, wxID_OK));
+    EXPECT_TRUE(PumpUntil([&] { return simSecond->Control("count 80") == "OK 1"; }));
+    EXPECT_EQ(simFirst->Control("count 70"), "OK 1") << "one Hello on the first port only";
+    EXPECT_EQ(simSecond->Control("count 70"), "OK 1");
+    app.Shutdown();
+    EXPECT_EQ(app.GetWorker(), nullptr);
 }
 
 } // namespace

@@ -134,6 +134,8 @@ TEST_F(EndToEndTest, DeviceIsReadAtStartAndItsSetPointReleasedAtClose)
         const std::string traceBefore = ReadBytes(trace);
         for (const char* command : {"Hello", "ReadDevType", "ReadDevFW", "ReadDevSerNr", "ReadMessages"})
             EXPECT_TRUE(Contains(traceBefore, command)) << command << "\n" << traceBefore;
+        // One worker, started once: one connection greeting.
+        EXPECT_EQ(Count(traceBefore, "RX 70 01 00 71  Hello"), 1u) << traceBefore;
         // With the unit, its set point left from an earlier run is released after the first read.
         if (c.autoUnit) {
             EXPECT_TRUE(WaitUntil(kStartMs, [&] { return Count(ReadBytes(trace), kReleaseRequest) == 1; }));
