@@ -4,14 +4,10 @@
 #include "TestModalHook.h"
 #include "app/MyApp.h"
 
-#include "nimbosim/Server.h"
+#include "WorkerSupport.h"
 
 #include <wx/checkbox.h>
 #include <wx/textctrl.h>
-
-#include <chrono>
-#include <memory>
-#include <thread>
 
 namespace {
 
@@ -134,32 +130,6 @@ TEST_F(SelComPortDlgTest, NumbersOutsideThePortRangeAreRefused)
         EXPECT_TRUE(dialog.Validate() && dialog.TransferDataFromWindow()) << typed;
         EXPECT_EQ(dialog.GetPortNumber(), wxAtoi(typed));
     }
-}
-
-// A simulated calibrator on a pseudo-terminal behind the link.
-std::unique_ptr<nimbosim::Server> StartSimulator(const wxString& link)
-{
-    nimbosim::Options options;
-    options.linkPath = link.utf8_string();
-    auto server = std::make_unique<nimbosim::Server>(options);
-    std::string error;
-    if (!server->Open(error) || !server->Start())
-        ADD_FAILURE() << "simulator: " << error;
-    return server;
-}
-
-// Lets the GUI thread handle the worker's notifications until the condition
-// holds or 20 s have passed.
-bool PumpUntil(const std::function<bool()>& condition)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        wxGetApp().Yield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
 }
 
 TEST_F(SelComPortDlgTest, ConfirmedPortIsHandedToTheRunningWorker)
