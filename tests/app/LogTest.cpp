@@ -109,13 +109,16 @@ TEST_F(LogTest, LogWindowGetsEverythingButLogLine)
     EXPECT_EQ(Messages(LogFile()), (std::vector<std::string>{"to both", "file only", "Error: also to both"}));
     const std::string shown = text->GetValue().utf8_string();
     EXPECT_EQ(Messages(shown), (std::vector<std::string>{"to both", "Error: also to both"}));
+    wxGetApp().Shutdown();
+    EXPECT_EQ(Messages(text->GetValue().utf8_string()).back(), "Application shut down...");
 
     // The window goes before the application; the file goes on.
     delete frame;
     wxLogMessage("after the window");
     wxGetApp().LogLine("and a line");
-    EXPECT_EQ(Messages(LogFile()).back(), "and a line");
-    EXPECT_EQ(Messages(LogFile()).size(), 5u);
+    EXPECT_EQ(Messages(LogFile()), (std::vector<std::string>{"to both", "file only", "Error: also to both",
+                                                             "Application shut down...", "after the window",
+                                                             "and a line"}));
 }
 
 TEST_F(LogTest, LogLineFromAnotherThreadGoesToTheFileAtOnce)
