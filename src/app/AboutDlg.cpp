@@ -129,6 +129,10 @@ bool AboutDlg::Create(wxWindow* parent, wxWindowID id, const wxString& title, co
     ok->SetDefault();
     top->Add(ok, wxSizerFlags().Centre().Border());
     SetSizerAndFit(top);
+    // The requested size is the least; longer texts widen the box.
+    wxSize least = GetSize();
+    least.IncTo(size);
+    SetSize(least);
     Centre();
     return true;
 }
