@@ -53,12 +53,14 @@ public:
 
 wxString AppName()
 {
-    return wxTheApp ? wxTheApp->GetAppName() : wxString();
+    const wxAppConsole* app = wxAppConsole::GetInstance();
+    return app ? app->GetAppName() : wxString();
 }
 
 wxString VendorName()
 {
-    return wxTheApp ? wxTheApp->GetVendorName() : wxString();
+    const wxAppConsole* app = wxAppConsole::GetInstance();
+    return app ? app->GetVendorName() : wxString();
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 int TraxFrameRing::Append(const unsigned char* data, int count)
 {
     const int stored = std::clamp(count, 0, kCapacity - m_count);
+    if (stored == 0)
+        return 0;
     const int tail = (m_head + m_count) % kCapacity;
     const int first = std::min(stored, kCapacity - tail);
     std::memcpy(m_bytes + tail, data, static_cast<size_t>(first));

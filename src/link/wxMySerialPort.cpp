@@ -1,6 +1,7 @@
 #include "link/wxMySerialPort.h"
 
 #include "app/SerialDeviceMap.h"
+#include "app/SettingKey.h"
 #include "link/WaitForRxThread.h"
 #include "link/wxMyProtocol.h"
 #include "util/wxMyString.h"
@@ -38,14 +39,17 @@ wxMySerialPort::~wxMySerialPort()
 
 bool wxMySerialPort::ReadSettings(wxConfigBase* config, const wxString& group)
 {
-    wxString baud = "9600";
-    wxString bits = "8N1";
+    using SettingKeys::Baud;
+    using SettingKeys::Bits;
+    wxString baud = Baud.defaultText;
+    wxString bits = Bits.defaultText;
     if (config) {
+        // As the settings class reads: the group stays the current path.
         config->SetPath(group.StartsWith("/") ? group : "/" + group);
-        config->Read("Baud", &baud, "9600");
-        config->Read("Bits", &bits, "8N1");
+        config->Read(Baud.key, &baud, Baud.defaultText);
+        config->Read(Bits.key, &bits, Bits.defaultText);
     }
-    return SetLineSettings(std::atol(baud.mb_str()), bits);
+    return SetLineSettings(Baud.ConvertLong(baud), bits);
 }
 
 bool wxMySerialPort::SetLineSettings(long baud, const wxString& bits)
@@ -58,12 +62,15 @@ bool wxMySerialPort::SetLineSettings(long baud, const wxString& bits)
         return false;
     SetBaudRate(static_cast<int>(baud));
 
-    switch (static_cast<char>(upper[1])) {
-    case 'N': SetParity(ParityNone); break;
-    case 'O': SetParity(ParityOdd); break;
-    case 'E': SetParity(ParityEven); break;
-    default: return false;
-    }
+    const wxUniChar parity = upper[1];
+    if (parity == 'N')
+        SetParity(ParityNone);
+    else if (parity == 'O')
+        SetParity(ParityOdd);
+    else if (parity == 'E')
+        SetParity(ParityEven);
+    else
+        return false;
     const wxUniChar data = upper[0];
     if (data < '5' || data > '8')
         return false;
@@ -118,17 +125,17 @@ bool wxMySerialPort::Close()
 bool wxMySerialPort::BytesAvailable()
 {
     int queued = 0;
-    return IsOpen() && QueryInputQueue(queued) == 0 && queued > 0;
+    return QueryInputQueue(queued) == 0 && queued > 0;
 }
 
 int wxMySerialPort::Read(unsigned char* buf, int max)
 {
-    return IsOpen() ? ReadBytes(buf, max) : -1;
+    return ReadBytes(buf, max);
 }
 
 int wxMySerialPort::Write(const unsigned char* buf, int len)
 {
-    return IsOpen() ? WriteBytes(buf, len) : -1;
+    return WriteBytes(buf, len);
 }
 
 void wxMySerialPort::SetProtocol(wxMyProtocol* protocol)

@@ -7,7 +7,9 @@ void LinkFixture::SetUp()
 {
     ASSERT_TRUE(pty.IsOk());
     wxMyApp::SetProgramDir(dir.Path());
-    settings = new wxMyINIConfig(dir.File("NimboCal.ini"));
+    // Made as the application makes its user settings object.
+    settings = new wxMyINIConfig("NimboCal", wxString(), dir.File("NimboCal.ini"), wxString(),
+                                 wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_NO_ESCAPE_CHARACTERS);
     delete wxConfigBase::Set(settings);
     MapPort("COM3", pty.SlavePath());
 }

@@ -266,6 +266,14 @@ TEST_F(MyTraxProtocolTest, WriteFailureGivesUpAtOnce)
     EXPECT_FALSE(unattached.Transact(0x5C, nullptr, 0, answer, answerLen, 5000, 3));
 }
 
+TEST(MyTraxProtocolFrameTest, IsADynamicClassDerivedFromTheProtocolBase)
+{
+    wxObject* made = wxCreateDynamicObject("MyTraxProtocol");
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->IsKindOf(wxCLASSINFO(wxMyProtocol)));
+    delete made;
+}
+
 TEST(MyTraxProtocolFrameTest, ParseCopiesTheFrameAndConsumesOnlyWhenAsked)
 {
     MyTraxProtocol protocol;

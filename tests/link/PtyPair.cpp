@@ -1,5 +1,6 @@
 #include "PtyPair.h"
 
+#include <algorithm>
 #include <chrono>
 #include <poll.h>
 #include <pty.h>

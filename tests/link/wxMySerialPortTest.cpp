@@ -1,6 +1,7 @@
 #include "link/wxMySerialPort.h"
 
 #include "LinkFixture.h"
+#include "app/SettingKey.h"
 #include "app/wxMyINIConfig.h"
 #include "link/wxMyProtocol.h"
 #include "link/wxMySerialPortEvent.h"
@@ -178,10 +179,10 @@ TEST_P(ReadSettingsTest, AppliesEachValueUpToTheFailingStep)
     port.SetRtsCts(true);
     port.SetXonXoff(true);
     if (c.baudKey) {
-        ASSERT_TRUE(settings->WriteString(c.baudKey, "General", "Baud"));
+        ASSERT_TRUE(SettingKeys::Baud.Write(*settings, wxString::FromUTF8(c.baudKey)));
     }
     if (c.bitsKey) {
-        ASSERT_TRUE(settings->WriteString(c.bitsKey, "General", "Bits"));
+        ASSERT_TRUE(SettingKeys::Bits.Write(*settings, wxString::FromUTF8(c.bitsKey)));
     }
 
     EXPECT_EQ(port.ReadSettings(settings, "General"), c.ok);
@@ -203,6 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SettingsCase{"Even7E2", "115200", "7e2", true, 115200, E, 7, 2},
                     SettingsCase{"LeadingDigitsOfBaud", "38400 Bd", "8o1", true, 38400, O, 8, 1},
                     SettingsCase{"BadParityKeepsBaud", "9600", "8X1", false, 9600, O, 5, 2},
+                    SettingsCase{"UmlautParity", "9600", "8\xC3\x96" "1", false, 9600, O, 5, 2},
                     SettingsCase{"Baud14400", "14400", "8N1", false, 1200, O, 5, 2},
                     SettingsCase{"BaudNotANumber", "fast", "8N1", false, 1200, O, 5, 2},
                     SettingsCase{"TwoCharacters", "19200", "8N", false, 1200, O, 5, 2},
@@ -212,8 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(wxMySerialPortTest, OpenAppliesTheSettingsRead)
 {
-    ASSERT_TRUE(settings->WriteString("4800", "General", "Baud"));
-    ASSERT_TRUE(settings->WriteString("8N2", "General", "Bits"));
+    ASSERT_TRUE(SettingKeys::Baud.Write(*settings, "4800"));
+    ASSERT_TRUE(SettingKeys::Bits.Write(*settings, "8N2"));
     ASSERT_TRUE(port.ReadSettings(settings, "General"));
     ASSERT_TRUE(port.Open("COM3"));
     termios tio {};
