@@ -9,7 +9,7 @@ namespace {
 
 std::string Hex(int command)
 {
-    char text[8];
+    char text[16];
     std::snprintf(text, sizeof text, "%02X", command);
     return text;
 }
