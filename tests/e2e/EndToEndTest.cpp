@@ -160,13 +160,13 @@ TEST_F(EndToEndTest, SecondStartEndsAtOnceAndSilently)
     ASSERT_TRUE(WaitUntil(kStartMs, [&] { return HasBanner(Messages(m_folder.Log())); })) << m_folder.Log();
     const std::string logBefore = m_folder.Log();
 
-    Process second = Start();
+    Process second(m_folder.File("nimbocal"), {}, m_folder.Home(), m_folder.File("second.txt"));
     int exitCode = 0;
     ASSERT_TRUE(second.WaitForExit(kEndMs, exitCode));
     EXPECT_NE(exitCode, 0);
     EXPECT_TRUE(first.IsRunning());
     EXPECT_EQ(m_folder.Log(), logBefore);
-    EXPECT_EQ(ReadBytes(m_folder.File("output.txt")), "");
+    EXPECT_EQ(ReadBytes(m_folder.File("second.txt")), "");
 
     first.Signal(SIGTERM);
     ASSERT_TRUE(first.WaitForExit(kEndMs, exitCode));
