@@ -16,6 +16,12 @@ constexpr int kEndMs = 30000;
 
 const std::string kSettings = "[General]\nCOMPort=COM1\nLanguage=de\n";
 
+// COM1 on a device that does not exist, so that no test opens a real port.
+std::string SettingsWithoutDevice(const ProgramFolder& folder)
+{
+    return kSettings + "[SerialDevices]\nCOM1=" + folder.File("no-such-tty").utf8_string() + "\n";
+}
+
 std::string LongVersion()
 {
     wxMyVersionInfo version;
@@ -67,7 +73,7 @@ protected:
 
 TEST_F(EndToEndTest, StartWritesTheBannerAndCloseTheShutdownLine)
 {
-    m_folder.WriteSettings(kSettings);
+    m_folder.WriteSettings(SettingsWithoutDevice(m_folder));
     Process program = Start();
     ASSERT_TRUE(program.Started());
     ASSERT_TRUE(WaitUntil(kStartMs, [&] { return HasBanner(Messages(m_folder.Log())); })) << m_folder.Log();
@@ -155,17 +161,19 @@ TEST_F(EndToEndTest, DeviceIsReadAtStartAndItsSetPointReleasedAtClose)
 
 TEST_F(EndToEndTest, SecondStartEndsAtOnceAndSilently)
 {
-    m_folder.WriteSettings(kSettings);
+    m_folder.WriteSettings(SettingsWithoutDevice(m_folder));
     Process first = Start();
     ASSERT_TRUE(WaitUntil(kStartMs, [&] { return HasBanner(Messages(m_folder.Log())); })) << m_folder.Log();
-    const std::string logBefore = m_folder.Log();
 
     Process second(m_folder.File("nimbocal"), {}, m_folder.Home(), m_folder.File("second.txt"));
     int exitCode = 0;
     ASSERT_TRUE(second.WaitForExit(kEndMs, exitCode));
     EXPECT_NE(exitCode, 0);
     EXPECT_TRUE(first.IsRunning());
-    EXPECT_EQ(m_folder.Log(), logBefore);
+    // The first program's worker may still log; the second logs nothing.
+    const std::vector<std::string> messages = Messages(m_folder.Log());
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), std::string(80, '=')), 2) << m_folder.Log();
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "Application shut down..."), 0) << m_folder.Log();
     EXPECT_EQ(ReadBytes(m_folder.File("second.txt")), "");
 
     first.Signal(SIGTERM);
