@@ -1,0 +1,213 @@
+#include "app/MyApp.h"
+
+#include "app/MakerInfo.h"
+#include "app/SelComPortDlg.h"
+#include "app/SettingKey.h"
+#include "app/wxMyINIConfig.h"
+#include "calibrator/NimboThread.h"
+
+#include <wx/cmdline.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/imaggif.h>
+#include <wx/imagjpeg.h>
+#include <wx/imagpng.h>
+#include <wx/xpmhand.h>
+#include <wx/log.h>
+#include <wx/snglinst.h>
+
+#include <csignal>
+
+namespace {
+
+constexpr char kAppName[] = "NimboCal";
+constexpr char kLogFileNamePattern[] = "!Log-%Y-%m.txt";
+// The lock file in the user's home folder that marks a running instance.
+constexpr char kInstanceLockName[] = ".NimboCal.lock";
+constexpr size_t kBannerWidth = 80;
+
+} // namespace
+
+MyApp& wxGetApp()
+{
+    return *static_cast<MyApp*>(wxApp::GetInstance());
+}
+
+MyApp::MyApp()
+{
+    Bind(wxEVT_IDLE, &MyApp::OnIdle, this);
+}
+
+MyApp::~MyApp() = default;
+
+bool MyApp::OnInit()
+{
+    SetVendorName(MakerInfo::ShortName);
+    SetAppName(kAppName);
+    SetAppBaseName(kAppName);
+
+    m_instanceChecker = std::make_unique<wxSingleInstanceChecker>();
+    {
+        const wxLogNull quiet;
+        if (!m_instanceChecker->Create(kInstanceLockName) || m_instanceChecker->IsAnotherRunning()) {
+            m_instanceChecker.reset();
+            return false;
+        }
+    }
+
+    SetLogFileNamePattern(kLogFileNamePattern);
+    wxMyApp::OnInit();
+
+    LoadSettings();
+
+    if (!ParseCommandLine(argc, argv)) {
+        OnExit();
+        return false;
+    }
+
+    wxImage::AddHandler(new wxXPMHandler);
+    wxImage::AddHandler(new wxPNGHandler);
+    wxImage::AddHandler(new wxJPEGHandler);
+    wxImage::AddHandler(new wxGIFHandler);
+
+    WriteStartBanner();
+    ShowStatus(wxString());
+    SetSignalHandler(SIGTERM, &MyApp::OnTerminateSignal);
+    SetSignalHandler(SIGINT, &MyApp::OnTerminateSignal);
+    m_initDone = true;
+    return true;
+}
+
+int MyApp::OnExit()
+{
+    Shutdown();
+    return wxMyApp::OnExit();
+}
+
+wxString MyApp::GetAppTitle() const
+{
+    return _("NimboCal Software");
+}
+
+wxString MyApp::GetCopyrightText() const
+{
+    return wxGetTranslation(MakerInfo::CopyrightNotice) + " " + GetCompanyName();
+}
+
+wxString MyApp::GetCompanyName() const
+{
+    return wxGetTranslation(MakerInfo::CompanyName);
+}
+
+wxString MyApp::GetAboutLogoPath() const
+{
+    return GetProgramDir() + "/images/logo_about.bmp";
+}
+
+wxString MyApp::GetMainLogoPath() const
+{
+    return GetProgramDir() + "/images/logo_main.bmp";
+}
+
+void MyApp::LoadSettings()
+{
+    LoadFactoryDefaults(m_settings);
+    if (wxMyINIConfig* settings = GetUserSettings())
+        m_settings.COMPort = SettingKeys::COMPort.ReadText(*settings);
+    if (!m_settings.COMPort.StartsWith("COM"))
+        ChooseComPort(false);
+}
+
+bool MyApp::ChooseComPort(bool handToWorker)
+{
+    SelComPortDlg dialog(GetTopWindow(), SelComPortDlg::PortNumberOf(m_settings.COMPort));
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    m_settings.COMPort = wxString::Format("COM%d", dialog.GetPortNumber());
+    if (dialog.GetRemember()) {
+        if (wxMyINIConfig* settings = GetUserSettings()) {
+            SettingKeys::COMPort.Write(*settings, m_settings.COMPort);
+            settings->Flush();
+        }
+    }
+    if (handToWorker && GetWorker())
+        GetWorker()->RequestReconnect(m_settings.COMPort);
+    return true;
+}
+
+void MyApp::LogInfo(const wxString& text)
+{
+    wxLogMessage("%s", text);
+}
+
+void MyApp::ShowStatus(const wxString& text)
+{
+    auto* frame = dynamic_cast<wxFrame*>(GetMainWindow());
+    if (frame && frame->GetStatusBar())
+        frame->SetStatusText(text.empty() ? _("Bereit") : text, 0);
+}
+
+wxWindow* MyApp::GetMainWindow() const
+{
+    return m_closingDown ? nullptr : GetTopWindow();
+}
+
+void MyApp::Shutdown()
+{
+    if (m_shutdownDone)
+        return;
+    m_shutdownDone = true;
+    m_closingDown = true;
+    m_nimbo.StopWorker();
+    m_nimbo.ClearSubscriptions();
+    m_instanceChecker.reset();
+    // Lines other threads logged are still buffered; they come first.
+    wxLog::FlushActive();
+    wxLogMessage("%s", _("Application shut down..."));
+}
+
+bool MyApp::ParseCommandLine(int argCount, wxChar** args)
+{
+    const wxCmdLineEntryDesc table[] = {
+        {wxCMD_LINE_SWITCH, "h", "help", wxTRANSLATE("Diesen Hilfe-Text anzeigen"), wxCMD_LINE_VAL_NONE,
+         wxCMD_LINE_OPTION_HELP},
+        {wxCMD_LINE_SWITCH, "p", "peq", wxTRANSLATE("Automatischen Drucksensor-Abgleich durchfuehren"),
+         wxCMD_LINE_VAL_NONE, 0},
+        {wxCMD_LINE_NONE, nullptr, nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0},
+    };
+    wxCmdLineParser parser(argCount, args);
+    parser.SetDesc(table);
+    parser.SetLogo(GetTitleText(true, true, true, true) + "\n");
+    if (parser.Parse(true) != 0)
+        return false;
+    m_autoPressureAdjust = parser.Found("p");
+    return true;
+}
+
+void MyApp::WriteStartBanner()
+{
+    const wxString rule(kBannerWidth, '=');
+    LogLine(wxString());
+    LogLine(rule);
+    LogLine(wxString::Format(_("Application started, %s..."), GetTitleText(true, true, true, false)));
+    LogLine(rule);
+}
+
+void MyApp::OnIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    if (m_workerStarted || !m_initDone)
+        return;
+    m_workerStarted = true;
+    if (wxMyINIConfig* settings = GetUserSettings())
+        m_nimbo.StartWorker(m_settings, *settings);
+}
+
+void MyApp::OnTerminateSignal(int)
+{
+    MyApp& app = wxGetApp();
+    if (wxWindow* top = app.GetTopWindow())
+        top->Close();
+    else
+        app.ExitMainLoop();
+}

@@ -1,0 +1,41 @@
+#include "app/wxMySingleChoiceDialog.h"
+
+#include "app/wxMyApp.h"
+
+#include <wx/checkbox.h>
+#include <wx/sizer.h>
+
+wxMySingleChoiceDialog::wxMySingleChoiceDialog(wxWindow* parent, const wxString& message,
+                                               const wxString& caption, const wxArrayString& choices,
+                                               const wxString& checkBoxLabel, bool checked)
+{
+    if (const auto* app = wxMyApp::Current())
+        app->ApplyFontSize(*this);
+    Create(parent, message, caption, choices);
+    if (checkBoxLabel.empty())
+        return;
+    m_checkBox = new wxCheckBox(this, wxID_ANY, checkBoxLabel);
+    m_checkBox->SetValue(checked);
+    // Below the list, above the buttons.
+    wxSizer* sizer = GetSizer();
+    sizer->Insert(sizer->GetItemCount() - 1, m_checkBox, wxSizerFlags().TripleBorder(wxLEFT | wxRIGHT));
+    sizer->SetSizeHints(this);
+}
+
+bool wxMySingleChoiceDialog::IsChecked() const
+{
+    return m_checkBox && m_checkBox->GetValue();
+}
+
+int wxMySingleChoiceDialog::GetIndex(const wxString& message, const wxString& caption,
+                                     const wxArrayString& choices, int initial,
+                                     const wxString& checkBoxLabel, bool& checked, wxWindow* parent)
+{
+    wxMySingleChoiceDialog dialog(parent, message, caption, choices, checkBoxLabel, checked);
+    dialog.SetSelection(initial);
+    dialog.Centre();
+    const int index = dialog.ShowModal() == wxID_OK ? dialog.GetSelection() : -1;
+    if (dialog.GetCheckBox())
+        checked = dialog.IsChecked();
+    return index;
+}
