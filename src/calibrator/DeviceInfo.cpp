@@ -1,0 +1,6 @@
+#include "calibrator/DeviceInfo.h"
+
+void DeviceInfo::Reset()
+{
+    *this = DeviceInfo();
+}

@@ -1,0 +1,71 @@
+#pragma once
+#include "app/wxMyVersionInfo.h"
+
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+#include <vector>
+
+// The connected calibrator as last read: a plain value record, copied whole.
+// The worker fills its own copy; the application keeps a second one behind
+// its lock. Doubles equal to DBL_MAX mean that no value was read.
+struct DeviceInfo
+{
+    // One point of the humidity fine-calibration table.
+    struct HumCalPoint
+    {
+        double a = 0;
+        double b = 0;
+        double c = 0;
+    };
+
+    // One current warning or error.
+    struct Message
+    {
+        enum Source { AutoUnit = 0, Calibrator = 1 };
+        int source = Calibrator;
+        unsigned char code = 0;
+    };
+
+    // Back to the values before any read.
+    void Reset();
+
+    bool autoPresent = false;
+    bool modeRangeSupported = true;
+    bool analogCalMode = false;
+    wxString devType;
+    wxString autoDevType;
+    wxString devSerNr;
+    wxString autoDevSerNr;
+    wxString devEl1;
+    wxString autoDevEl1;
+    wxString devFW;
+    wxString autoDevFW;
+    wxMyVersionInfo devFWVersion;
+    wxMyVersionInfo autoDevFWVersion;
+    bool calMode = true;
+    bool baseCalDone = false;
+    bool tempUnitC = true;
+    bool broadcastOn = false;
+    unsigned char broadcastValue = 0;
+    double offsP1 = 0;
+    double offsP2 = 0;
+    double offsT = 0;
+    wxDateTime autoClock;
+    // PC local time when autoClock was read.
+    wxDateTime autoClockReadAt;
+    std::vector<HumCalPoint> humCalTable;
+    std::vector<Message> messages;
+    wxDateTime messagesReadAt;
+    double pressureP1 = 0;
+    double pressureP2 = 0;
+    double humidity = 0;
+    double refTemperature = 0;
+    double temperature = 0;
+    double monitorTolerance = 0;
+    double candidateValue = 0;
+    // A set point below 105 %RH was the last one sent to the automatic unit.
+    bool humidityRequested = false;
+    // The last message read reported 0xB0, or a set point was just sent.
+    bool setpointSeen = false;
+};

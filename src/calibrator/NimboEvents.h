@@ -1,0 +1,28 @@
+#pragma once
+#include <wx/event.h>
+
+// Event types of the calibrator side. All are wxNotifyEvents.
+
+// Worker -> application: event object = the tNimboThreadNotifyData,
+// extra long = the posting thread (NimboThread*), id -1.
+wxDECLARE_EVENT(wxEVT_NIMBO_THREAD_NOTIFY, wxNotifyEvent);
+
+// Application -> subscribers, id 0. They carry no measured value: the
+// subscriber reads the application's DeviceInfo copy under its lock.
+wxDECLARE_EVENT(wxEVT_NIMBO_PRESSURE, wxNotifyEvent);
+wxDECLARE_EVENT(wxEVT_NIMBO_HUMIDITY, wxNotifyEvent);
+wxDECLARE_EVENT(wxEVT_NIMBO_REF_TEMPERATURE, wxNotifyEvent);
+wxDECLARE_EVENT(wxEVT_NIMBO_TEMPERATURE, wxNotifyEvent);
+wxDECLARE_EVENT(wxEVT_NIMBO_MONITOR_TOLERANCE, wxNotifyEvent);
+// String = the job text "channel;range;tag", int = last status.
+wxDECLARE_EVENT(wxEVT_NIMBO_CANDIDATE_VALUE, wxNotifyEvent);
+wxDECLARE_EVENT(wxEVT_NIMBO_ANALOG_CAL_MODE, wxNotifyEvent);
+// Int = ok, string = last status of the adjustment as "%d".
+wxDECLARE_EVENT(wxEVT_NIMBO_PRESSURE_ADJUST, wxNotifyEvent);
+// Never posted; unsubscribes a handler from every type.
+wxDECLARE_EVENT(wxEVT_NIMBO_ANY, wxNotifyEvent);
+
+// Application -> main window after device data (int 0) and messages (int 1).
+wxDECLARE_EVENT(wxEVT_NIMBO_DEVICE_CHANGED, wxNotifyEvent);
+// Application -> itself: the automatic unit's clock is behind.
+wxDECLARE_EVENT(wxEVT_NIMBO_CLOCK_CHECK, wxNotifyEvent);
