@@ -1,0 +1,48 @@
+#pragma once
+#include <wx/grid.h>
+
+class wxTextEntry;
+
+// The program's grid: clipboard keys and commands on the current cell, Delete
+// to empty an editable cell, label sizes that fit multi-line labels, an
+// optional limit of the best size and the time-span cell type.
+class wxMyGrid : public wxGrid
+{
+public:
+    wxMyGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+             const wxSize& size = wxDefaultSize, long style = wxWANTS_CHARS,
+             const wxString& name = wxASCII_STR(wxGridNameStr));
+
+    // Registers a data type whose cells hold seconds shown in the format.
+    bool RegisterTimespanType(const wxString& format, const wxString& typeName);
+    // Gives the column the renderer and editor of a registered data type.
+    void SetColType(int col, const wxString& typeName);
+
+    // Limits of the cell area in the best size, in pixels; 0 is no limit.
+    void SetMaxBestWidth(int pixels);
+    void SetMaxBestHeight(int pixels);
+
+    virtual void AutoSizeLabels();
+
+    // Clipboard commands. With an open cell editor they act in the editor;
+    // otherwise on the current cell, where cut and paste leave read-only cells
+    // alone. Return whether anything was done.
+    bool Copy();
+    bool Cut();
+    bool Paste();
+
+protected:
+    wxSize DoGetBestSize() const override;
+
+private:
+    void OnKeyDown(wxKeyEvent& event);
+    void OnClipboardCommand(wxCommandEvent& event);
+
+    bool HasCurrentCell() const;
+    bool IsCurrentCellEditable() const;
+    wxTextEntry* ShownEditorText() const;
+    bool ChangeCell(int row, int col, const wxString& text);
+
+    int m_maxBestWidth = 0;
+    int m_maxBestHeight = 0;
+};
