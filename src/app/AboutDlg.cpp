@@ -55,7 +55,7 @@ void AboutDlg::SetCompany(const wxString& name, const wxString& webSite, const w
 
 void AboutDlg::ResolveDefaults()
 {
-    const auto* app = dynamic_cast<const wxMyApp*>(wxTheApp);
+    const auto* app = wxMyApp::Current();
     if (IsDefault(m_titleLine))
         m_titleLine = app ? app->GetTitleText(true, true, true, false) : wxString();
     if (IsDefault(m_copyrightLine))
@@ -94,7 +94,7 @@ bool AboutDlg::Create(wxWindow* parent, wxWindowID id, const wxString& title, co
                       const wxSize& size)
 {
     ResolveDefaults();
-    if (const auto* app = dynamic_cast<const wxMyApp*>(wxTheApp))
+    if (const auto* app = wxMyApp::Current())
         app->ApplyFontSize(*this);
     if (!wxDialog::Create(parent, id, title, pos, size))
         return false;

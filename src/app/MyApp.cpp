@@ -56,7 +56,7 @@ bool MyApp::OnInit()
 
     LoadSettings();
 
-    if (!ParseCommandLine()) {
+    if (!ParseCommandLine(argc, argv)) {
         OnExit();
         return false;
     }
@@ -133,7 +133,7 @@ void MyApp::ShowStatus(const wxString& text)
 {
     if (m_closingDown)
         return;
-    auto* frame = wxDynamicCast(GetTopWindow(), wxFrame);
+    auto* frame = dynamic_cast<wxFrame*>(GetTopWindow());
     if (frame && frame->GetStatusBar())
         frame->SetStatusText(text.empty() ? _("Bereit") : text, 0);
 }
@@ -150,7 +150,7 @@ void MyApp::Shutdown()
     wxLogMessage("%s", _("Application shut down..."));
 }
 
-bool MyApp::ParseCommandLine()
+bool MyApp::ParseCommandLine(int argCount, wxChar** args)
 {
     const wxCmdLineEntryDesc table[] = {
         {wxCMD_LINE_SWITCH, "h", "help", wxTRANSLATE("Diesen Hilfe-Text anzeigen"), wxCMD_LINE_VAL_NONE,
@@ -159,7 +159,7 @@ bool MyApp::ParseCommandLine()
          wxCMD_LINE_VAL_NONE, 0},
         {wxCMD_LINE_NONE, nullptr, nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0},
     };
-    wxCmdLineParser parser(argc, argv);
+    wxCmdLineParser parser(argCount, args);
     parser.SetDesc(table);
     parser.SetLogo(GetTitleText(true, true, true, true) + "\n");
     if (parser.Parse(true) != 0)

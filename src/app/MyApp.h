@@ -34,6 +34,9 @@ public:
     void ShowStatus(const wxString& text);
     // Ends logging for the run; only the first call acts.
     void Shutdown();
+    // The switches h/help (usage text with the logo) and p/peq. The usage
+    // text is shown on help and on errors; false then, and the program ends.
+    bool ParseCommandLine(int argCount, wxChar** args);
 
     bool GetAutoPressureAdjust() const { return m_autoPressureAdjust; }
     const wxString& GetComPort() const { return m_settings.COMPort; }
@@ -42,8 +45,6 @@ public:
     bool IsClosingDown() const { return m_closingDown; }
 
 private:
-    // Shows the usage text on -h and on errors; false when the program ends.
-    bool ParseCommandLine();
     void WriteStartBanner();
     static void OnTerminateSignal(int signal);
 

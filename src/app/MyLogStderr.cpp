@@ -4,7 +4,7 @@
 
 void MyLogStderr::WriteLine(const wxString& line)
 {
-    const auto* app = dynamic_cast<const wxMyApp*>(wxTheApp);
+    const auto* app = wxMyApp::Current();
     if (!app || app->GetLogFileNamePattern().empty())
         return;
     wxString path = app->GetLogFileNamePattern();

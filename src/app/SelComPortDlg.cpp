@@ -19,10 +19,10 @@
 SelComPortDlg::SelComPortDlg(wxWindow* parent, int portNumber)
     : m_portNumber(std::clamp(portNumber, MinPort, MaxPort))
 {
-    if (const auto* app = dynamic_cast<const wxMyApp*>(wxTheApp))
+    if (const auto* app = wxMyApp::Current())
         app->ApplyFontSize(*this);
-    SetExtraStyle(GetExtraStyle() | wxWS_EX_VALIDATE_RECURSIVELY);
     Create(parent, ID_SEL_COM_PORT_DLG, _("COM Port waehlen"), wxDefaultPosition, wxSize(400, 300));
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_VALIDATE_RECURSIVELY);
 
     auto* group = new wxStaticBoxSizer(wxVERTICAL, this, _("COM Port waehlen"));
     wxWindow* box = group->GetStaticBox();
@@ -46,7 +46,8 @@ SelComPortDlg::SelComPortDlg(wxWindow* parent, int portNumber)
     buttons->Add(new wxButton(this, wxID_CANCEL, _("&Abbrechen")));
 
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(group, wxSizerFlags(1).Expand().Border());
+    top->Add(group, wxSizerFlags().Expand().Border());
+    top->AddStretchSpacer();
     top->Add(buttons, wxSizerFlags().Right().Border(wxLEFT | wxRIGHT | wxBOTTOM));
     SetSizer(top);
     Layout();

@@ -473,12 +473,7 @@ bool wxMyApp::OnInit()
                                                wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_NO_ESCAPE_CHARACTERS));
     wxSetWorkingDirectory(GetProgramDir());
 
-    wxLog::SetTimestamp(m_logTimeStampFormat);
-    if (!m_logFileNamePattern.empty()) {
-        const bool enabled = wxLog::EnableLogging(false);
-        delete wxLog::SetActiveTarget(new MyLogStderr);
-        wxLog::EnableLogging(enabled);
-    }
+    InstallLogFileTarget();
 
     const int language = ChooseLanguage();
     m_locale.Init(language, wxLOCALE_LOAD_DEFAULT);
@@ -487,6 +482,16 @@ bool wxMyApp::OnInit()
     m_locale.AddCatalog(GetAppName().Lower());
     // The version is built into the program (ProgramVersion.h), set at construction.
     return true;
+}
+
+void wxMyApp::InstallLogFileTarget()
+{
+    wxLog::SetTimestamp(m_logTimeStampFormat);
+    if (m_logFileNamePattern.empty())
+        return;
+    const bool enabled = wxLog::EnableLogging(false);
+    delete wxLog::SetActiveTarget(new MyLogStderr);
+    wxLog::EnableLogging(enabled);
 }
 
 wxString wxMyApp::GetCompanyName() const { return MakerInfo::CompanyName; }
@@ -573,6 +578,11 @@ void wxMyApp::ApplyFontSize(wxWindow& window) const
     wxFont font = window.GetFont();
     font.SetPointSize(font.GetPointSize() + m_fontSize);
     window.SetFont(font);
+}
+
+wxMyApp* wxMyApp::Current()
+{
+    return dynamic_cast<wxMyApp*>(wxAppConsole::GetInstance());
 }
 
 wxMyINIConfig* wxMyApp::GetUserSettings()

@@ -84,7 +84,12 @@ public:
     const wxString& GetLogFileNamePattern() const { return m_logFileNamePattern; }
     void SetLogFileNamePattern(const wxString& pattern) { m_logFileNamePattern = pattern; }
     const wxString& GetLogTimeStampFormat() const { return m_logTimeStampFormat; }
+    // Sets the log time stamp and, with a file name pattern, makes a
+    // MyLogStderr the active log target. Start-up only: before the log window.
+    void InstallLogFileTarget();
 
+    // The running application object, or null when it is not a wxMyApp.
+    static wxMyApp* Current();
     // The user settings object (the global configuration object), or null.
     static wxMyINIConfig* GetUserSettings();
 

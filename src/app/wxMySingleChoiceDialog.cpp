@@ -9,7 +9,7 @@ wxMySingleChoiceDialog::wxMySingleChoiceDialog(wxWindow* parent, const wxString&
                                                const wxString& caption, const wxArrayString& choices,
                                                const wxString& checkBoxLabel, bool checked)
 {
-    if (const auto* app = dynamic_cast<const wxMyApp*>(wxTheApp))
+    if (const auto* app = wxMyApp::Current())
         app->ApplyFontSize(*this);
     Create(parent, message, caption, choices);
     if (checkBoxLabel.empty())
@@ -18,7 +18,7 @@ wxMySingleChoiceDialog::wxMySingleChoiceDialog(wxWindow* parent, const wxString&
     m_checkBox->SetValue(checked);
     // Below the list, above the buttons.
     wxSizer* sizer = GetSizer();
-    sizer->Insert(sizer->GetItemCount() - 1, m_checkBox, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxBOTTOM));
+    sizer->Insert(sizer->GetItemCount() - 1, m_checkBox, wxSizerFlags().TripleBorder(wxLEFT | wxRIGHT));
     sizer->SetSizeHints(this);
 }
 

@@ -1,0 +1,151 @@
+#include "app/MyApp.h"
+
+#include "ShellFixture.h"
+#include "TestModalHook.h"
+#include "app/ProgramVersion.h"
+#include "app/SelComPortDlg.h"
+
+#include <wx/frame.h>
+#include <wx/statusbr.h>
+
+#include <vector>
+
+namespace {
+
+class MyAppTest : public ShellFixture
+{
+};
+
+TEST_F(MyAppTest, EmptyOrInvalidPortAsksAtStart)
+{
+    for (const char* ini : {"", "[General]\nCOMPort=\n", "[General]\nCOMPort=ttyS0\n"}) {
+        WriteSettings(ini);
+        wxTEST_DIALOG(wxGetApp().LoadSettings(), wxExpectDismissableModal<SelComPortDlg>(wxID_CANCEL));
+        EXPECT_FALSE(wxGetApp().GetComPort().StartsWith("COM")) << ini;
+    }
+}
+
+TEST_F(MyAppTest, StoredPortStartsWithoutDialog)
+{
+    WriteSettings("[General]\nCOMPort=COM7\n");
+    NIMBO_TEST_NO_DIALOG(wxGetApp().LoadSettings());
+    EXPECT_EQ(wxGetApp().GetComPort(), "COM7");
+}
+
+TEST_F(MyAppTest, FactoryDefaultsComeWithTheSettings)
+{
+    WriteSettings("[General]\nCOMPort=COM1\n");
+    wxGetApp().LoadSettings();
+    EXPECT_DOUBLE_EQ(wxGetApp().GetAppSettings().MeasHumidityRangeMax, 94.0);
+    EXPECT_EQ(wxGetApp().GetAppSettings().FineCalCustomerPoints, "15;35;55;75;85");
+}
+
+TEST(MyAppCommandLineTest, SwitchesAndErrors)
+{
+    const struct {
+        std::vector<const char*> args;
+        bool runs;
+        bool autoPressureAdjust;
+    } cases[] = {
+        {{}, true, false},
+        {{"-p"}, true, true},
+        {{"--peq"}, true, true},
+        {{"-h"}, false, false},
+        {{"--help"}, false, false},
+        {{"-x"}, false, false},
+        {{"--port"}, false, false},
+        {{"extra"}, false, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<wxString> strings{"nimbocal"};
+        for (const char* a : c.args)
+            strings.emplace_back(a);
+        std::vector<wxChar*> argv;
+        std::vector<std::wstring> storage(strings.begin(), strings.end());
+        for (std::wstring& s : storage)
+            argv.push_back(s.data());
+        argv.push_back(nullptr);
+        const wxString line = c.args.empty() ? wxString("(none)") : wxString(c.args[0]);
+        EXPECT_EQ(wxGetApp().ParseCommandLine(static_cast<int>(strings.size()), argv.data()), c.runs) << line;
+        if (c.runs) {
+            EXPECT_EQ(wxGetApp().GetAutoPressureAdjust(), c.autoPressureAdjust) << line;
+        }
+    }
+}
+
+TEST(MyAppTitleTest, PartsInOrderWithSeparators)
+{
+    const MyApp& app = wxGetApp();
+    const wxString title = "NimboCal Software";
+    const wxString shortVersion = app.GetVersionInfo().GetShortText();
+    const wxString longVersion = app.GetVersionInfo().GetLongText();
+    const wxString copyright = "Copyright (c) 2026 Wolkenbruch Messtechnik GmbH";
+    const struct {
+        bool title, version, longVersion, copyright;
+        wxString expected;
+    } cases[] = {
+        {true, true, false, false, title + " " + shortVersion},
+        {true, true, true, false, title + " " + longVersion},
+        {true, true, true, true, title + " " + longVersion + "\n" + copyright},
+        {false, true, false, false, shortVersion},
+        {false, false, false, true, copyright},
+        {true, false, false, true, title + "\n" + copyright},
+        {false, false, true, false, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(app.GetTitleText(c.title, c.version, c.longVersion, c.copyright), c.expected) << c.expected;
+}
+
+TEST(MyAppTitleTest, VersionIsTheQualifiedProjectVersion)
+{
+    const wxMyVersionInfo& version = wxGetApp().GetVersionInfo();
+    EXPECT_TRUE(version.IsQualified());
+    EXPECT_EQ(version.GetNumericText(), wxString::Format("%d.%d.%d.%d", ProgramVersion::Major, ProgramVersion::Minor,
+                                                         ProgramVersion::Release, ProgramVersion::Build));
+    EXPECT_FALSE(version.GetLongText().EndsWith("TEST"));
+}
+
+TEST(MyAppStatusTest, StatusTextGoesToTheMainWindowWithReadyForEmpty)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "main");
+    frame->CreateStatusBar(1);
+    wxGetApp().SetTopWindow(frame);
+    wxGetApp().ShowStatus("Lese Geraetedaten vom Nimbo...");
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "Lese Geraetedaten vom Nimbo...");
+    wxGetApp().ShowStatus(wxString());
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "Bereit");
+    wxGetApp().Shutdown();
+    wxGetApp().ShowStatus("after shutdown");
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "Bereit");
+    frame->Destroy();
+}
+
+TEST_F(MyAppTest, ShutdownLogsOnceAndOnlyOnce)
+{
+    wxGetApp().Shutdown();
+    wxGetApp().Shutdown();
+    const std::string log = LogFile();
+    const std::string line = ": Application shut down...\n";
+    const size_t first = log.find(line);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(line, first + 1), std::string::npos) << log;
+    EXPECT_TRUE(wxGetApp().IsClosingDown());
+}
+
+TEST(MyAppYieldTest, NestedYieldReturnsAtOnceWithoutProcessingEvents)
+{
+    bool nestedResult = false;
+    bool laterRan = false;
+    bool laterRanDuringNested = false;
+    wxGetApp().CallAfter([&] {
+        nestedResult = wxGetApp().Yield();
+        laterRanDuringNested = laterRan;
+    });
+    wxGetApp().CallAfter([&] { laterRan = true; });
+    wxGetApp().Yield();
+    EXPECT_TRUE(nestedResult);
+    EXPECT_FALSE(laterRanDuringNested);
+    EXPECT_TRUE(laterRan);
+}
+
+} // namespace

@@ -1,0 +1,158 @@
+// The staged nimbocal, started in a fresh copy of the program folder under
+// the test's display (Xvfb).
+#include "ProgramFolder.h"
+#include "app/ProgramVersion.h"
+#include "app/wxMyVersionInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+constexpr int kStartMs = 30000; // a loaded 2-core machine
+constexpr int kEndMs = 30000;
+
+const std::string kSettings = "[General]\nCOMPort=COM1\nLanguage=de\n";
+
+std::string LongVersion()
+{
+    wxMyVersionInfo version;
+    version.SetMajor(ProgramVersion::Major);
+    version.SetMinor(ProgramVersion::Minor);
+    version.SetRelease(ProgramVersion::Release);
+    version.SetBuild(ProgramVersion::Build);
+    version.MarkQualified();
+    return version.GetLongText().utf8_string();
+}
+
+std::vector<std::string> Messages(const std::string& log)
+{
+    std::vector<std::string> messages;
+    size_t start = 0;
+    for (size_t end; (end = log.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = log.substr(start, end - start);
+        // "YYYY-mm-dd HH:MM:SS: " comes first.
+        EXPECT_GE(line.size(), 21u) << line;
+        EXPECT_EQ(line.substr(19, 2), ": ") << line;
+        messages.push_back(line.size() >= 21 ? line.substr(21) : line);
+    }
+    return messages;
+}
+
+bool HasBanner(const std::vector<std::string>& messages)
+{
+    const std::string rule(80, '=');
+    const std::vector<std::string> banner = {
+        "", rule, "Application started, NimboCal Software " + LongVersion() + "...", rule};
+    return std::search(messages.begin(), messages.end(), banner.begin(), banner.end()) != messages.end();
+}
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+class EndToEndTest : public testing::Test
+{
+protected:
+    Process Start(const std::vector<std::string>& args = {}) const
+    {
+        return Process(m_folder.File("nimbocal"), args, m_folder.Home(), m_folder.File("output.txt"));
+    }
+
+    ProgramFolder m_folder;
+};
+
+TEST_F(EndToEndTest, StartWritesTheBannerAndCloseTheShutdownLine)
+{
+    m_folder.WriteSettings(kSettings);
+    Process program = Start();
+    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(WaitUntil(kStartMs, [&] { return HasBanner(Messages(m_folder.Log())); })) << m_folder.Log();
+    EXPECT_FALSE(Contains(m_folder.Log(), "Application shut down..."));
+
+    program.Signal(SIGTERM);
+    int exitCode = -1;
+    ASSERT_TRUE(program.WaitForExit(kEndMs, exitCode));
+    EXPECT_EQ(exitCode, 0);
+    const std::vector<std::string> messages = Messages(m_folder.Log());
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), "Application shut down...");
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "Application shut down..."), 1);
+}
+
+TEST_F(EndToEndTest, SecondStartEndsAtOnceAndSilently)
+{
+    m_folder.WriteSettings(kSettings);
+    Process first = Start();
+    ASSERT_TRUE(WaitUntil(kStartMs, [&] { return HasBanner(Messages(m_folder.Log())); })) << m_folder.Log();
+    const std::string logBefore = m_folder.Log();
+
+    Process second = Start();
+    int exitCode = 0;
+    ASSERT_TRUE(second.WaitForExit(kEndMs, exitCode));
+    EXPECT_NE(exitCode, 0);
+    EXPECT_TRUE(first.IsRunning());
+    EXPECT_EQ(m_folder.Log(), logBefore);
+    EXPECT_EQ(ReadBytes(m_folder.File("output.txt")), "");
+
+    first.Signal(SIGTERM);
+    ASSERT_TRUE(first.WaitForExit(kEndMs, exitCode));
+}
+
+TEST_F(EndToEndTest, HelpShowsTheUsageWithTheLogoInTheChosenLanguageAndEnds)
+{
+    const struct {
+        const char* language;
+        const char* help;
+        const char* peqText;
+    } cases[] = {
+        {"de", "-h", "Automatischen Drucksensor-Abgleich durchführen"},
+        {"en", "--help", "Run the automatic pressure sensor adjustment"},
+    };
+    const std::string logo = "NimboCal Software " + LongVersion() + "\nCopyright (c) 2026 Wolkenbruch Messtechnik GmbH\n";
+    for (const auto& c : cases) {
+        m_folder.WriteSettings(std::string("[General]\nCOMPort=COM1\nLanguage=") + c.language + "\n");
+        ASSERT_TRUE(WriteBytes(m_folder.File("output.txt"), ""));
+        Process program = Start({c.help});
+        int exitCode = 0;
+        ASSERT_TRUE(program.WaitForExit(kEndMs, exitCode)) << c.help;
+        EXPECT_NE(exitCode, 0);
+        const std::string output = ReadBytes(m_folder.File("output.txt"));
+        EXPECT_EQ(output.rfind(logo, 0), 0u) << output;
+        EXPECT_TRUE(Contains(output, "-h, --help")) << output;
+        EXPECT_TRUE(Contains(output, "-p, --peq")) << output;
+        EXPECT_TRUE(Contains(output, c.peqText)) << output;
+    }
+    // No banner, but the shutdown line, once per run.
+    const std::vector<std::string> messages = Messages(m_folder.Log());
+    EXPECT_FALSE(HasBanner(messages));
+    EXPECT_EQ(messages, (std::vector<std::string>{"Application shut down...", "Application shut down..."}));
+}
+
+TEST_F(EndToEndTest, UnknownArgumentIsRefused)
+{
+    m_folder.WriteSettings("[General]\nCOMPort=COM1\nLanguage=en\n");
+    const struct {
+        const char* arg;
+        const char* complaint;
+    } cases[] = {
+        {"-x", "Unknown option 'x'"},
+        {"--port", "Unknown long option 'port'"},
+        {"file.nmf", "Unexpected parameter 'file.nmf'"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteBytes(m_folder.File("output.txt"), ""));
+        Process program = Start({c.arg});
+        int exitCode = 0;
+        ASSERT_TRUE(program.WaitForExit(kEndMs, exitCode)) << c.arg;
+        EXPECT_NE(exitCode, 0) << c.arg;
+        const std::string output = ReadBytes(m_folder.File("output.txt"));
+        EXPECT_TRUE(Contains(output, c.complaint)) << output;
+        EXPECT_TRUE(Contains(output, "Usage: nimbocal [-h] [-p]")) << output;
+    }
+    EXPECT_FALSE(HasBanner(Messages(m_folder.Log())));
+}
+
+} // namespace
