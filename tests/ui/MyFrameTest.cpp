@@ -35,9 +35,9 @@ protected:
     wxString FieldText(int id) const
     {
         wxWindow* window = m_frame->FindWindow(id);
-        if (auto* text = wxDynamicCast(window, wxTextCtrl))
+        if (auto* text = dynamic_cast<wxTextCtrl*>(window))
             return text->GetValue();
-        if (auto* label = wxDynamicCast(window, wxStaticText))
+        if (auto* label = dynamic_cast<wxStaticText*>(window))
             return label->GetLabel();
         ADD_FAILURE() << "no value field " << id;
         return wxString();
@@ -239,7 +239,7 @@ TEST_F(MyFrameTest, ValueFieldsAreGreyAndReadOnly)
     CreateFrame();
     for (const int id : {MyFrame::ID_DEV_SER_NR, MyFrame::ID_DEV_EL1, MyFrame::ID_AUTO_DEV_SER_NR,
                          MyFrame::ID_AUTO_DEV_EL1, MyFrame::ID_ACTIVE_CALIBRATION, MyFrame::ID_TEMPERATURE_UNIT}) {
-        auto* field = wxDynamicCast(m_frame->FindWindow(id), wxTextCtrl);
+        auto* field = dynamic_cast<wxTextCtrl*>(m_frame->FindWindow(id));
         ASSERT_NE(field, nullptr) << id;
         EXPECT_FALSE(field->IsEditable()) << id;
         EXPECT_EQ(field->GetBackgroundColour(), wxColour(212, 208, 200)) << id;
@@ -275,7 +275,7 @@ TEST_F(MyFrameTest, WarningsPageFollowsTheMessages)
 TEST_F(MyFrameTest, FixedSetpoint)
 {
     CreateFrame();
-    auto* setpoint = wxDynamicCast(m_frame->FindWindow(MyFrame::ID_SETPOINT), wxSpinCtrl);
+    auto* setpoint = dynamic_cast<wxSpinCtrl*>(m_frame->FindWindow(MyFrame::ID_SETPOINT));
     ASSERT_NE(setpoint, nullptr);
     EXPECT_EQ(setpoint->GetValue(), 50);
     EXPECT_EQ(setpoint->GetMin(), 0);
