@@ -13,5 +13,13 @@ function(nimbo_add_test name)
   target_compile_definitions(${name} PRIVATE
     NIMBO_STAGE_DIR="${NIMBO_STAGE_DIR}"
     NIMBO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # Listed when ctest runs (under Xvfb): GUI tests cannot start at build time,
+  # which has no display.
+  set(props TIMEOUT 300)
+  if(T_GUI)
+    # All GUI tests share one display, its clipboard and its focus.
+    list(APPEND props RESOURCE_LOCK display)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES ${props})
 endfunction()

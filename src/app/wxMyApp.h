@@ -20,9 +20,11 @@ class wxWindow;
 
 // The reusable application class. These are its static services for the
 // program folder, paths, text files, ZIP archive entries and program launch;
-// every one may be called from any thread. Services with state or file and
-// system access hold a lock of their own while they run (and take the locks
-// of the services they use in turn); the pure path and month helpers need none.
+// every one may be called from any thread (RemoveMenuItem, like all window
+// calls, from the GUI thread). Each service that keeps state, creates, reads
+// or changes files or uses the file type registry holds a lock of its own
+// while it runs and takes the locks of the services it uses in turn; the pure
+// path, date and month helpers, FileExists and GetFileLength need none.
 // Paths use "/"; a "\" in an input path counts as a separator too.
 // Failures are reported by the result only, never by a message.
 //

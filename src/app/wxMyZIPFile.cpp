@@ -75,6 +75,52 @@ int CreateTempFile(const wxString& archivePath, wxString& tempPath)
     return -1;
 }
 
+// The new archive's file. Unlike wxFile it never takes a short write (a full
+// disk, a file size limit) for success: it writes on and so gets the error.
+class ArchiveOutput : public wxOutputStream
+{
+public:
+    explicit ArchiveOutput(int fd)
+        : m_fd(fd)
+    {
+    }
+    bool IsSeekable() const override { return true; }
+
+protected:
+    size_t OnSysWrite(const void* buffer, size_t size) override
+    {
+        const char* bytes = static_cast<const char*>(buffer);
+        size_t done = 0;
+        while (done < size) {
+            const ssize_t count = ::write(m_fd, bytes + done, size - done);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0) {
+                m_lasterror = wxSTREAM_WRITE_ERROR;
+                break;
+            }
+            done += static_cast<size_t>(count);
+        }
+        return done;
+    }
+
+    wxFileOffset OnSysSeek(wxFileOffset pos, wxSeekMode mode) override
+    {
+        const int whence = mode == wxFromStart ? SEEK_SET : mode == wxFromCurrent ? SEEK_CUR : SEEK_END;
+        const off_t result = ::lseek(m_fd, static_cast<off_t>(pos), whence);
+        return result < 0 ? wxInvalidOffset : static_cast<wxFileOffset>(result);
+    }
+
+    wxFileOffset OnSysTell() const override
+    {
+        const off_t result = ::lseek(m_fd, 0, SEEK_CUR);
+        return result < 0 ? wxInvalidOffset : static_cast<wxFileOffset>(result);
+    }
+
+private:
+    int m_fd;
+};
+
 // Makes the rename itself durable; the data were synced before.
 void SyncFolder(const wxString& filePath)
 {
@@ -116,8 +162,8 @@ int wxMyZIPFile::OpenForUpdate(const wxString& archivePath, const wxArrayString&
     const int fd = CreateTempFile(m_archivePath, m_tempPath);
     if (fd < 0)
         return -1;
-    m_file.Attach(fd);
-    m_output = std::make_unique<wxFileOutputStream>(m_file);
+    m_fd = fd;
+    m_output = std::make_unique<ArchiveOutput>(m_fd);
     m_zip = std::make_unique<wxZipOutputStream>(*m_output, -1, wxConvUTF8);
     m_failed = false;
 
@@ -194,8 +240,9 @@ int wxMyZIPFile::Close()
     bool ok = m_zip->Close() && m_output->IsOk();
     m_zip.reset();
     m_output.reset();
-    ok = ok && ::fsync(m_file.fd()) == 0;
-    ok = m_file.Close() && ok;
+    ok = ok && ::fsync(m_fd) == 0;
+    ok = ::close(m_fd) == 0 && ok;
+    m_fd = -1;
     ok = ok && ::rename(m_tempPath.fn_str(), m_archivePath.fn_str()) == 0;
     if (ok)
         SyncFolder(m_archivePath);
@@ -210,7 +257,8 @@ void wxMyZIPFile::Discard()
     wxLogNull noLog;
     m_zip.reset();
     m_output.reset();
-    m_file.Close();
+    ::close(m_fd);
+    m_fd = -1;
     ::unlink(m_tempPath.fn_str());
     m_tempPath.clear();
     m_failed = false;

@@ -1,13 +1,12 @@
 #pragma once
 #include <wx/arrstr.h>
-#include <wx/file.h>
 #include <wx/strconv.h>
 #include <wx/string.h>
 
 #include <ctime>
 #include <memory>
 
-class wxFileOutputStream;
+class wxOutputStream;
 class wxZipOutputStream;
 
 // Rewrites a ZIP archive: the entries to keep are copied unchanged into a
@@ -34,12 +33,12 @@ public:
     int AddFile(const wxString& sourcePath, const wxString& entryName, time_t time = 0);
     // Finishes the new archive, syncs it to disk and renames it over the old
     // one; after any failure of the update the temporary file is removed
-    // instead and the result is -1.
+    // instead and the result is -1 (as it is when no update is open).
     int Close();
 
-    // Extracts the first entry whose name matches (as for namesToDrop, but
-    // without wildcards) into targetPath; storedName receives the entry's
-    // name as the archive spells it.
+    // Extracts the first file entry whose name matches (as for namesToDrop,
+    // but without wildcards) into targetPath, checking its CRC; storedName
+    // receives the entry's name as the archive spells it.
     static bool ExtractEntry(const wxString& archivePath, const wxString& entryName,
                              const wxString& targetPath, wxString& storedName);
 
@@ -49,8 +48,8 @@ private:
 
     wxString m_archivePath;
     wxString m_tempPath;
-    wxFile m_file;
-    std::unique_ptr<wxFileOutputStream> m_output;
+    int m_fd = -1;
+    std::unique_ptr<wxOutputStream> m_output;
     std::unique_ptr<wxZipOutputStream> m_zip;
     wxCSConv m_conv; // names of entries without the UTF-8 flag
     bool m_failed = false;

@@ -255,9 +255,10 @@ bool wxMyGrid::HasCurrentCell() const
     return row >= 0 && row < GetNumberRows() && col >= 0 && col < GetNumberCols();
 }
 
+// A grid with editing switched off is read-only as a whole.
 bool wxMyGrid::IsCurrentCellEditable() const
 {
-    return HasCurrentCell() && !IsReadOnly(GetGridCursorRow(), GetGridCursorCol());
+    return IsEditable() && HasCurrentCell() && !IsReadOnly(GetGridCursorRow(), GetGridCursorCol());
 }
 
 wxTextEntry* wxMyGrid::ShownEditorText() const

@@ -4,22 +4,12 @@
 #include "app/wxMyApp.h"
 #include "app/wxMyINIConfig.h"
 #include "TempDir.h"
+#include "ZipFixture.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
-#include <wx/wfstream.h>
-#include <wx/zipstrm.h>
 
 namespace {
-
-void MakeFactoryArchive(const wxString& stg, const std::string& factoryIni)
-{
-    wxFFileOutputStream file(stg);
-    wxZipOutputStream zip(file);
-    zip.PutNextEntry("Factory.ini");
-    zip.Write(factoryIni.data(), factoryIni.size());
-    zip.Close();
-}
 
 // Runs a test in a fresh program folder and restores the real one after.
 class ProgramFolderTest : public testing::Test
@@ -87,9 +77,9 @@ TEST_F(ProgramFolderTest, MissingOrBrokenArchiveGivesTableDefaults)
 
 TEST_F(ProgramFolderTest, FactoryValuesAreConverted)
 {
-    MakeFactoryArchive(m_dir.File("Data.stg"),
-                       "[FineCal]\nDefaultStabtime=15,5\nCustomerPoints=20;40\n"
-                       "[Meas]\nHumidityRangeMin=abc\nStartCountdownMaxMinutes= 0x1A \n");
+    ASSERT_TRUE(WriteZip(m_dir.File("Data.stg"),
+                         {{"Factory.ini", "[FineCal]\nDefaultStabtime=15,5\nCustomerPoints=20;40\n"
+                       "[Meas]\nHumidityRangeMin=abc\nStartCountdownMaxMinutes= 0x1A \n"}}));
     const std::string before = ReadBytes(m_dir.File("Data.stg"));
     AppSettings s;
     LoadFactoryDefaults(s);

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <latch>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -53,6 +56,36 @@ TEST_F(FilesTest, HeaderOnlyForNewFile)
     ASSERT_TRUE(wxMyApp::AppendTextToFile(path, "1;20,5\n", "a", header));
     ASSERT_TRUE(wxMyApp::AppendTextToFile(path, "2;21,0\n", "a", header));
     EXPECT_EQ(ReadBytes(path), "Zeit;T/\xB0" "C\n1;20,5\n2;21,0\n");
+}
+
+TEST_F(FilesTest, ConcurrentWritersPutHeaderOnce)
+{
+    // The log writer and the link trace append from different threads; a
+    // new file must get its header once and every line whole.
+    constexpr int kThreads = 4;
+    constexpr int kLines = 200;
+    const wxString path = dir.File("shared.txt");
+    std::latch start(kThreads);
+    std::vector<std::thread> writers;
+    for (int t = 0; t < kThreads; ++t) {
+        writers.emplace_back([&, t] {
+            start.arrive_and_wait();
+            for (int i = 0; i < kLines; ++i)
+                wxMyApp::AppendTextToFile(path, wxString::Format("%d-%d\n", t, i), "a", "HEADER\n");
+        });
+    }
+    for (std::thread& writer : writers)
+        writer.join();
+
+    wxString text;
+    ASSERT_TRUE(wxMyApp::ReadTextFile(path, text));
+    const wxArrayString lines = wxSplit(text.BeforeLast('\n'), '\n', '\0');
+    ASSERT_EQ(lines.size(), static_cast<size_t>(kThreads * kLines + 1));
+    EXPECT_EQ(lines[0], "HEADER");
+    for (int t = 0; t < kThreads; ++t) {
+        for (int i = 0; i < kLines; ++i)
+            EXPECT_NE(lines.Index(wxString::Format("%d-%d", t, i)), wxNOT_FOUND) << t << "-" << i;
+    }
 }
 
 TEST_F(FilesTest, AppendChoosesEncodingOfFile)

@@ -2,11 +2,10 @@
 #include "app/wxMyINIConfig.h"
 #include "app/wxMyVersionInfo.h"
 #include "TempDir.h"
+#include "Unprivileged.h"
+#include "ZipFixture.h"
 
 #include <gtest/gtest.h>
-#include <wx/dir.h>
-#include <wx/zipstrm.h>
-#include <wx/wfstream.h>
 
 #include <map>
 #include <memory>
@@ -16,42 +15,15 @@
 
 namespace {
 
-bool IsRoot()
+// name -> content of every entry.
+std::map<std::string, std::string> ZipEntries(const wxString& path, wxString* comment = nullptr)
 {
-    return ::geteuid() == 0;
-}
-
-// A ZIP archive with the given entries, written with wxWidgets' own streams.
-void MakeZip(const wxString& path, const std::vector<std::pair<wxString, std::string>>& entries,
-             const wxString& comment = wxString())
-{
-    wxFFileOutputStream file(path);
-    wxZipOutputStream zip(file);
-    zip.SetComment(comment);
-    for (const auto& [name, bytes] : entries) {
-        zip.PutNextEntry(name);
-        zip.Write(bytes.data(), bytes.size());
-    }
-    zip.Close();
-}
-
-// name -> content of every entry, and the archive comment.
-std::map<wxString, std::string> ZipEntries(const wxString& path, wxString* comment = nullptr)
-{
-    std::map<wxString, std::string> entries;
-    wxFFileInputStream file(path);
-    wxZipInputStream zip(file);
-    std::unique_ptr<wxZipEntry> entry;
-    while (entry.reset(zip.GetNextEntry()), entry) {
-        std::string bytes;
-        char buf[512];
-        while (zip.Read(buf, sizeof buf).LastRead() > 0)
-            bytes.append(buf, zip.LastRead());
-        entries[entry->GetName()] = bytes;
-    }
-    if (comment)
-        *comment = zip.GetComment();
-    return entries;
+    std::vector<ZipEntryData> entries;
+    EXPECT_TRUE(ReadZip(path, entries, comment));
+    std::map<std::string, std::string> byName;
+    for (const ZipEntryData& e : entries)
+        byName[e.name] = e.bytes;
+    return byName;
 }
 
 TEST(wxMyINIConfigTest, ReadStringSelectsSectionAndTellsWhetherKeyExisted)
@@ -205,17 +177,18 @@ TEST(wxMyINIConfigTest, ReadsNumbers)
 
 TEST(wxMyINIConfigTest, ReadOnlyFileKeepsItsContent)
 {
-    if (IsRoot())
-        GTEST_SKIP() << "root writes read-only files anyway";
     TempDir dir;
+    ::chmod(dir.Path().fn_str(), 0777);
     const wxString path = dir.File("ro.ini");
     WriteBytes(path, "[S]\nk=old\n");
     ::chmod(path.fn_str(), 0444);
-    {
+    // 0: the flush failed and the destructor gave up quietly.
+    const int result = RunUnprivileged([&path] {
         wxMyINIConfig config(path);
         config.WriteString("new", "S", "k");
-        EXPECT_FALSE(config.Flush());
-    }
+        return config.Flush() ? 1 : 0;
+    });
+    EXPECT_EQ(result, 0);
     EXPECT_EQ(ReadBytes(path), "[S]\nk=old\n");
 }
 
@@ -223,8 +196,8 @@ TEST(wxMyINIConfigTest, ArchiveEntryIsReadAndChangesAreWrittenBack)
 {
     TempDir dir;
     const wxString stg = dir.File("Data.stg");
-    MakeZip(stg, {{"Other.txt", "keep me"}, {"Factory.ini", "[Meas]\nHumidityRangeMin=10.0\n"}},
-            "archive comment");
+    ASSERT_TRUE(WriteZip(stg, {{"Other.txt", "keep me"}, {"Factory.ini", "[Meas]\nHumidityRangeMin=10.0\n"}},
+                         "archive comment"));
     wxString tempPath;
     {
         wxMyINIConfig config(stg + "#zip:factory.INI");
@@ -249,7 +222,7 @@ TEST(wxMyINIConfigTest, UnchangedArchiveEntryLeavesArchiveUntouched)
 {
     TempDir dir;
     const wxString stg = dir.File("Data.stg");
-    MakeZip(stg, {{"Factory.ini", "[FineCal]\nDefaultStabtime=15\n"}});
+    ASSERT_TRUE(WriteZip(stg, {{"Factory.ini", "[FineCal]\nDefaultStabtime=15\n"}}));
     const std::string before = ReadBytes(stg);
     wxString tempPath;
     {
@@ -286,14 +259,12 @@ TEST(wxMyINIConfigTest, BrokenArchivesGiveDefaultsAndLoseWrites)
             config.WriteString("1", "Meas", "HumidityRangeMin");
         }
         EXPECT_EQ(ReadBytes(stg), c.bytes) << c.name;
-        wxArrayString left;
-        wxDir::GetAllFiles(dir.Path(), &left);
-        EXPECT_EQ(left.size(), 1u) << c.name;
+        EXPECT_EQ(FilesIn(dir.Path()).size(), 1u) << c.name;
     }
 
     TempDir dir;
     const wxString stg = dir.File("Data.stg");
-    MakeZip(stg, {{"Other.ini", "[Meas]\nHumidityRangeMin=1\n"}});
+    ASSERT_TRUE(WriteZip(stg, {{"Other.ini", "[Meas]\nHumidityRangeMin=1\n"}}));
     wxMyINIConfig config(stg + "#zip:Factory.ini");
     wxString value;
     EXPECT_FALSE(config.ReadString(&value, "Meas", "HumidityRangeMin", "10.0"));

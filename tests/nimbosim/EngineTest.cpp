@@ -105,11 +105,11 @@ TEST(FaultPlanTest, RefusesMalformedRules)
     const char* bad[] = {"bogus",       "split 0",  "garbage",    "garbage zz",   "nak",          "nak 100",
                          "delay -1",    "delay",    "drop extra", "drop times=0", "drop cmd=XYZ", "unplug 1 2",
                          "checksum 1", ""};
-    for (const char* spec : bad) {
+    for (const char* rule : bad) {
         nimbosim::FaultPlan plan;
         std::string error;
-        EXPECT_FALSE(plan.Add(spec, error)) << spec;
-        EXPECT_FALSE(error.empty()) << spec;
+        EXPECT_FALSE(plan.Add(rule, error)) << rule;
+        EXPECT_FALSE(error.empty()) << rule;
     }
 }
 

@@ -4,12 +4,8 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/clipbrd.h>
-#include <wx/filename.h>
 #include <wx/frame.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <vector>
 
@@ -54,18 +50,12 @@ private:
 };
 
 // A shown frame with one grid of 4 x 3 cells, so that the cursor and the cell
-// editors behave as on screen. Test processes run in parallel on one display
-// and share its clipboard and focus, so each test holds a lock meanwhile.
+// editors behave as on screen.
 class GridFixture : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        const wxString lockPath = wxFileName::GetTempDir() + "/nimbo-ui-tests.lock";
-        m_lock = open(lockPath.fn_str(), O_CREAT | O_RDWR, 0666);
-        ASSERT_GE(m_lock, 0);
-        ASSERT_EQ(flock(m_lock, LOCK_EX), 0);
-
         m_frame = new wxFrame(nullptr, wxID_ANY, "grid", wxDefaultPosition, wxSize(800, 600));
         m_grid = new wxMyGrid(m_frame, wxID_ANY);
     }
@@ -73,8 +63,6 @@ protected:
     void TearDown() override
     {
         delete m_frame;
-        if (m_lock >= 0)
-            close(m_lock);
     }
 
     // Builds the cells with a string table, or with the given table.
@@ -137,5 +125,4 @@ protected:
     wxMyGrid* m_grid = nullptr;
 
 private:
-    int m_lock = -1;
 };

@@ -30,6 +30,8 @@ struct TextCase {
     const char* shown;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
 class CodeTextTest : public testing::TestWithParam<TextCase> {};
 
 TEST_P(CodeTextTest, ShowsLabelOfCode)
@@ -78,6 +80,8 @@ struct StartCase {
     const char* cell;
     int selection;
 };
+
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
 
 class CodeEditorStartTest : public CodeEditorTest, public testing::WithParamInterface<StartCase> {};
 

@@ -17,6 +17,8 @@ struct TextCase {
     const char* shown;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
 class TimespanTextTest : public testing::TestWithParam<TextCase> {};
 
 TEST_P(TimespanTextTest, ShowsHoursAndMinutes)
@@ -49,6 +51,8 @@ struct ParseCase {
     long seconds;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+
 class TimespanParseTest : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(TimespanParseTest, LastTokensFallOnSmallestUnits)
@@ -80,6 +84,8 @@ struct EditCase {
     const char* stringCell;
     long longCell;
 };
+
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 
 class TimespanGridTest : public GridFixture
 {

@@ -1,5 +1,6 @@
 #include "util/AtomicFile.h"
 #include "TempDir.h"
+#include "Unprivileged.h"
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
@@ -47,13 +48,12 @@ TEST(AtomicFileTest, MissingFolderFailsWithoutLeftovers)
 
 TEST(AtomicFileTest, ReadOnlyFileStaysAsItIs)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes read-only files anyway";
     TempDir dir;
+    ::chmod(dir.Path().fn_str(), 0777);
     const wxString path = dir.File("ro.ini");
     WriteBytes(path, "old");
     ::chmod(path.fn_str(), 0444);
-    EXPECT_FALSE(WriteFileAtomically(path, "new"));
+    EXPECT_EQ(RunUnprivileged([&path] { return WriteFileAtomically(path, "new") ? 1 : 0; }), 0);
     EXPECT_EQ(ReadBytes(path), "old");
     EXPECT_EQ(FileCount(dir.Path()), 1u);
 }

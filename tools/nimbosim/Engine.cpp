@@ -213,13 +213,13 @@ std::string Engine::Control(const std::string& line, int64_t nowUs)
         return "OK";
     }
     if (command == "fault") {
-        const std::string spec = RestOf(in);
-        if (spec == "clear") {
+        const std::string rule = RestOf(in);
+        if (rule == "clear") {
             faults_.Clear();
             return "OK";
         }
         std::string error;
-        return faults_.Add(spec, error) ? "OK" : "ERR " + error;
+        return faults_.Add(rule, error) ? "OK" : "ERR " + error;
     }
     if (command == "faults")
         return "OK " + faults_.Describe();

@@ -60,9 +60,9 @@ std::string FaultPlan::Rule::Text() const
     return text;
 }
 
-bool FaultPlan::Add(const std::string& spec, std::string& error)
+bool FaultPlan::Add(const std::string& text, std::string& error)
 {
-    std::istringstream in(spec);
+    std::istringstream in(text);
     std::vector<std::string> args;
     std::string word;
     Rule rule;

@@ -30,7 +30,7 @@ public:
         std::vector<std::string> applied; // rule texts, for the trace
     };
 
-    bool Add(const std::string& spec, std::string& error);
+    bool Add(const std::string& text, std::string& error);
     void Clear();
     std::string Describe() const;
 

@@ -62,7 +62,7 @@ const char* Options::Usage()
            "  --table-size N       capacity of the fine-calibration table (default 10)\n"
            "  --messages HEX,...   codes in the calibrator's message list\n"
            "  --baud N             pace answers at N baud 8N1 (default instant)\n"
-           "  --fault SPEC         inject a fault (repeatable; see README)\n"
+           "  --fault RULE         inject a fault (repeatable; see README)\n"
            "  --control PATH       Unix socket for control commands\n"
            "  --trace FILE         trace of every frame received and sent\n";
 }

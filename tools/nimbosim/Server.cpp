@@ -37,9 +37,9 @@ Server::~Server()
 
 bool Server::Open(std::string& error)
 {
-    for (const std::string& spec : options_.faults)
-        if (!engine_.Faults().Add(spec, error)) {
-            error = "fault '" + spec + "': " + error;
+    for (const std::string& rule : options_.faults)
+        if (!engine_.Faults().Add(rule, error)) {
+            error = "fault '" + rule + "': " + error;
             return false;
         }
     if (wakePipe_[0] < 0 && pipe2(wakePipe_, O_NONBLOCK | O_CLOEXEC) != 0) {
