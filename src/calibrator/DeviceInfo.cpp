@@ -1,6 +1,18 @@
 #include "calibrator/DeviceInfo.h"
 
+#include <wx/intl.h>
+
 void DeviceInfo::Reset()
 {
     *this = DeviceInfo();
+}
+
+bool DeviceInfo::ClockBehindMoreThan(long limitS) const
+{
+    return autoPresent && HasClockReading() && ClockLag().GetSeconds() > limitS;
+}
+
+wxString DeviceInfo::FormatClockLag() const
+{
+    return ClockLag().Format(_("%D Tage %H Stunden %M Minuten %S Sekunden"));
 }

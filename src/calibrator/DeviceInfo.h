@@ -30,6 +30,16 @@ struct DeviceInfo
     // Back to the values before any read.
     void Reset();
 
+    // Both the unit's clock and the PC time of its reading are known.
+    bool HasClockReading() const { return autoClock.IsValid() && autoClockReadAt.IsValid(); }
+    // How far the unit's clock is behind the PC clock (negative: ahead).
+    wxTimeSpan ClockLag() const { return autoClockReadAt - autoClock; }
+    // The unit is present and its clock more than limitS whole seconds
+    // behind (milliseconds truncated); a clock running ahead never is.
+    bool ClockBehindMoreThan(long limitS) const;
+    // ClockLag as "%D Tage %H Stunden %M Minuten %S Sekunden", translated.
+    wxString FormatClockLag() const;
+
     bool autoPresent = false;
     bool modeRangeSupported = true;
     bool analogCalMode = false;

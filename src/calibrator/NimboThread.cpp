@@ -1,0 +1,676 @@
+#include "calibrator/NimboThread.h"
+
+#include "app/SettingKey.h"
+#include "app/wxMyINIConfig.h"
+#include "calibrator/MyNimboProtocol.h"
+#include "calibrator/NimboCodes.h"
+#include "calibrator/NimboEvents.h"
+#include "calibrator/NimboHost.h"
+#include "calibrator/tNimboThreadNotifyData.h"
+#include "link/wxMySerialPort.h"
+#include "util/wxMyString.h"
+
+#include <wx/intl.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kRxGapTimeoutMs = 500;
+// Any set point of 105 %RH or more means "no request".
+constexpr double kNoSetpointFrom = 105.0;
+constexpr double kReleaseSetpoint = 121.0;
+// Input readings below this are taken once more after a pause.
+constexpr double kInputSettleBelow = 0.1;
+constexpr long kInputSettleMs = 1000;
+constexpr long kSwitchSettleMs = 1000;
+
+// The ";"-separated numbers of a job text, read from the front.
+class JobArgs
+{
+public:
+    explicit JobArgs(const wxString& text) : m_rest(text) {}
+
+    bool Next(wxMyString& token)
+    {
+        wxString field;
+        const bool found = m_rest.GetNextToken(field, ';', '"', true);
+        token = field;
+        return found;
+    }
+    int NextInt()
+    {
+        wxMyString token;
+        int value = 0;
+        if (Next(token))
+            token.ToInt(value);
+        return value;
+    }
+    double NextDouble()
+    {
+        wxMyString token;
+        double value = 0;
+        if (Next(token))
+            token.ToDouble(value, true);
+        return value;
+    }
+    bool AtEnd() const { return wxString(m_rest).Trim(true).Trim(false).empty(); }
+
+private:
+    wxMyString m_rest;
+};
+
+wxString FormatNumber(const char* format, double value)
+{
+    return wxString::Format(format, value);
+}
+
+} // namespace
+
+NimboThread::NimboThread(const AppSettings& settings, wxMyINIConfig& userSettings, NimboHost& host,
+                         wxEvtHandler& notifyTarget)
+    : wxMyThread(notifyTarget)
+    , m_settings(settings)
+    , m_baud(SettingKeys::Baud.ReadText(userSettings))
+    , m_bits(SettingKeys::Bits.ReadText(userSettings))
+    , m_rxTxLog(SettingKeys::EnableRxTxLog.ReadLong(userSettings) != 0)
+    , m_host(host)
+{
+}
+
+// --- request operations (GUI thread) ---
+
+bool NimboThread::Append(int kind, int param, const wxString& text)
+{
+    {
+        wxMutexLocker lock(m_queueLock);
+        m_queue.push_back({kind, param, text});
+    }
+    Wake();
+    return true;
+}
+
+bool NimboThread::RequestReconnect(const wxString& portName)
+{
+    return Append(NimboJob::Reconnect, 0, portName);
+}
+
+bool NimboThread::RequestAbortWarmUp()
+{
+    return Append(NimboJob::AbortWarmUp);
+}
+
+bool NimboThread::RequestCustomerCal()
+{
+    return Append(NimboJob::CustomerCal);
+}
+
+bool NimboThread::RequestFactoryCal()
+{
+    return Append(NimboJob::FactoryCal);
+}
+
+bool NimboThread::RequestTempUnitC()
+{
+    return Append(NimboJob::TempUnitC);
+}
+
+bool NimboThread::RequestTempUnitF()
+{
+    return Append(NimboJob::TempUnitF);
+}
+
+bool NimboThread::RequestResetHumidityCal()
+{
+    return Append(NimboJob::ResetHumidityCal);
+}
+
+bool NimboThread::RequestFactoryReset()
+{
+    return Append(NimboJob::FactoryReset);
+}
+
+bool NimboThread::RequestSetAutoClock()
+{
+    return Append(NimboJob::SetAutoClock);
+}
+
+bool NimboThread::RequestDeviceData(int param)
+{
+    return Append(NimboJob::DeviceData, param);
+}
+
+bool NimboThread::RequestMessages(int param)
+{
+    return Append(NimboJob::Messages, param);
+}
+
+bool NimboThread::RequestPressure()
+{
+    return Append(NimboJob::Pressure);
+}
+
+bool NimboThread::RequestHumidity()
+{
+    return Append(NimboJob::Humidity);
+}
+
+bool NimboThread::RequestRefTemperature()
+{
+    return Append(NimboJob::RefTemperature);
+}
+
+bool NimboThread::RequestTemperature()
+{
+    return Append(NimboJob::Temperature);
+}
+
+bool NimboThread::RequestMonitorTolerance()
+{
+    return Append(NimboJob::MonitorTolerance);
+}
+
+bool NimboThread::RequestWriteRefTemperature(double value)
+{
+    return Append(NimboJob::WriteRefTemperature, 0, FormatNumber("%f", value));
+}
+
+bool NimboThread::RequestWriteMonitorSetpoint(double value, int n)
+{
+    return Append(NimboJob::WriteMonitorSetpoint, 0, wxString::Format("%f;%d", value, n));
+}
+
+bool NimboThread::RequestCandidateValue(int channel, int range, int tag)
+{
+    return Append(NimboJob::CandidateValue, 0, wxString::Format("%d;%d;%d", channel, range, tag));
+}
+
+bool NimboThread::RequestAnalogCalMode()
+{
+    return Append(NimboJob::AnalogCalMode);
+}
+
+bool NimboThread::RequestPressureAdjust()
+{
+    return Append(NimboJob::PressureAdjust);
+}
+
+bool NimboThread::RequestHumiditySetpoint(double value)
+{
+    return Append(NimboJob::HumiditySetpoint, 0, FormatNumber("%f", value));
+}
+
+bool NimboThread::RequestWriteHumCalTable(const wxString& text)
+{
+    return Append(NimboJob::WriteHumCalTable, 0, text);
+}
+
+bool NimboThread::RequestSetDac(int a, int b, double value)
+{
+    return Append(NimboJob::SetDac, 0, wxString::Format("%d;%d;%f", a, b, value));
+}
+
+bool NimboThread::RequestModeRange(int channel, int range)
+{
+    return Append(NimboJob::ModeRange, 0, wxString::Format("%d;%d", channel, range));
+}
+
+bool NimboThread::RequestSetAnalogCalMode(bool on)
+{
+    return Append(NimboJob::SetAnalogCalMode, 0, wxString::Format("%d", on ? 1 : 0));
+}
+
+// --- worker thread ---
+
+wxThread::ExitCode NimboThread::Entry()
+{
+    wxMySerialPort port;
+    port.SetThread(this);
+    port.EnableRxEvents(false);
+    port.SetLineSettings(std::atol(m_baud.utf8_str()), m_bits);
+    m_connected = port.Open(m_settings.COMPort);
+
+    MyNimboProtocol protocol;
+    protocol.SetSerialPort(&port);
+    protocol.SetThread(this);
+    protocol.SetAddressedMode(false);
+    protocol.SetRxGapTimeout(kRxGapTimeoutMs);
+    port.SetProtocol(&protocol);
+    if (m_rxTxLog)
+        protocol.SetRxTxLog(true, wxString());
+    m_port = &port;
+    m_protocol = &protocol;
+
+    tNimboThreadNotifyData started(m_connected ? tNimboThreadNotifyData::PortOpened
+                                               : tNimboThreadNotifyData::PortFailed,
+                                   m_connected, nullptr, 0);
+    Notify(started);
+
+    while (!m_stop) {
+        if (QueueIsEmpty())
+            WaitUntil([this] { return !QueueIsEmpty(); }, -1);
+        else
+            ExecuteJobs();
+    }
+
+    // Cancels any humidity request of the automatic unit.
+    if (m_connected && m_info.autoPresent)
+        protocol.WriteHumiditySetpoint(kReleaseSetpoint);
+    port.Close();
+    m_protocol = nullptr;
+    m_port = nullptr;
+    return 0;
+}
+
+bool NimboThread::QueueIsEmpty()
+{
+    wxMutexLocker lock(m_queueLock);
+    return m_queue.empty();
+}
+
+void NimboThread::ExecuteJobs()
+{
+    for (;;) {
+        NimboJob job;
+        {
+            wxMutexLocker lock(m_queueLock);
+            if (m_queue.empty())
+                return;
+            // The entry stays queued while it runs, so new requests go behind it.
+            job = m_queue.front();
+        }
+        if (m_stop || TestDestroy()) {
+            m_stop = true;
+            return;
+        }
+        RunJob(job);
+        wxMutexLocker lock(m_queueLock);
+        m_queue.pop_front();
+    }
+}
+
+bool NimboThread::Pause(long ms)
+{
+    WaitUntil([] { return false; }, ms);
+    return !m_stop;
+}
+
+void NimboThread::Notify(tNimboThreadNotifyData& data)
+{
+    wxNotifyEvent event(wxEVT_NIMBO_THREAD_NOTIFY, wxID_ANY);
+    event.SetEventObject(&data);
+    SendNotification(event);
+}
+
+void NimboThread::PostStatus(const wxString& text)
+{
+    tNimboThreadNotifyData data(tNimboThreadNotifyData::Status, true, nullptr, 0);
+    data.message = text;
+    Notify(data);
+}
+
+void NimboThread::PostResult(int kind, bool ok, int param)
+{
+    tNimboThreadNotifyData data(kind, ok, &m_info, param);
+    data.status = m_protocol->GetLastStatus();
+    Notify(data);
+}
+
+void NimboThread::RunJob(const NimboJob& job)
+{
+    if (job.kind == NimboJob::Reconnect) {
+        m_port->Close();
+        m_connected = m_port->Open(job.text);
+        Append(NimboJob::DeviceData);
+        return;
+    }
+    if (job.kind == NimboJob::DeviceData) {
+        ReadDeviceData(job);
+        return;
+    }
+    if (!m_connected)
+        return;
+
+    MyNimboProtocol& nimbo = *m_protocol;
+    const wxString progress = NimboJob::ProgressText(job.kind);
+    if (!progress.empty())
+        PostStatus(progress);
+
+    JobArgs args(job.text);
+    bool ok = false;
+    int notification = 0;
+    bool readDeviceAfter = false;
+    switch (job.kind) {
+    case NimboJob::AbortWarmUp:
+        ok = nimbo.AbortWarmUp();
+        readDeviceAfter = true;
+        break;
+    case NimboJob::CustomerCal:
+        ok = nimbo.SelectCustomerCal();
+        readDeviceAfter = true;
+        break;
+    case NimboJob::FactoryCal:
+        ok = nimbo.SelectFactoryCal();
+        readDeviceAfter = true;
+        break;
+    case NimboJob::TempUnitC:
+        ok = nimbo.SetTempUnit(0);
+        readDeviceAfter = true;
+        break;
+    case NimboJob::TempUnitF:
+        ok = nimbo.SetTempUnit(1);
+        readDeviceAfter = true;
+        break;
+    case NimboJob::ResetHumidityCal:
+        ok = nimbo.ResetHumidityCal(m_info.calMode);
+        readDeviceAfter = true;
+        break;
+    case NimboJob::FactoryReset:
+        ok = nimbo.ResetToFactorySettings();
+        readDeviceAfter = true;
+        break;
+    case NimboJob::SetAutoClock:
+        SetAutoClock();
+        return;
+    case NimboJob::Messages:
+        nimbo.SetNewsFlag();
+        ReadMessageList();
+        PostStatus(wxString());
+        PostResult(tNimboThreadNotifyData::Messages, true, job.param);
+        return;
+    case NimboJob::Pressure:
+        ok = nimbo.ReadPressureP1(m_info.pressureP1) && nimbo.ReadPressureP2(m_info.pressureP2);
+        notification = tNimboThreadNotifyData::Pressure;
+        break;
+    case NimboJob::Humidity:
+        ok = nimbo.ReadHumidity(m_info.humidity);
+        notification = tNimboThreadNotifyData::Humidity;
+        break;
+    case NimboJob::RefTemperature:
+        ok = nimbo.ReadInput(MyNimboProtocol::kInternalChannel, 0, m_info.refTemperature);
+        notification = tNimboThreadNotifyData::RefTemperature;
+        break;
+    case NimboJob::Temperature:
+        ok = nimbo.ReadTemperature(m_info.temperature);
+        notification = tNimboThreadNotifyData::Temperature;
+        break;
+    case NimboJob::MonitorTolerance:
+        ok = nimbo.ReadMonitorTolerance(m_info.monitorTolerance);
+        notification = tNimboThreadNotifyData::MonitorTolerance;
+        break;
+    case NimboJob::WriteRefTemperature:
+        ok = nimbo.WriteReferenceTemperature(m_info.calMode, args.NextDouble());
+        break;
+    case NimboJob::WriteMonitorSetpoint: {
+        const double value = args.NextDouble();
+        ok = nimbo.WriteMonitorSetpoint(m_info.calMode, value, args.NextInt());
+        break;
+    }
+    case NimboJob::CandidateValue:
+        ReadCandidateValue(job);
+        return;
+    case NimboJob::AnalogCalMode: {
+        unsigned char mode = 0;
+        ok = nimbo.ReadAnalogCalMode(mode);
+        m_info.analogCalMode = mode != 0;
+        notification = tNimboThreadNotifyData::AnalogCalMode;
+        break;
+    }
+    case NimboJob::PressureAdjust:
+        AdjustPressure(job);
+        return;
+    case NimboJob::HumiditySetpoint:
+        SetHumiditySetpoint(job);
+        return;
+    case NimboJob::WriteHumCalTable:
+        ok = WriteHumCalTable(job);
+        break;
+    case NimboJob::SetDac: {
+        const int a = args.NextInt();
+        const int b = args.NextInt();
+        ok = nimbo.SetDacValue(a, b, args.NextDouble());
+        break;
+    }
+    case NimboJob::ModeRange:
+        ok = true;
+        if (m_info.modeRangeSupported) {
+            const int channel = args.NextInt();
+            ok = nimbo.SetModeRange(channel, args.NextInt());
+            if (nimbo.GetLastStatus() == NimboCode::NotSupported)
+                m_info.modeRangeSupported = false;
+        }
+        break;
+    case NimboJob::SetAnalogCalMode:
+        ok = nimbo.SetAnalogCalMode(args.NextInt());
+        break;
+    default:
+        return;
+    }
+
+    PostStatus(ok ? wxString() : NimboJob::ErrorText(job.kind));
+    if (notification != 0)
+        PostResult(notification, ok, job.param);
+    if (readDeviceAfter)
+        Append(NimboJob::DeviceData);
+}
+
+void NimboThread::ReadDeviceData(const NimboJob& job)
+{
+    PostStatus(NimboJob::ProgressText(NimboJob::DeviceData));
+    bool ok = false;
+    if (m_connected) {
+        MyNimboProtocol& nimbo = *m_protocol;
+        DeviceInfo& info = m_info;
+        info.Reset();
+
+        ok = nimbo.Hello() && nimbo.ReadDevType(info.devType) && nimbo.ReadDevFW(info.devFW);
+        info.devFWVersion.Parse(info.devFW);
+        if (ok) {
+            ok = nimbo.ReadDevSerNr(info.devSerNr) && nimbo.ReadDevEl1(info.devEl1) &&
+                 nimbo.ReadCalMode(info.calMode) && nimbo.ReadBaseCalDone(info.baseCalDone) &&
+                 nimbo.ReadOffsetP1(info.calMode, info.offsP1) &&
+                 nimbo.ReadOffsetP2(info.calMode, info.offsP2) &&
+                 nimbo.ReadOffsetT(info.calMode, info.offsT) && nimbo.ReadTempUnit(info.tempUnitC) &&
+                 nimbo.ReadBroadcast(info.broadcastOn, info.broadcastValue);
+        }
+        if (ok) {
+            nimbo.SetModeRange(0, 0);
+            info.modeRangeSupported = nimbo.GetLastStatus() != NimboCode::NotSupported;
+            ok = nimbo.ReadHumCalTable(info.calMode, info.humCalTable);
+            if (ok) {
+                m_host.LogLine(wxString());
+                m_host.LogInfo(info.devType + " (" + info.devFW + ") " + info.devSerNr + " [" +
+                               info.devEl1 + "]");
+            }
+        }
+        ReadAutoUnit(ok);
+
+        // The messages are always read after a device read.
+        nimbo.SetNewsFlag();
+        if (ok)
+            ReadMessageList();
+    }
+    PostStatus(ok ? wxString() : NimboJob::ErrorText(NimboJob::DeviceData));
+    PostResult(tNimboThreadNotifyData::DeviceData, ok, job.param);
+}
+
+void NimboThread::ReadAutoUnit(bool& ok)
+{
+    MyNimboProtocol& nimbo = *m_protocol;
+    DeviceInfo& info = m_info;
+    info.autoPresent = nimbo.ReadAutoDevType(info.autoDevType);
+    if (!info.autoPresent)
+        return;
+
+    ok = ok && nimbo.ReadAutoDevFW(info.autoDevFW);
+    info.autoDevFWVersion.Parse(info.autoDevFW);
+    ok = ok && nimbo.ReadAutoDevSerNr(info.autoDevSerNr) && nimbo.ReadAutoDevEl1(info.autoDevEl1);
+    if (ok) {
+        if (nimbo.ReadAutoClock(info.autoClock))
+            info.autoClockReadAt = wxDateTime::Now();
+        else if (nimbo.GetLastStatus() != NimboCode::NotSupported)
+            ok = false;
+    }
+
+    wxString line = info.autoDevType + " (" + info.autoDevFW + ") " + info.autoDevSerNr + " [" +
+                    info.autoDevEl1 + "] Time=";
+    if (info.autoClock.IsValid())
+        line += info.autoClock.Format("%Y-%m-%d %H:%M:%S");
+    m_host.LogInfo(line);
+}
+
+void NimboThread::ReadMessageList()
+{
+    MyNimboProtocol& nimbo = *m_protocol;
+    DeviceInfo& info = m_info;
+    info.messages.clear();
+    info.messagesReadAt = wxDateTime::Now();
+    if (!m_connected || !nimbo.GetNewsFlag())
+        return;
+
+    PostStatus(NimboJob::ProgressText(NimboJob::Messages));
+    bool ok = nimbo.ReadMessages(info.messages);
+    if (info.autoPresent)
+        ok = nimbo.ReadAutoMessages(info.messages);
+    nimbo.ClearNewsFlag();
+
+    info.setpointSeen = std::any_of(info.messages.begin(), info.messages.end(),
+                                    [](const DeviceInfo::Message& m) {
+                                        return m.code == NimboCode::SetpointActive;
+                                    });
+    std::erase_if(info.messages,
+                  [](const DeviceInfo::Message& m) { return NimboCode::IsStatusCode(m.code); });
+    if (info.humidityRequested && !info.setpointSeen)
+        info.messages.push_back({DeviceInfo::Message::AutoUnit, NimboCode::AutoInterrupted});
+
+    for (const DeviceInfo::Message& message : info.messages)
+        m_host.LogLine(wxString::Format("Warn/Err 0x%02x: ", message.code) + GetMessageText(message.code));
+    PostStatus(ok ? wxString() : NimboJob::ErrorText(NimboJob::Messages));
+}
+
+void NimboThread::SetAutoClock()
+{
+    bool ok = true;
+    if (m_info.autoPresent) {
+        ok = m_protocol->WriteAutoClock(wxDateTime::Now());
+        if (ok && m_info.HasClockReading()) {
+            m_host.LogInfo(wxString::Format(_("Auto-Nimbo Uhrzeit synchronisiert (Abw.: %s)"),
+                                            m_info.FormatClockLag()));
+        }
+    }
+    PostStatus(ok ? wxString() : NimboJob::ErrorText(NimboJob::SetAutoClock));
+}
+
+bool NimboThread::ReadInputSettled(int channel, int range)
+{
+    MyNimboProtocol& nimbo = *m_protocol;
+    if (!nimbo.ReadInput(channel, range, m_info.candidateValue))
+        return false;
+    if (m_info.candidateValue >= kInputSettleBelow)
+        return true;
+    if (!Pause(kInputSettleMs))
+        return false;
+    return nimbo.ReadInput(channel, range, m_info.candidateValue);
+}
+
+void NimboThread::ReadCandidateValue(const NimboJob& job)
+{
+    MyNimboProtocol& nimbo = *m_protocol;
+    DeviceInfo& info = m_info;
+    JobArgs args(job.text);
+    const int channel = args.NextInt();
+    const int range = args.NextInt();
+    static const wxMyVersionInfo kModeRangeFirmware("2.00");
+
+    bool ok = true;
+    if (info.modeRangeSupported && info.devFWVersion.IsAtLeast(kModeRangeFirmware)) {
+        ok = nimbo.SetModeRange(channel, range);
+        if (nimbo.GetLastStatus() == NimboCode::NotSupported)
+            info.modeRangeSupported = false;
+    }
+    bool read = false;
+    for (int retries = 0;; ++retries) {
+        read = ok && ReadInputSettled(channel, range);
+        if (read || m_stop)
+            break;
+        const unsigned char status = nimbo.GetLastStatus();
+        const bool switchWrong =
+            status == NimboCode::RangeSwitchWrong || status == NimboCode::UnitSwitchWrong;
+        if (!switchWrong || !info.modeRangeSupported || retries >= kMaxSwitchRetries)
+            break;
+        nimbo.SetModeRange(channel, range);
+        if (nimbo.GetLastStatus() == NimboCode::NotSupported) {
+            info.modeRangeSupported = false;
+            break;
+        }
+        if (!Pause(kSwitchSettleMs))
+            break;
+        ok = true;
+    }
+
+    PostStatus(read ? wxString() : NimboJob::ErrorText(job.kind));
+    tNimboThreadNotifyData data(tNimboThreadNotifyData::CandidateValue, read, &m_info, job.param);
+    data.status = nimbo.GetLastStatus();
+    data.text = job.text;
+    Notify(data);
+}
+
+void NimboThread::AdjustPressure(const NimboJob& job)
+{
+    MyNimboProtocol& nimbo = *m_protocol;
+    DeviceInfo& info = m_info;
+    const double oldP1 = info.pressureP1;
+    const double oldP2 = info.pressureP2;
+    bool ok = nimbo.AdjustPressureTransmitter();
+    const unsigned char status = nimbo.GetLastStatus();
+    ok = ok && nimbo.ReadPressureP1(info.pressureP1) && nimbo.ReadPressureP2(info.pressureP2);
+    if (ok) {
+        m_host.LogInfo(_("Drucktransmitter-Abgleich (autom.): P1=") +
+                       wxString::Format("%.2f;P2=%.2f --> P1=%.2f;P2=%.2f", oldP1, oldP2,
+                                        info.pressureP1, info.pressureP2));
+    }
+    PostStatus(ok ? wxString() : NimboJob::ErrorText(job.kind));
+    tNimboThreadNotifyData data(tNimboThreadNotifyData::PressureAdjust, ok, &m_info, job.param);
+    data.status = status;
+    Notify(data);
+}
+
+void NimboThread::SetHumiditySetpoint(const NimboJob& job)
+{
+    bool ok = true;
+    // Without the automatic unit nothing is requested, so no set point is
+    // remembered that a message read would then report as interrupted.
+    if (m_info.autoPresent) {
+        wxMyString text(job.text);
+        double value = 0;
+        text.ToDouble(value, true);
+        ok = m_protocol->WriteHumiditySetpoint(value);
+        const bool requested = value < kNoSetpointFrom;
+        m_info.humidityRequested = requested;
+        m_info.setpointSeen = requested;
+    }
+    PostStatus(ok ? wxString() : NimboJob::ErrorText(job.kind));
+}
+
+bool NimboThread::WriteHumCalTable(const NimboJob& job)
+{
+    MyNimboProtocol& nimbo = *m_protocol;
+    if (!nimbo.ResetHumidityCal(m_info.calMode))
+        return false;
+    JobArgs args(job.text);
+    while (!args.AtEnd()) {
+        wxMyString fields[3];
+        double values[3] = {0, 0, 0};
+        for (int i = 0; i < 3; ++i) {
+            // An incomplete triple would write a made-up point.
+            if (!args.Next(fields[i]))
+                return false;
+            fields[i].ToDouble(values[i], true);
+        }
+        if (!nimbo.WriteHumCalPoint(m_info.calMode, values[0], values[1], values[2]) &&
+            nimbo.GetLastStatus() != NimboCode::ListOverflow)
+            return false;
+    }
+    return true;
+}

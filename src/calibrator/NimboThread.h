@@ -1,0 +1,107 @@
+#pragma once
+#include "app/AppSettings.h"
+#include "calibrator/DeviceInfo.h"
+#include "calibrator/NimboJob.h"
+#include "calibrator/wxMyThread.h"
+
+#include <wx/string.h>
+
+#include <deque>
+
+class MyNimboProtocol;
+class NimboHost;
+class tNimboThreadNotifyData;
+class wxMyINIConfig;
+class wxMySerialPort;
+
+// The device worker: owns the serial port and the protocol for its whole
+// run, keeps its own DeviceInfo and runs queued jobs one at a time, in the
+// order queued. Every status text and result goes to the GUI thread as a
+// notification that waits for its acknowledgement (wxMyThread).
+//
+// Request operations run on the GUI thread; each appends one job and
+// returns true. Everything else runs on the worker thread.
+//
+// Kind 61 retries its input query while the calibrator reports a wrong
+// RANGE/UNIT switch position (0x32/0x33) and accepts the mode/range
+// command, at most kMaxSwitchRetries times; a stop request ends the loop
+// (and its 1000 ms pauses) at once.
+class NimboThread : public wxMyThread
+{
+public:
+    static constexpr int kMaxSwitchRetries = 3;
+
+    // The line settings and the trace switch are read from userSettings
+    // here, on the constructing thread, so the worker never touches the
+    // configuration object the GUI thread works with.
+    NimboThread(const AppSettings& settings, wxMyINIConfig& userSettings, NimboHost& host,
+                wxEvtHandler& notifyTarget);
+
+    bool RequestReconnect(const wxString& portName);
+    bool RequestAbortWarmUp();
+    bool RequestCustomerCal();
+    bool RequestFactoryCal();
+    bool RequestTempUnitC();
+    bool RequestTempUnitF();
+    bool RequestResetHumidityCal();
+    bool RequestFactoryReset();
+    bool RequestSetAutoClock();
+    // param 2 makes the application open the pressure adjustment afterwards.
+    bool RequestDeviceData(int param);
+    bool RequestMessages(int param);
+    bool RequestPressure();
+    bool RequestHumidity();
+    bool RequestRefTemperature();
+    bool RequestTemperature();
+    bool RequestMonitorTolerance();
+    bool RequestWriteRefTemperature(double value);
+    bool RequestWriteMonitorSetpoint(double value, int n);
+    // tag is only passed back with the result.
+    bool RequestCandidateValue(int channel, int range, int tag);
+    bool RequestAnalogCalMode();
+    bool RequestPressureAdjust();
+    // 105 %RH or more ends the program-controlled set point.
+    bool RequestHumiditySetpoint(double value);
+    // Number triples, every number separated from the next by ";".
+    bool RequestWriteHumCalTable(const wxString& text);
+    bool RequestSetDac(int a, int b, double value);
+    bool RequestModeRange(int channel, int range);
+    bool RequestSetAnalogCalMode(bool on);
+
+protected:
+    ExitCode Entry() override;
+
+private:
+    bool Append(int kind, int param = 0, const wxString& text = wxString());
+    bool QueueIsEmpty();
+    void ExecuteJobs();
+    void RunJob(const NimboJob& job);
+
+    void ReadDeviceData(const NimboJob& job);
+    void ReadAutoUnit(bool& ok);
+    void ReadMessageList();
+    void SetAutoClock();
+    void ReadCandidateValue(const NimboJob& job);
+    bool ReadInputSettled(int channel, int range);
+    void AdjustPressure(const NimboJob& job);
+    void SetHumiditySetpoint(const NimboJob& job);
+    bool WriteHumCalTable(const NimboJob& job);
+    // Waits without giving up a stop request; false when asked to end.
+    bool Pause(long ms);
+
+    void Notify(tNimboThreadNotifyData& data);
+    void PostStatus(const wxString& text);
+    void PostResult(int kind, bool ok, int param);
+
+    AppSettings m_settings;
+    wxString m_baud;
+    wxString m_bits;
+    bool m_rxTxLog = false;
+    NimboHost& m_host;
+    DeviceInfo m_info;
+    std::deque<NimboJob> m_queue;
+    wxMutex m_queueLock;
+    // Valid while Entry runs.
+    wxMySerialPort* m_port = nullptr;
+    MyNimboProtocol* m_protocol = nullptr;
+};

@@ -1,0 +1,62 @@
+#include "link/TraxFrameRing.h"
+
+#include <algorithm>
+#include <cstring>
+
+int TraxFrameRing::Append(const unsigned char* data, int count)
+{
+    const int stored = std::clamp(count, 0, kCapacity - m_count);
+    const int tail = (m_head + m_count) % kCapacity;
+    const int first = std::min(stored, kCapacity - tail);
+    std::memcpy(m_bytes + tail, data, static_cast<size_t>(first));
+    std::memcpy(m_bytes, data + first, static_cast<size_t>(stored - first));
+    m_count += stored;
+    return stored;
+}
+
+void TraxFrameRing::Clear()
+{
+    m_head = 0;
+    m_count = 0;
+}
+
+void TraxFrameRing::Drop(int count)
+{
+    count = std::clamp(count, 0, m_count);
+    m_head = (m_head + count) % kCapacity;
+    m_count -= count;
+}
+
+int TraxFrameRing::FrameLength(bool addressed) const
+{
+    const int minFrame = addressed ? kMinAddressedFrame : kMinFrame;
+    return minFrame + At(minFrame - 2);
+}
+
+bool TraxFrameRing::FindFrame(bool addressed, bool lookPastUnfinished)
+{
+    const int minFrame = addressed ? kMinAddressedFrame : kMinFrame;
+    int firstUnfinished = -1;
+    int start = 0;
+    for (; m_count - start >= minFrame; ++start) {
+        const int length = minFrame + At(start + minFrame - 2);
+        if (m_count - start < length) {
+            if (firstUnfinished < 0)
+                firstUnfinished = start;
+            if (!lookPastUnfinished)
+                break;
+            continue;
+        }
+        unsigned char sum = 0;
+        for (int i = 0; i < length - 1; ++i)
+            sum = static_cast<unsigned char>(sum + At(start + i));
+        if (sum == At(start + length - 1)) {
+            Drop(start);
+            return true;
+        }
+    }
+    // A complete candidate with a wrong sum never becomes a frame; dropping it
+    // now keeps noise from filling the ring and pushing out a later answer.
+    Drop(firstUnfinished < 0 ? start : firstUnfinished);
+    return false;
+}

@@ -1,0 +1,61 @@
+#include "link/WaitForRxThread.h"
+
+#include "link/wxMyProtocol.h"
+#include "link/wxMySerialPort.h"
+#include "link/wxMySerialPortEvent.h"
+
+#include <wx/app.h>
+
+#include <mutex>
+
+namespace {
+// Pause on a line that reports readiness without data (hung up or failing),
+// which would otherwise wake the loop without end.
+constexpr int kFaultPauseMs = 10;
+constexpr int kChunkSize = 256;
+}
+
+WaitForRxThread::WaitForRxThread(wxMySerialPort* port)
+    : wxThread(wxTHREAD_JOINABLE)
+    , m_port(port)
+{
+}
+
+void WaitForRxThread::Stop()
+{
+    m_stopRequested = true;
+    m_port->WakeUp();
+    Wait();
+}
+
+wxThread::ExitCode WaitForRxThread::Entry()
+{
+    unsigned char buf[kChunkSize];
+    while (!m_stopRequested && !TestDestroy()) {
+        if (m_port->WaitForInput() != SerialDevice::WaitResult::Ready)
+            continue;
+        if (!m_port->BytesAvailable()) {
+            m_port->WaitForWakeUp(kFaultPauseMs);
+            continue;
+        }
+        bool delivered = false;
+        int count = 0;
+        {
+            std::lock_guard<std::mutex> lock(m_port->m_protocolMutex);
+            if (wxMyProtocol* protocol = m_port->m_protocol) {
+                count = m_port->Read(buf, kChunkSize);
+                if (count != 0)
+                    protocol->OnReceive(buf, count);
+                delivered = true;
+            }
+        }
+        wxAppConsole* app = wxAppConsole::GetInstance();
+        if (m_port->m_rxEventsEnabled && app)
+            wxQueueEvent(app, new wxMySerialPortEvent(wxMySerialPortEvent::KindDataReceived, m_port));
+        if (!delivered)
+            m_port->WaitForWakeUp(-1); // the bytes wait in the driver until a protocol is attached
+        else if (count < 0)
+            m_port->WaitForWakeUp(kFaultPauseMs);
+    }
+    return nullptr;
+}

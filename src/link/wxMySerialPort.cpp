@@ -1,0 +1,147 @@
+#include "link/wxMySerialPort.h"
+
+#include "app/SerialDeviceMap.h"
+#include "link/WaitForRxThread.h"
+#include "link/wxMyProtocol.h"
+#include "util/wxMyString.h"
+
+#include <wx/config.h>
+#include <wx/time.h>
+
+#include <cstdlib>
+
+wxMySerialPort::wxMySerialPort()
+{
+    m_rxThread = new WaitForRxThread(this);
+    if (m_rxThread->Create() != wxTHREAD_NO_ERROR || m_rxThread->Run() != wxTHREAD_NO_ERROR) {
+        delete m_rxThread;
+        m_rxThread = nullptr;
+    }
+}
+
+wxMySerialPort::~wxMySerialPort()
+{
+    Close();
+    wxMyProtocol* protocol;
+    {
+        std::lock_guard<std::mutex> lock(m_protocolMutex);
+        protocol = m_protocol;
+    }
+    if (protocol)
+        protocol->SetSerialPort(nullptr);
+    SetProtocol(nullptr);
+    if (m_rxThread) {
+        m_rxThread->Stop();
+        delete m_rxThread;
+    }
+}
+
+bool wxMySerialPort::ReadSettings(wxConfigBase* config, const wxString& group)
+{
+    wxString baud = "9600";
+    wxString bits = "8N1";
+    if (config) {
+        config->SetPath(group.StartsWith("/") ? group : "/" + group);
+        config->Read("Baud", &baud, "9600");
+        config->Read("Bits", &bits, "8N1");
+    }
+    return SetLineSettings(std::atol(baud.mb_str()), bits);
+}
+
+bool wxMySerialPort::SetLineSettings(long baud, const wxString& bits)
+{
+    wxMyString upper(bits);
+    upper.MakeUpperDE();
+    if (upper.length() <= 2)
+        return false;
+    if (!IsSupportedBaudRate(baud))
+        return false;
+    SetBaudRate(static_cast<int>(baud));
+
+    switch (static_cast<char>(upper[1])) {
+    case 'N': SetParity(ParityNone); break;
+    case 'O': SetParity(ParityOdd); break;
+    case 'E': SetParity(ParityEven); break;
+    default: return false;
+    }
+    const wxUniChar data = upper[0];
+    if (data < '5' || data > '8')
+        return false;
+    SetDataBits(static_cast<int>(data - '0'));
+    const wxUniChar stop = upper[2];
+    if (stop != '1' && stop != '2')
+        return false;
+    SetStopBits(static_cast<int>(stop - '0'));
+    SetRtsCts(false);
+    SetXonXoff(false);
+    return true;
+}
+
+wxString wxMySerialPort::MakeDeviceName(const wxString& name, int& number)
+{
+    wxMyString com(name);
+    com.MakeUpperDE();
+    if (!com.StartsWith("COM"))
+        com.Prepend("COM");
+    number = std::atoi(com.Mid(3).mb_str());
+    return com;
+}
+
+bool wxMySerialPort::Open(const wxString& name)
+{
+    int number = 0;
+    const wxString path = MapComNameToDevicePath(wxConfigBase::Get(false), MakeDeviceName(name, number));
+    // Held so that the open marker precedes the first delivery of the new line.
+    std::lock_guard<std::mutex> lock(m_protocolMutex);
+    if (OpenDevice(path) != 0)
+        return false;
+    m_portNumber = number;
+    m_portName = name;
+    m_openTime = wxGetLocalTimeMillis();
+    if (m_protocol)
+        m_protocol->OnSerPortOpen();
+    return true;
+}
+
+bool wxMySerialPort::Close()
+{
+    // Held so that no delivery follows the close marker.
+    std::lock_guard<std::mutex> lock(m_protocolMutex);
+    if (m_protocol)
+        m_protocol->OnSerPortClose();
+    m_portNumber = 0;
+    m_portName.clear();
+    m_openTime = 0;
+    return CloseDevice() == 0;
+}
+
+bool wxMySerialPort::BytesAvailable()
+{
+    int queued = 0;
+    return IsOpen() && QueryInputQueue(queued) == 0 && queued > 0;
+}
+
+int wxMySerialPort::Read(unsigned char* buf, int max)
+{
+    return IsOpen() ? ReadBytes(buf, max) : -1;
+}
+
+int wxMySerialPort::Write(const unsigned char* buf, int len)
+{
+    return IsOpen() ? WriteBytes(buf, len) : -1;
+}
+
+void wxMySerialPort::SetProtocol(wxMyProtocol* protocol)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_protocolMutex);
+        if (m_protocol && m_protocol != protocol && IsOpen())
+            m_protocol->OnSerPortClose();
+        if (protocol && protocol != m_protocol && IsOpen())
+            protocol->OnSerPortOpen();
+        m_protocol = protocol;
+    }
+    // Bytes may be waiting in the driver for a protocol.
+    if (protocol)
+        WakeUp();
+}

@@ -1,0 +1,63 @@
+#pragma once
+#include "link/SerialDevice.h"
+
+#include <wx/longlong.h>
+#include <wx/string.h>
+
+#include <atomic>
+#include <mutex>
+
+class wxConfigBase;
+class wxMyProtocol;
+class wxThread;
+class WaitForRxThread;
+
+// The one COM port of the system with its receive thread. The worker thread
+// opens, writes, closes and attaches the protocol; the receive thread hands
+// every received chunk to the attached protocol under the protocol lock.
+class wxMySerialPort : public SerialDevice
+{
+public:
+    wxMySerialPort();
+    ~wxMySerialPort() override;
+
+    // "Baud" (default "9600") and "Bits" (default "8N1") of group, applied
+    // with SetLineSettings.
+    bool ReadSettings(wxConfigBase* config, const wxString& group);
+    // bits: data bits, parity letter N/O/E, stop bits ("8N1"). Each value is
+    // stored as soon as it is checked, so a failure keeps what came before.
+    bool SetLineSettings(long baud, const wxString& bits);
+
+    // name: a COM name as the operator types it ("com3", "5", "COM12"); the
+    // device comes from the [SerialDevices] mapping of the user settings.
+    bool Open(const wxString& name);
+    // The COM name ("COM12") of name, and its number.
+    static wxString MakeDeviceName(const wxString& name, int& number);
+    bool Close();
+    bool BytesAvailable();
+    int Read(unsigned char* buf, int max);
+    int Write(const unsigned char* buf, int len);
+
+    void SetProtocol(wxMyProtocol* protocol);
+    void SetThread(wxThread* thread) { m_thread = thread; }
+    wxThread* GetThread() const { return m_thread; }
+    void EnableRxEvents(bool enable) { m_rxEventsEnabled = enable; }
+
+    // Of the last successful Open; 0 / empty while closed.
+    int GetPortNumber() const { return m_portNumber; }
+    const wxString& GetPortName() const { return m_portName; }
+    wxLongLong GetOpenTime() const { return m_openTime; }
+
+private:
+    friend class WaitForRxThread;
+
+    int m_portNumber = 0;
+    wxString m_portName;
+    wxLongLong m_openTime = 0;
+    std::atomic<bool> m_rxEventsEnabled {true};
+    wxThread* m_thread = nullptr;
+
+    std::mutex m_protocolMutex;
+    wxMyProtocol* m_protocol = nullptr;
+    WaitForRxThread* m_rxThread = nullptr;
+};

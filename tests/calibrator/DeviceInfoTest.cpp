@@ -1,0 +1,86 @@
+#include "calibrator/DeviceInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+
+namespace {
+
+struct LagCase
+{
+    const char* name;
+    bool autoPresent;
+    long lagMs; // PC time of the reading minus the unit's clock
+    bool behind;
+};
+
+class ClockLagTest : public testing::TestWithParam<LagCase>
+{
+};
+
+TEST_P(ClockLagTest, QuestionOnlyWhenMoreThan30WholeSecondsBehind)
+{
+    const LagCase& c = GetParam();
+    DeviceInfo info;
+    info.autoPresent = c.autoPresent;
+    info.autoClock = wxDateTime(5, wxDateTime::Mar, 2024, 14, 7, 9);
+    info.autoClockReadAt = info.autoClock + wxTimeSpan::Milliseconds(c.lagMs);
+    EXPECT_EQ(info.ClockBehindMoreThan(30), c.behind);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClockLagTest,
+    testing::Values(LagCase{"Behind40s", true, 40000, true},
+                    LagCase{"Ahead40s", true, -40000, false},
+                    LagCase{"Behind30s", true, 30000, false},
+                    LagCase{"Behind30sAndMilliseconds", true, 30999, false},
+                    LagCase{"Behind31s", true, 31000, true},
+                    LagCase{"UnitAbsent", false, 40000, false}),
+    [](const testing::TestParamInfo<LagCase>& info) { return std::string(info.param.name); });
+
+TEST(DeviceInfo, ClockCheckNeedsBothTimes)
+{
+    DeviceInfo info;
+    info.autoPresent = true;
+    info.autoClockReadAt = wxDateTime::Now();
+    EXPECT_FALSE(info.ClockBehindMoreThan(30));
+}
+
+TEST(DeviceInfo, LagIsFormattedInDaysHoursMinutesSeconds)
+{
+    DeviceInfo info;
+    info.autoClock = wxDateTime(5, wxDateTime::Mar, 2024, 14, 7, 9);
+    info.autoClockReadAt = info.autoClock + wxTimeSpan(26, 3, 4);
+    EXPECT_EQ(info.FormatClockLag().utf8_string(), "1 Tage 02 Stunden 03 Minuten 04 Sekunden");
+}
+
+TEST(DeviceInfo, ResetRestoresTheValuesBeforeAnyRead)
+{
+    DeviceInfo info;
+    info.autoPresent = true;
+    info.modeRangeSupported = false;
+    info.calMode = false;
+    info.tempUnitC = false;
+    info.devFW = "X1.0";
+    info.devFWVersion.Parse("2.10");
+    info.humidity = DBL_MAX;
+    info.autoClock = wxDateTime::Now();
+    info.messages.push_back({DeviceInfo::Message::Calibrator, 0x20});
+    info.humCalTable.push_back({10, 11, 12});
+    info.humidityRequested = true;
+    info.Reset();
+    EXPECT_FALSE(info.autoPresent);
+    EXPECT_TRUE(info.modeRangeSupported);
+    EXPECT_TRUE(info.calMode);
+    EXPECT_TRUE(info.tempUnitC);
+    EXPECT_TRUE(info.devFW.empty());
+    EXPECT_EQ(info.devFWVersion.GetMajor(), 0);
+    EXPECT_EQ(info.devFWVersion.GetMinor(), 0);
+    EXPECT_EQ(info.humidity, 0);
+    EXPECT_FALSE(info.autoClock.IsValid());
+    EXPECT_TRUE(info.messages.empty());
+    EXPECT_TRUE(info.humCalTable.empty());
+    EXPECT_FALSE(info.humidityRequested);
+}
+
+} // namespace

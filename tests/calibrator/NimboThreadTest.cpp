@@ -1,0 +1,380 @@
+#include "WorkerFixture.h"
+#include "calibrator/NimboEvents.h"
+#include "calibrator/NimboJob.h"
+#include "calibrator/NimboThread.h"
+
+#include <wx/app.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The request that cancels the unit's set point: 0x91 with 121.0.
+const std::string kRelease = "91040000F242C9";
+
+bool Contains(const std::vector<std::string>& list, const std::string& item)
+{
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+std::vector<int> CodesOf(const DeviceInfo& info)
+{
+    std::vector<int> codes;
+    for (const DeviceInfo::Message& message : info.messages)
+        codes.push_back(message.code);
+    return codes;
+}
+
+using NimboThreadTest = WorkerFixture;
+
+TEST_F(NimboThreadTest, DeviceReadFillsTheRecordWithTheAutoUnit)
+{
+    Start();
+    ASSERT_TRUE(WaitForDeviceRead());
+    const DeviceInfo info = Info();
+    EXPECT_EQ(info.devType, "NimboCal");
+    EXPECT_EQ(info.devFW, "2.10");
+    EXPECT_EQ(info.devFWVersion.GetMajor(), 2);
+    EXPECT_EQ(info.devFWVersion.GetMinor(), 10);
+    EXPECT_EQ(info.devSerNr, "NC-24017");
+    EXPECT_EQ(info.devEl1, "EL-31852");
+    EXPECT_FALSE(info.calMode) << "the simulator runs the customer set";
+    EXPECT_TRUE(info.baseCalDone);
+    EXPECT_TRUE(info.tempUnitC);
+    EXPECT_FLOAT_EQ(info.offsP1, -1.25);
+    EXPECT_FLOAT_EQ(info.offsP2, 0.25);
+    EXPECT_TRUE(info.modeRangeSupported);
+    EXPECT_TRUE(info.humCalTable.empty());
+    EXPECT_TRUE(info.autoPresent);
+    EXPECT_EQ(info.autoDevType, "Auto-Nimbo");
+    EXPECT_EQ(info.autoDevFW, "1.05");
+    EXPECT_EQ(info.autoDevSerNr, "AN-24005");
+    EXPECT_EQ(info.autoDevEl1, "EL-41207");
+    EXPECT_TRUE(info.HasClockReading());
+    EXPECT_TRUE(info.messagesReadAt.IsValid());
+    EXPECT_FALSE(Contains(host.statuses, Error(NimboJob::DeviceData)));
+
+    const std::vector<std::string> log = host.Log();
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[0], "line: ");
+    EXPECT_EQ(log[1], "info: NimboCal (2.10) NC-24017 [EL-31852]");
+    EXPECT_EQ(log[2].rfind("info: Auto-Nimbo (1.05) AN-24005 [EL-41207] Time=20", 0), 0u) << log[2];
+
+    // The first read that finds the unit ends a set point left from before.
+    ASSERT_TRUE(Barrier());
+    EXPECT_EQ(sim->Frames(0x91), std::vector<std::string>{kRelease});
+}
+
+TEST_F(NimboThreadTest, DeviceReadWithoutTheUnitProbesOnceAndLeavesItsFieldsEmpty)
+{
+    Start({"--no-auto"});
+    ASSERT_TRUE(WaitForDeviceRead());
+    const DeviceInfo info = Info();
+    EXPECT_EQ(info.devType, "NimboCal");
+    EXPECT_FALSE(info.autoPresent);
+    EXPECT_TRUE(info.autoDevType.empty());
+    EXPECT_TRUE(info.autoDevFW.empty());
+    EXPECT_TRUE(info.autoDevSerNr.empty());
+    EXPECT_TRUE(info.autoDevEl1.empty());
+    EXPECT_EQ(info.autoDevFWVersion.GetMajor(), 0);
+    EXPECT_FALSE(info.autoClock.IsValid());
+    EXPECT_FALSE(Contains(host.statuses, Error(NimboJob::DeviceData))) << "a missing unit is no failure";
+    ASSERT_TRUE(Barrier());
+    EXPECT_EQ(sim->Count(0x9C), 1);
+    const std::vector<int> commands = sim->Commands();
+    EXPECT_EQ(std::count_if(commands.begin(), commands.end(), [](int c) { return c >= 0x90 && c <= 0x9D; }),
+              1) << "nothing else is asked of a unit that is not there";
+}
+
+TEST_F(NimboThreadTest, QueuedJobsRunInOrderEachAcknowledgedBeforeTheNextStarts)
+{
+    Start({"--no-auto"});
+    ASSERT_TRUE(WaitForDeviceRead());
+    sim->ClearFrames();
+    recorder.entries.clear();
+    host.statuses.clear();
+
+    int temperatureReadsWhileUnacknowledged = -1;
+    host.onStatus = [&](const std::string& text) {
+        const auto& s = host.statuses;
+        if (text.empty() && s.size() >= 2 && s[s.size() - 2] == Progress(NimboJob::Humidity)) {
+            // The GUI thread is slow to acknowledge: the worker must wait.
+            std::this_thread::sleep_for(300ms);
+            temperatureReadsWhileUnacknowledged = sim->Count(0x44);
+        }
+    };
+    nimbo.RequestHumidity();
+    nimbo.RequestTemperature();
+    nimbo.RequestPressure();
+    ASSERT_TRUE(Pump([&] { return recorder.entries.size() == 3; }));
+
+    EXPECT_EQ(temperatureReadsWhileUnacknowledged, 0);
+    EXPECT_EQ(recorder.Types(), (std::vector<wxEventType>{wxEVT_NIMBO_HUMIDITY, wxEVT_NIMBO_TEMPERATURE,
+                                                           wxEVT_NIMBO_PRESSURE}));
+    EXPECT_EQ(host.statuses, (std::vector<std::string>{Progress(NimboJob::Humidity), "",
+                                                        Progress(NimboJob::Temperature), "",
+                                                        Progress(NimboJob::Pressure), ""}));
+    EXPECT_EQ(sim->Commands(), (std::vector<int>{0x41, 0x44, 0x4A, 0x4B}));
+    const DeviceInfo info = Info();
+    EXPECT_NEAR(info.humidity, 45, 1);
+    EXPECT_NEAR(info.temperature, 23, 0.01);
+    EXPECT_NEAR(info.pressureP1, 1013.75, 0.01);
+    EXPECT_NEAR(info.pressureP2, 1013.25, 0.01);
+}
+
+TEST_F(NimboThreadTest, SwitchingJobsReadTheDeviceAfterwards)
+{
+    Start({"--no-auto"});
+    ASSERT_TRUE(WaitForDeviceRead());
+    ASSERT_TRUE(nimbo.GetWorker()->RequestTempUnitF());
+    // The worker queues the device read once the switch is done.
+    ASSERT_TRUE(Pump([&] { return sim->Count(0x70) == 2; }));
+    ASSERT_TRUE(Barrier());
+    EXPECT_FALSE(Info().tempUnitC);
+    EXPECT_EQ(sim->Count(0x76), 1);
+    EXPECT_EQ(sim->Count(0x70), 2) << "one device read at start, one after the switch";
+}
+
+class CandidateRecoveryTest : public WorkerFixture, public testing::WithParamInterface<int>
+{
+};
+
+TEST_P(CandidateRecoveryTest, WrongSwitchPositionIsFixedByModeRangeAndReadAgain)
+{
+    Start({"--no-auto"});
+    ASSERT_TRUE(WaitForDeviceRead());
+    sim->ClearFrames();
+    char fault[32];
+    std::snprintf(fault, sizeof fault, "fault nak %02X cmd=4F", GetParam());
+    ASSERT_EQ(sim->Control(fault), "OK");
+    ASSERT_TRUE(nimbo.RequestCandidateValue(1, 1, 7));
+    ASSERT_TRUE(Pump([&] { return !recorder.entries.empty(); }));
+
+    EXPECT_EQ(sim->Commands(), (std::vector<int>{0x68, 0x67, 0x4F, 0x68, 0x67, 0x4F}));
+    ASSERT_EQ(recorder.entries.size(), 1u);
+    EXPECT_EQ(recorder.entries[0].type, wxEVT_NIMBO_CANDIDATE_VALUE);
+    EXPECT_EQ(recorder.entries[0].text, "1;1;7");
+    EXPECT_NEAR(Info().candidateValue, 45.1, 1);
+    EXPECT_EQ(host.statuses.back(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, CandidateRecoveryTest, testing::Values(0x32, 0x33));
+
+TEST_F(NimboThreadTest, CandidateRetriesEndAfterTheirBound)
+{
+    Start({"--no-auto"});
+    ASSERT_TRUE(WaitForDeviceRead());
+    sim->ClearFrames();
+    ASSERT_EQ(sim->Control("fault nak 32 cmd=4F times=always"), "OK");
+    ASSERT_TRUE(nimbo.RequestCandidateValue(2, 3, 1));
+    ASSERT_TRUE(Pump([&] { return !recorder.entries.empty(); }));
+
+    EXPECT_EQ(sim->Count(0x4F), 1 + NimboThread::kMaxSwitchRetries);
+    EXPECT_EQ(recorder.entries[0].value, 0x32);
+    EXPECT_EQ(Info().candidateValue, DBL_MAX);
+    EXPECT_EQ(host.statuses.back(), Error(NimboJob::CandidateValue));
+}
+
+TEST_F(NimboThreadTest, StopRequestEndsTheCandidateRetriesAtOnce)
+{
+    Start({"--no-auto"});
+    ASSERT_TRUE(WaitForDeviceRead());
+    ASSERT_EQ(sim->Control("fault nak 32 cmd=4F times=always"), "OK");
+    ASSERT_TRUE(nimbo.RequestCandidateValue(1, 1, 1));
+    ASSERT_TRUE(Pump([&] { return sim->Count(0x4F) == 1; }));
+    const Clock::time_point start = Clock::now();
+    host.closingDown = true;
+    nimbo.StopWorker();
+    // The remaining retries alone would take several seconds.
+    EXPECT_LT(Clock::now() - start, 2500ms);
+    EXPECT_LE(sim->Count(0x4F), 2);
+}
+
+TEST_F(NimboThreadTest, CalibratorWithoutModeRangeCommandsIsNotAskedAgain)
+{
+    Start({"--no-auto", "--no-mode-range"});
+    ASSERT_TRUE(WaitForDeviceRead());
+    EXPECT_FALSE(Info().modeRangeSupported);
+    sim->ClearFrames();
+    ASSERT_TRUE(nimbo.RequestCandidateValue(1, 1, 1));
+    ASSERT_TRUE(Pump([&] { return !recorder.entries.empty(); }));
+    EXPECT_EQ(sim->Commands(), std::vector<int>{0x4F}) << "the switch position is the operator's business";
+    EXPECT_EQ(recorder.entries[0].value, 0x32);
+}
+
+TEST_F(NimboThreadTest, NotSupportedDuringCandidateReadClearsModeRange)
+{
+    Start({"--no-auto"});
+    ASSERT_TRUE(WaitForDeviceRead());
+    ASSERT_EQ(sim->Control("fault nak FE cmd=68"), "OK");
+    ASSERT_TRUE(nimbo.RequestCandidateValue(1, 1, 1));
+    ASSERT_TRUE(Pump([&] { return !recorder.entries.empty(); }));
+    EXPECT_FALSE(Info().modeRangeSupported);
+    EXPECT_EQ(recorder.entries[0].value, 0xFE);
+    EXPECT_EQ(host.statuses.back(), Error(NimboJob::CandidateValue));
+}
+
+TEST_F(NimboThreadTest, SetpointRequestAndTheInterruptedMessage)
+{
+    Start();
+    ASSERT_TRUE(WaitForDeviceRead());
+    ASSERT_EQ(sim->Control("messages 20,A0"), "OK");
+    ASSERT_EQ(sim->Control("automessages A5,41,BF"), "OK");
+
+    ASSERT_TRUE(nimbo.RequestHumiditySetpoint(50.0));
+    ASSERT_TRUE(nimbo.RequestMessages(0));
+    ASSERT_TRUE(Barrier());
+    DeviceInfo info = Info();
+    EXPECT_TRUE(info.humidityRequested);
+    EXPECT_TRUE(info.setpointSeen) << "the running unit reports 0xB0";
+    EXPECT_EQ(CodesOf(info), (std::vector<int>{0x20, 0x41}));
+    const std::vector<std::string> log = host.Log();
+    EXPECT_TRUE(Contains(log, "line: Warn/Err 0x20: Warnung: Feuchte hoch"));
+    EXPECT_TRUE(Contains(log, "line: Warn/Err 0x41: Auto-Nimbo: Sollwert wird nicht erreicht "
+                              "(Handregler nicht vollst. geoeffnet?)"));
+
+    // The unit no longer lists 0xB0.
+    ASSERT_EQ(sim->Control("fault nak EF cmd=90"), "OK");
+    ASSERT_TRUE(nimbo.RequestMessages(0));
+    ASSERT_TRUE(Barrier());
+    info = Info();
+    EXPECT_FALSE(info.setpointSeen);
+    EXPECT_EQ(CodesOf(info), (std::vector<int>{0x20, 0x43}));
+    EXPECT_EQ(info.messages.back().source, DeviceInfo::Message::AutoUnit);
+
+    ASSERT_TRUE(nimbo.RequestHumiditySetpoint(121.0));
+    ASSERT_TRUE(nimbo.RequestMessages(0));
+    ASSERT_TRUE(Barrier());
+    info = Info();
+    EXPECT_FALSE(info.humidityRequested);
+    EXPECT_EQ(CodesOf(info), (std::vector<int>{0x20, 0x41}));
+    EXPECT_EQ(sim->Frames(0x91), (std::vector<std::string>{kRelease, "9104000048421F", kRelease}));
+}
+
+TEST_F(NimboThreadTest, SetpointWithoutTheUnitIsNotRemembered)
+{
+    Start({"--no-auto"});
+    ASSERT_TRUE(WaitForDeviceRead());
+    ASSERT_TRUE(nimbo.RequestHumiditySetpoint(50.0));
+    ASSERT_TRUE(nimbo.RequestMessages(0));
+    ASSERT_TRUE(Barrier());
+    EXPECT_FALSE(Info().humidityRequested);
+    EXPECT_TRUE(Info().messages.empty());
+    EXPECT_EQ(sim->Count(0x91), 0);
+}
+
+struct TableCase
+{
+    const char* name;
+    const char* text;
+    bool ok;
+    int points;
+};
+
+void PrintTo(const TableCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HumCalTableTest : public WorkerFixture, public testing::WithParamInterface<TableCase>
+{
+};
+
+TEST_P(HumCalTableTest, ResetsTheSetThenWritesTheTriples)
+{
+    const TableCase& c = GetParam();
+    Start({"--no-auto", "--table-size", "2"});
+    ASSERT_TRUE(WaitForDeviceRead());
+    sim->ClearFrames();
+    ASSERT_TRUE(nimbo.RequestWriteHumCalTable(c.text));
+    ASSERT_TRUE(Barrier());
+    const std::vector<int> commands = sim->Commands();
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands[0], 0x78) << "the customer set is active";
+    EXPECT_EQ(sim->Count(0x62), c.points);
+    EXPECT_TRUE(Contains(host.statuses, c.ok ? "" : Error(NimboJob::WriteHumCalTable)));
+    EXPECT_EQ(host.statuses[host.statuses.size() - 3], c.ok ? "" : Error(NimboJob::WriteHumCalTable));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, HumCalTableTest,
+    testing::Values(TableCase{"EmptyOnlyResets", "", true, 0},
+                    TableCase{"OverflowCountsAsSuccess", "10;10.5;10;50;50.2;50;90;89.6;90", true, 3},
+                    TableCase{"IncompleteTripleIsNotWritten", "10;10.5;10;50;50.2", false, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NimboThreadTest, PressureAdjustmentLogsOldAndNewPressures)
+{
+    Start({"--no-auto"});
+    ASSERT_TRUE(WaitForDeviceRead());
+    ASSERT_TRUE(nimbo.RequestPressure());
+    ASSERT_TRUE(nimbo.RequestPressureAdjust());
+    ASSERT_TRUE(Pump([&] { return recorder.entries.size() == 2; }));
+    EXPECT_EQ(recorder.entries[1].type, wxEVT_NIMBO_PRESSURE_ADJUST);
+    EXPECT_EQ(recorder.entries[1].value, 1);
+    EXPECT_TRUE(Contains(host.Log(),
+                         "info: Drucktransmitter-Abgleich (autom.): P1=1013.75;P2=1013.25 --> P1=1013.25;P2=1013.25"));
+}
+
+TEST_F(NimboThreadTest, DisconnectedPortSkipsJobsAndOnlyTheDeviceReadReports)
+{
+    StartDisconnected();
+    ASSERT_TRUE(Pump([&] { return !host.Log().empty(); }));
+    EXPECT_EQ(host.Log(), std::vector<std::string>{"info: FEHLER bei NimboCal-Initialisierung!"});
+    NimboThread* worker = nimbo.GetWorker();
+    ASSERT_TRUE(worker->RequestAbortWarmUp());
+    ASSERT_TRUE(nimbo.RequestHumidity());
+    ASSERT_TRUE(nimbo.RequestDeviceData(0));
+    ASSERT_TRUE(WaitForDeviceRead());
+    EXPECT_EQ(host.statuses, (std::vector<std::string>{Progress(NimboJob::DeviceData),
+                                                        Error(NimboJob::DeviceData)}));
+    EXPECT_TRUE(recorder.entries.empty());
+    EXPECT_TRUE(Info().devType.empty());
+
+    // A new port brings the calibrator in, with a device read of its own.
+    sim = std::make_unique<SimDevice>(dir.Path().utf8_string(), std::vector<std::string>{"--no-auto"});
+    ASSERT_TRUE(sim->IsOk());
+    MapToSimulator("COM8");
+    ASSERT_TRUE(worker->RequestReconnect("COM8"));
+    ASSERT_TRUE(Pump([&] { return sim->Count(0x70) == 1; }));
+    ASSERT_TRUE(Barrier());
+    EXPECT_EQ(Info().devType, "NimboCal");
+}
+
+TEST_F(NimboThreadTest, StoppingReleasesTheSetpointEvenWhileANotificationWaits)
+{
+    Start();
+    ASSERT_TRUE(WaitForDeviceRead());
+    ASSERT_TRUE(Barrier());
+    sim->ClearFrames();
+    // Nobody processes events from here on: the job's first notification stays unacknowledged.
+    ASSERT_TRUE(nimbo.RequestHumidity());
+    std::this_thread::sleep_for(100ms);
+    const Clock::time_point start = Clock::now();
+    host.closingDown = true;
+    nimbo.StopWorker();
+    EXPECT_LT(Clock::now() - start, 5s);
+    EXPECT_EQ(nimbo.GetWorker(), nullptr);
+    const std::vector<std::string> frames = sim->Frames();
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.back(), kRelease);
+    EXPECT_EQ(sim->Count(0x91), 1);
+    wxTheApp->ProcessPendingEvents();
+}
+
+TEST_F(NimboThreadTest, StoppingWithoutTheUnitSendsNothing)
+{
+    Start({"--no-auto"});
+    ASSERT_TRUE(WaitForDeviceRead());
+    ASSERT_TRUE(Barrier());
+    sim->ClearFrames();
+    host.closingDown = true;
+    nimbo.StopWorker();
+    EXPECT_EQ(sim->Count(), 0);
+}
+
+} // namespace
