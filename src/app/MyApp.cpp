@@ -4,6 +4,7 @@
 #include "app/SelComPortDlg.h"
 #include "app/SettingKey.h"
 #include "app/wxMyINIConfig.h"
+#include "calibrator/NimboThread.h"
 
 #include <wx/cmdline.h>
 #include <wx/frame.h>
@@ -32,7 +33,10 @@ MyApp& wxGetApp()
     return *static_cast<MyApp*>(wxApp::GetInstance());
 }
 
-MyApp::MyApp() = default;
+MyApp::MyApp()
+{
+    Bind(wxEVT_IDLE, &MyApp::OnIdle, this);
+}
 
 MyApp::~MyApp() = default;
 
@@ -111,10 +115,10 @@ void MyApp::LoadSettings()
     if (wxMyINIConfig* settings = GetUserSettings())
         m_settings.COMPort = SettingKeys::COMPort.ReadText(*settings);
     if (!m_settings.COMPort.StartsWith("COM"))
-        ChooseComPort();
+        ChooseComPort(false);
 }
 
-bool MyApp::ChooseComPort()
+bool MyApp::ChooseComPort(bool handToWorker)
 {
     SelComPortDlg dialog(GetTopWindow(), SelComPortDlg::PortNumberOf(m_settings.COMPort));
     if (dialog.ShowModal() != wxID_OK)
@@ -126,16 +130,26 @@ bool MyApp::ChooseComPort()
             settings->Flush();
         }
     }
+    if (handToWorker && GetWorker())
+        GetWorker()->RequestReconnect(m_settings.COMPort);
     return true;
+}
+
+void MyApp::LogInfo(const wxString& text)
+{
+    wxLogMessage("%s", text);
 }
 
 void MyApp::ShowStatus(const wxString& text)
 {
-    if (m_closingDown)
-        return;
-    auto* frame = dynamic_cast<wxFrame*>(GetTopWindow());
+    auto* frame = dynamic_cast<wxFrame*>(GetMainWindow());
     if (frame && frame->GetStatusBar())
         frame->SetStatusText(text.empty() ? _("Bereit") : text, 0);
+}
+
+wxWindow* MyApp::GetMainWindow() const
+{
+    return m_closingDown ? nullptr : GetTopWindow();
 }
 
 void MyApp::Shutdown()
@@ -144,6 +158,8 @@ void MyApp::Shutdown()
         return;
     m_shutdownDone = true;
     m_closingDown = true;
+    m_nimbo.StopWorker();
+    m_nimbo.ClearSubscriptions();
     m_instanceChecker.reset();
     // Lines other threads logged are still buffered; they come first.
     wxLog::FlushActive();
@@ -175,6 +191,16 @@ void MyApp::WriteStartBanner()
     LogLine(rule);
     LogLine(wxString::Format(_("Application started, %s..."), GetTitleText(true, true, true, false)));
     LogLine(rule);
+}
+
+void MyApp::OnIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    if (m_workerStarted || !m_initDone)
+        return;
+    m_workerStarted = true;
+    if (wxMyINIConfig* settings = GetUserSettings())
+        m_nimbo.StartWorker(m_settings, *settings);
 }
 
 void MyApp::OnTerminateSignal(int)

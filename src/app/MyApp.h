@@ -1,15 +1,24 @@
 #pragma once
 #include "app/AppSettings.h"
 #include "app/wxMyApp.h"
+#include "calibrator/NimboHost.h"
+#include "calibrator/NimboStatus.h"
 
 #include <memory>
 
 class wxSingleInstanceChecker;
 
 // The NimboCal application object: single instance, settings, command line,
-// start banner, status texts and the COM port choice; it ends the program
-// cleanly on SIGTERM and SIGINT as on closing the main window.
-class MyApp : public wxMyApp
+// start banner, status texts, the COM port choice and the calibrator side
+// (worker, DeviceInfo copy, notifications); it ends the program cleanly on
+// SIGTERM and SIGINT as on closing the main window.
+//
+// For the windows: read calibrator values only between LockDeviceInfo and
+// UnlockDeviceInfo; subscribe to the worker's result events with Subscribe
+// and leave with Unsubscribe(this, wxEVT_NIMBO_ANY) before being destroyed;
+// queue jobs through GetNimbo() (or GetWorker() for the jobs the window
+// hands over itself; both need a worker, GetWorker() may be null).
+class MyApp : public wxMyApp, public NimboHost
 {
 public:
     MyApp();
@@ -28,23 +37,45 @@ public:
     // that does not begin with "COM" asks for one at once.
     void LoadSettings();
     // Runs the COM port dialog; on OK the port changes for this run and, when
-    // the user ticked the box, in the settings too. True when confirmed.
-    bool ChooseComPort();
-    // Field 0 of the main window's status bar; an empty text shows "Bereit".
-    void ShowStatus(const wxString& text);
-    // Ends logging for the run; only the first call acts.
+    // the user ticked the box, in the settings too; with handToWorker a
+    // running worker reopens its port on it. True when confirmed.
+    bool ChooseComPort(bool handToWorker);
+    // Stops the worker, empties the subscriptions and ends logging for the
+    // run; only the first call acts.
     void Shutdown();
     // The switches h/help (usage text with the logo) and p/peq. The usage
     // text is shown on help and on errors; false then, and the program ends.
     bool ParseCommandLine(int argCount, wxChar** args);
 
-    bool GetAutoPressureAdjust() const { return m_autoPressureAdjust; }
     const wxString& GetComPort() const { return m_settings.COMPort; }
     const AppSettings& GetAppSettings() const { return m_settings; }
     bool IsInitDone() const { return m_initDone; }
-    bool IsClosingDown() const { return m_closingDown; }
+
+    // NimboHost.
+    void LogLine(const wxString& text) override { wxMyApp::LogLine(text); }
+    void LogInfo(const wxString& text) override;
+    bool IsClosingDown() const override { return m_closingDown; }
+    // Field 0 of the main window's status bar; an empty text shows "Bereit".
+    void ShowStatus(const wxString& text) override;
+    // The top window until Shutdown; null before any exists.
+    wxWindow* GetMainWindow() const override;
+    bool GetAutoPressureAdjust() const override { return m_autoPressureAdjust; }
+
+    // The calibrator side: job requests, read flags, set point release.
+    NimboStatus& GetNimbo() { return m_nimbo; }
+    // Null when no worker runs.
+    NimboThread* GetWorker() const { return m_nimbo.GetWorker(); }
+    DeviceInfo& LockDeviceInfo() { return m_nimbo.LockDeviceInfo(); }
+    void UnlockDeviceInfo() { m_nimbo.UnlockDeviceInfo(); }
+    // A device read was queued and has not reported back yet.
+    bool IsDeviceReadPending() const { return m_nimbo.IsDeviceReadPending(); }
+    void Subscribe(wxEvtHandler* handler, wxEventType type) { m_nimbo.Subscribe(handler, type); }
+    void Unsubscribe(wxEvtHandler* handler, wxEventType type) { m_nimbo.Unsubscribe(handler, type); }
+    bool IsWorkerStarted() const { return m_workerStarted; }
 
 private:
+    // The first idle event after the start starts the worker, once.
+    void OnIdle(wxIdleEvent& event);
     void WriteStartBanner();
     static void OnTerminateSignal(int signal);
 
@@ -52,8 +83,10 @@ private:
     std::unique_ptr<wxSingleInstanceChecker> m_instanceChecker;
     bool m_autoPressureAdjust = false;
     bool m_initDone = false;
+    bool m_workerStarted = false;
     bool m_shutdownDone = false;
     bool m_closingDown = false;
+    NimboStatus m_nimbo{*this};
 };
 
 wxDECLARE_APP(MyApp);

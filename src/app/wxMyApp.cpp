@@ -464,10 +464,8 @@ wxMyApp::~wxMyApp()
 
 bool wxMyApp::OnInit()
 {
-    if (!wxFileSystem::HasHandlerForPath("x.zip#zip:y"))
-        wxFileSystem::AddHandler(new wxArchiveFSHandler);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_ICO))
-        wxImage::AddHandler(new wxICOHandler);
+    wxFileSystem::AddHandler(new wxArchiveFSHandler);
+    wxImage::AddHandler(new wxICOHandler);
 
     delete wxConfigBase::Set(new wxMyINIConfig(GetAppName(), GetVendorName(), GetSettingsFilePath(), wxString(),
                                                wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_NO_ESCAPE_CHARACTERS));

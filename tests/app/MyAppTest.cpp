@@ -4,6 +4,7 @@
 #include "TestModalHook.h"
 #include "app/ProgramVersion.h"
 #include "app/SelComPortDlg.h"
+#include "WorkerSupport.h"
 
 #include <wx/frame.h>
 #include <wx/statusbr.h>
@@ -130,6 +131,40 @@ TEST_F(MyAppTest, ShutdownLogsOnceAndOnlyOnce)
     ASSERT_NE(first, std::string::npos) << log;
     EXPECT_EQ(log.find(line, first + 1), std::string::npos) << log;
     EXPECT_TRUE(wxGetApp().IsClosingDown());
+}
+
+TEST_F(MyAppTest, PressureAdjustmentOpensAfterTheFirstDeviceReadOnlyWithTheSwitch)
+{
+    for (const bool withSwitch : {false, true}) {
+        TempDir dir;
+        const wxString link = dir.File("tty");
+        const auto simulator = StartSimulator(link);
+        WriteSettings("[General]\nCOMPort=COM1\n[SerialDevices]\nCOM1=" + link.utf8_string() + "\n");
+        MyApp& app = wxGetApp();
+        std::vector<std::wstring> args{L"nimbocal"};
+        if (withSwitch)
+            args.emplace_back(L"-p");
+        std::vector<wxChar*> argv;
+        for (std::wstring& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ASSERT_TRUE(app.ParseCommandLine(static_cast<int>(args.size()), argv.data()));
+        app.LoadSettings();
+
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "main");
+        int adjustCommands = 0;
+        frame->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++adjustCommands; }, NimboStatus::kPressureAdjustCommand);
+        app.SetTopWindow(frame);
+        ASSERT_TRUE(app.GetNimbo().StartWorker(app.GetAppSettings(), *wxMyApp::GetUserSettings()));
+        // The message read (0x80) ends the device read; its result follows.
+        ASSERT_TRUE(PumpUntil([&] { return simulator->Control("count 80") == "OK 1" && !app.IsDeviceReadPending(); }));
+        // The command is posted while the result is handled; one more turn delivers it.
+        app.Yield();
+        EXPECT_EQ(adjustCommands, withSwitch ? 1 : 0) << withSwitch;
+        app.GetNimbo().StopWorker();
+        frame->Destroy();
+        app.Yield();
+    }
 }
 
 TEST(MyAppYieldTest, NestedYieldReturnsAtOnceWithoutProcessingEvents)

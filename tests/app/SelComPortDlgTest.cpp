@@ -4,6 +4,8 @@
 #include "TestModalHook.h"
 #include "app/MyApp.h"
 
+#include "WorkerSupport.h"
+
 #include <wx/checkbox.h>
 #include <wx/textctrl.h>
 
@@ -87,7 +89,7 @@ TEST_F(SelComPortDlgTest, ConfirmedPortWithoutRememberChangesThisRunOnly)
     WriteSettings("[General]\nCOMPort=COM12\n");
     MyApp& app = wxGetApp();
     app.LoadSettings();
-    wxTEST_DIALOG(EXPECT_TRUE(app.ChooseComPort()), ComPortAnswer("12", "4", false, wxID_OK));
+    wxTEST_DIALOG(EXPECT_TRUE(app.ChooseComPort(false)), ComPortAnswer("12", "4", false, wxID_OK));
     EXPECT_EQ(app.GetComPort(), "COM4");
     EXPECT_EQ(SettingsOnDisk(), "[General]\nCOMPort=COM12\n");
 }
@@ -97,7 +99,7 @@ TEST_F(SelComPortDlgTest, RememberedPortIsStored)
     WriteSettings("[General]\nCOMPort=COM2\n");
     MyApp& app = wxGetApp();
     app.LoadSettings();
-    wxTEST_DIALOG(EXPECT_TRUE(app.ChooseComPort()), ComPortAnswer("2", "9", true, wxID_OK));
+    wxTEST_DIALOG(EXPECT_TRUE(app.ChooseComPort(false)), ComPortAnswer("2", "9", true, wxID_OK));
     EXPECT_EQ(app.GetComPort(), "COM9");
     EXPECT_NE(SettingsOnDisk().find("COMPort=COM9\n"), std::string::npos) << SettingsOnDisk();
 }
@@ -107,7 +109,7 @@ TEST_F(SelComPortDlgTest, CancelChangesNothing)
     WriteSettings("[General]\nCOMPort=COM2\n");
     MyApp& app = wxGetApp();
     app.LoadSettings();
-    wxTEST_DIALOG(EXPECT_FALSE(app.ChooseComPort()), ComPortAnswer("2", "", false, wxID_CANCEL));
+    wxTEST_DIALOG(EXPECT_FALSE(app.ChooseComPort(false)), ComPortAnswer("2", "", false, wxID_CANCEL));
     EXPECT_EQ(app.GetComPort(), "COM2");
 }
 
@@ -128,6 +130,28 @@ TEST_F(SelComPortDlgTest, NumbersOutsideThePortRangeAreRefused)
         EXPECT_TRUE(dialog.Validate() && dialog.TransferDataFromWindow()) << typed;
         EXPECT_EQ(dialog.GetPortNumber(), wxAtoi(typed));
     }
+}
+
+TEST_F(SelComPortDlgTest, ConfirmedPortIsHandedToTheRunningWorker)
+{
+    const wxString first = m_dir.File("ttyFirst");
+    const wxString second = m_dir.File("ttySecond");
+    const auto simFirst = StartSimulator(first);
+    const auto simSecond = StartSimulator(second);
+    WriteSettings("[General]\nCOMPort=COM1\n[SerialDevices]\nCOM1=" + first.utf8_string() + "\nCOM2=" +
+                  second.utf8_string() + "\n");
+    MyApp& app = wxGetApp();
+    app.LoadSettings();
+    ASSERT_TRUE(app.GetNimbo().StartWorker(app.GetAppSettings(), *wxMyApp::GetUserSettings()));
+    // The device read after connecting ends with the message read (0x80).
+    ASSERT_TRUE(PumpUntil([&] { return simFirst->Control("count 80") == "OK 1"; }));
+
+    wxTEST_DIALOG(EXPECT_TRUE(app.ChooseComPort(true)), ComPortAnswer("1", "2", false, wxID_OK));
+    EXPECT_TRUE(PumpUntil([&] { return simSecond->Control("count 80") == "OK 1"; }));
+    EXPECT_EQ(simFirst->Control("count 70"), "OK 1") << "one Hello on the first port only";
+    EXPECT_EQ(simSecond->Control("count 70"), "OK 1");
+    app.Shutdown();
+    EXPECT_EQ(app.GetWorker(), nullptr);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <wx/filename.h>
 
 namespace {
 
@@ -80,6 +81,76 @@ TEST_F(EndToEndTest, StartWritesTheBannerAndCloseTheShutdownLine)
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back(), "Application shut down...");
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "Application shut down..."), 1);
+}
+
+// 121.0 as the float of a humidity set point request (0x91): the release.
+constexpr char kReleaseRequest[] = "RX 91 04 00 00 F2 42";
+
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+TEST_F(EndToEndTest, DeviceIsReadAtStartAndItsSetPointReleasedAtClose)
+{
+    const struct {
+        bool autoUnit;
+        const char* unitLine;
+        size_t releasesAtClose;
+    } cases[] = {
+        {true, "Auto-Nimbo (1.05) AN-24005 [EL-41207] Time=", 1},
+        {false, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        ProgramFolder folder;
+        const wxString link = folder.File("ttyNimbo");
+        const wxString trace = folder.File("trace.txt");
+        std::vector<std::string> simArgs{"--link", link.utf8_string(), "--trace", trace.utf8_string()};
+        if (!c.autoUnit)
+            simArgs.push_back("--no-auto");
+        Process simulator(wxString(NIMBO_STAGE_DIR "/nimbosim"), simArgs, folder.Home(), folder.File("sim.txt"));
+        ASSERT_TRUE(WaitUntil(kStartMs, [&] { return wxFileName::Exists(link, wxFILE_EXISTS_SYMLINK); }));
+        folder.WriteSettings(kSettings + "[SerialDevices]\nCOM1=" + link.utf8_string() + "\n");
+
+        Process program(folder.File("nimbocal"), {}, folder.Home(), folder.File("output.txt"));
+        const std::string deviceLine = "NimboCal (2.10) NC-24017 [EL-31852]";
+        ASSERT_TRUE(WaitUntil(kStartMs, [&] {
+            const std::vector<std::string> m = Messages(folder.Log());
+            return std::find(m.begin(), m.end(), deviceLine) != m.end();
+        })) << folder.Log();
+        const std::vector<std::string> messages = Messages(folder.Log());
+        EXPECT_TRUE(HasBanner(messages));
+        // An empty line comes before the device line.
+        const auto device = std::find(messages.begin(), messages.end(), deviceLine);
+        EXPECT_EQ(*(device - 1), "");
+        if (c.unitLine) {
+            EXPECT_TRUE(WaitUntil(kStartMs, [&] { return Contains(folder.Log(), c.unitLine); })) << folder.Log();
+        }
+        // The message read ends the device read.
+        EXPECT_TRUE(WaitUntil(kStartMs, [&] { return Contains(ReadBytes(trace), "ReadMessages"); }));
+        const std::string traceBefore = ReadBytes(trace);
+        for (const char* command : {"Hello", "ReadDevType", "ReadDevFW", "ReadDevSerNr", "ReadMessages"})
+            EXPECT_TRUE(Contains(traceBefore, command)) << command << "\n" << traceBefore;
+        // One worker, started once: one connection greeting.
+        EXPECT_EQ(Count(traceBefore, "RX 70 01 00 71  Hello"), 1u) << traceBefore;
+        // With the unit, its set point left from an earlier run is released after the first read.
+        if (c.autoUnit) {
+            EXPECT_TRUE(WaitUntil(kStartMs, [&] { return Count(ReadBytes(trace), kReleaseRequest) == 1; }));
+        }
+
+        program.Signal(SIGTERM);
+        int exitCode = -1;
+        ASSERT_TRUE(program.WaitForExit(kEndMs, exitCode));
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_EQ(Messages(folder.Log()).back(), "Application shut down...");
+        const std::string traceAfter = ReadBytes(trace);
+        EXPECT_EQ(Count(traceAfter, kReleaseRequest), (c.autoUnit ? 1 : 0) + c.releasesAtClose) << traceAfter;
+        simulator.Signal(SIGTERM);
+        ASSERT_TRUE(simulator.WaitForExit(kEndMs, exitCode));
+    }
 }
 
 TEST_F(EndToEndTest, SecondStartEndsAtOnceAndSilently)
