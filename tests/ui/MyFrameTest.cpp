@@ -1,5 +1,6 @@
 #include "FrameFixture.h"
 
+#include "app/AboutDlg.h"
 #include "ui/MainMenu.h"
 
 #include <wx/button.h>
@@ -150,6 +151,24 @@ TEST_F(MyFrameTest, CommandsWithoutQuestion)
     Command(MainMenu::ID_CHOOSE_COM_PORT);
     EXPECT_EQ(m_host.jobs, (Jobs{"AnalogCalMode", "DeviceData 0", "DeviceData 0"}));
     EXPECT_EQ(m_host.calls, Jobs{"ChooseComPort"});
+}
+
+// The About box as the window opens it: its identifier and title.
+class ExpectAbout : public wxExpectModalBase<AboutDlg, ExpectAbout>
+{
+protected:
+    int OnInvoked(AboutDlg* dialog) const override
+    {
+        EXPECT_EQ(dialog->GetId(), 10006);
+        EXPECT_TRUE(dialog->GetTitle().StartsWith("Info ueber ")) << dialog->GetTitle();
+        return wxID_OK;
+    }
+};
+
+TEST_F(MyFrameTest, AboutShowsTheAboutBox)
+{
+    CreateFrame();
+    wxTEST_DIALOG(Command(MainMenu::ID_ABOUT), ExpectAbout());
 }
 
 TEST_F(MyFrameTest, MenuEnabling)
