@@ -126,10 +126,8 @@ MyFrame::~MyFrame()
 void MyFrame::BuildPages()
 {
     auto* panel = new wxPanel(this);
-    panel->SetExtraStyle(wxWS_EX_VALIDATE_RECURSIVELY);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_book = new wxToolbook(panel, ID_PAGE_BOOK);
-    m_book->SetExtraStyle(wxWS_EX_VALIDATE_RECURSIVELY);
 
     auto* images = new wxImageList(32, 32);
     for (const char* const* picture : {config_xpm, meas_xpm, const_xpm, Data_warn_xpm})
@@ -138,7 +136,6 @@ void MyFrame::BuildPages()
 
     m_book->AddPage(BuildConfigPage(m_book), _("Konfiguration"), true, PAGE_CONFIG);
     auto* measurement = new wxPanel(m_book);
-    measurement->SetExtraStyle(wxWS_EX_VALIDATE_RECURSIVELY);
     m_book->AddPage(measurement, _("Messung"), false, PAGE_MEASUREMENT);
     m_book->AddPage(BuildFixedSetpointPage(m_book), _("Fixwert RH"), false, PAGE_FIXED_SETPOINT);
     m_book->AddPage(BuildWarningsPage(m_book), _("Fehler"), false, PAGE_WARNINGS);
@@ -156,7 +153,6 @@ void MyFrame::BuildPages()
 wxWindow* MyFrame::BuildConfigPage(wxWindow* parent)
 {
     auto* page = new wxPanel(parent);
-    page->SetExtraStyle(wxWS_EX_VALIDATE_RECURSIVELY);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
 
     auto* rows = new wxFlexGridSizer(3, wxSize(8, 4));
@@ -202,7 +198,6 @@ wxWindow* MyFrame::BuildConfigPage(wxWindow* parent)
 wxWindow* MyFrame::BuildFixedSetpointPage(wxWindow* parent)
 {
     auto* page = new wxPanel(parent);
-    page->SetExtraStyle(wxWS_EX_VALIDATE_RECURSIVELY);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* group = new wxStaticBoxSizer(wxVERTICAL, page, _("Feuchte-Fixwert"));
     wxWindow* box = group->GetStaticBox();
@@ -236,7 +231,6 @@ wxWindow* MyFrame::BuildFixedSetpointPage(wxWindow* parent)
 wxWindow* MyFrame::BuildWarningsPage(wxWindow* parent)
 {
     auto* page = new wxPanel(parent);
-    page->SetExtraStyle(wxWS_EX_VALIDATE_RECURSIVELY);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(new wxStaticText(page, wxID_ANY, _("Warnungen und Fehler:")), 0, wxALL, 8);
     sizer->Add(new wxTextCtrl(page, ID_WARNINGS, wxString(), wxDefaultPosition, wxDefaultSize,
