@@ -1,5 +1,6 @@
 #pragma once
 #include "app/wxMyVersionInfo.h"
+#include "calibrator/NimboStatus.h"
 
 #include <wx/defs.h>
 
@@ -17,7 +18,7 @@ enum Id {
     ID_SWITCH_TEMP_UNIT = 10032,
     // Also posted by the application after a device read for the automatic
     // pressure adjustment.
-    ID_PRESSURE_ADJUST = 10033,
+    ID_PRESSURE_ADJUST = NimboStatus::kPressureAdjustCommand,
     ID_HUMIDITY_ADJUST_6PT = 10034,
     ID_TEMPERATURE_CAL = 10035,
     ID_MONITOR_CAL = 10036,
