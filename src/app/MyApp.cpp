@@ -3,8 +3,10 @@
 #include "app/MakerInfo.h"
 #include "app/SelComPortDlg.h"
 #include "app/SettingKey.h"
+#include "app/WindowIds.h"
 #include "app/wxMyINIConfig.h"
 #include "calibrator/NimboThread.h"
+#include "ui/MyFrame.h"
 
 #include <wx/cmdline.h>
 #include <wx/frame.h>
@@ -70,11 +72,16 @@ bool MyApp::OnInit()
     wxImage::AddHandler(new wxJPEGHandler);
     wxImage::AddHandler(new wxGIFHandler);
 
+    // The window owns itself; it becomes the top window.
+    auto* frame = new MyFrame(*this, nullptr, ID_MAIN_WINDOW, GetTitleText(true, true, false, false),
+                              wxDefaultPosition, wxSize(400, 300));
+
     WriteStartBanner();
     ShowStatus(wxString());
     SetSignalHandler(SIGTERM, &MyApp::OnTerminateSignal);
     SetSignalHandler(SIGINT, &MyApp::OnTerminateSignal);
     m_initDone = true;
+    frame->Show();
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include "app/wxMyApp.h"
 #include "calibrator/NimboHost.h"
 #include "calibrator/NimboStatus.h"
+#include "calibrator/NimboThread.h"
+#include "ui/MyFrameHost.h"
 
 #include <memory>
 
@@ -18,7 +20,7 @@ class wxSingleInstanceChecker;
 // and leave with Unsubscribe(this, wxEVT_NIMBO_ANY) before being destroyed;
 // queue jobs through GetNimbo() (or GetWorker() for the jobs the window
 // hands over itself; both need a worker, GetWorker() may be null).
-class MyApp : public wxMyApp, public NimboHost
+class MyApp : public wxMyApp, public NimboHost, public MyFrameHost
 {
 public:
     MyApp();
@@ -42,7 +44,7 @@ public:
     bool ChooseComPort(bool handToWorker);
     // Stops the worker, empties the subscriptions and ends logging for the
     // run; only the first call acts.
-    void Shutdown();
+    void Shutdown() override;
     // The switches h/help (usage text with the logo) and p/peq. The usage
     // text is shown on help and on errors; false then, and the program ends.
     bool ParseCommandLine(int argCount, wxChar** args);
@@ -65,12 +67,29 @@ public:
     NimboStatus& GetNimbo() { return m_nimbo; }
     // Null when no worker runs.
     NimboThread* GetWorker() const { return m_nimbo.GetWorker(); }
-    DeviceInfo& LockDeviceInfo() { return m_nimbo.LockDeviceInfo(); }
-    void UnlockDeviceInfo() { m_nimbo.UnlockDeviceInfo(); }
+    DeviceInfo& LockDeviceInfo() override { return m_nimbo.LockDeviceInfo(); }
+    void UnlockDeviceInfo() override { m_nimbo.UnlockDeviceInfo(); }
     // A device read was queued and has not reported back yet.
-    bool IsDeviceReadPending() const { return m_nimbo.IsDeviceReadPending(); }
-    void Subscribe(wxEvtHandler* handler, wxEventType type) { m_nimbo.Subscribe(handler, type); }
-    void Unsubscribe(wxEvtHandler* handler, wxEventType type) { m_nimbo.Unsubscribe(handler, type); }
+    bool IsDeviceReadPending() const override { return m_nimbo.IsDeviceReadPending(); }
+    void Subscribe(wxEvtHandler* handler, wxEventType type) override { m_nimbo.Subscribe(handler, type); }
+    void Unsubscribe(wxEvtHandler* handler, wxEventType type) override { m_nimbo.Unsubscribe(handler, type); }
+
+    // MyFrameHost: the main window's jobs and services.
+    bool HasWorker() const override { return GetWorker() != nullptr; }
+    bool RequestDeviceData(int param) override { return m_nimbo.RequestDeviceData(param); }
+    bool RequestMessages(int param) override { return m_nimbo.RequestMessages(param); }
+    bool RequestAbortWarmUp() override { return GetWorker() && GetWorker()->RequestAbortWarmUp(); }
+    bool RequestCustomerCal() override { return GetWorker() && GetWorker()->RequestCustomerCal(); }
+    bool RequestFactoryCal() override { return GetWorker() && GetWorker()->RequestFactoryCal(); }
+    bool RequestTempUnitC() override { return GetWorker() && GetWorker()->RequestTempUnitC(); }
+    bool RequestTempUnitF() override { return GetWorker() && GetWorker()->RequestTempUnitF(); }
+    bool RequestFactoryReset() override { return GetWorker() && GetWorker()->RequestFactoryReset(); }
+    bool RequestAnalogCalMode() override { return m_nimbo.RequestAnalogCalMode(); }
+    bool RequestSetAnalogCalMode(bool on) override { return GetWorker() && GetWorker()->RequestSetAnalogCalMode(on); }
+    bool RequestHumiditySetpoint(double value) override { return m_nimbo.RequestHumiditySetpoint(value); }
+    void ReleaseAutoNimbo(bool askFirst, bool restoreAir) override { m_nimbo.ReleaseAutoNimbo(askFirst, restoreAir); }
+    void ChooseComPort() override { ChooseComPort(true); }
+    int GetFontSize() const override { return wxMyApp::GetFontSize(); }
     bool IsWorkerStarted() const { return m_workerStarted; }
 
 private:

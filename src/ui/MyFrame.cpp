@@ -1,0 +1,500 @@
+#include "ui/MyFrame.h"
+
+#include "app/AboutDlg.h"
+#include "app/SettingKey.h"
+#include "app/WindowIds.h"
+#include "app/wxMyApp.h"
+#include "app/wxMyINIConfig.h"
+#include "calibrator/DeviceInfo.h"
+#include "calibrator/NimboEvents.h"
+#include "ui/MainMenu.h"
+#include "ui/MyFrameHost.h"
+#include "ui/WarningsText.h"
+
+#include <wx/button.h>
+#include <wx/icon.h>
+#include <wx/image.h>
+#include <wx/imaglist.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+#include <wx/toolbook.h>
+#include <wx/valgen.h>
+#include <wx/valtext.h>
+
+#include "images/Data_warn.xpm"
+#include "images/config.xpm"
+#include "images/const.xpm"
+#include "images/meas.xpm"
+#include "images/wxApp32x32.xpm"
+
+wxDEFINE_EVENT(wxEVT_MYFRAME_MESSAGE_REQUEST, wxCommandEvent);
+
+namespace {
+
+constexpr int kTickIntervalMs = 1000;
+constexpr int kPollIntervalMs = 3000;
+// The messages are read every third poll.
+constexpr int kMessagePollTicks = 3;
+
+constexpr int kSetpointMin = 0;
+constexpr int kSetpointMax = 100;
+constexpr int kSetpointInitial = 50;
+constexpr int kSetpointFontFactor = 5;
+
+const wxColour kValueBackground(212, 208, 200);
+const wxColour kValueText(0, 0, 0);
+
+// Commands whose procedures are not part of the program yet; they stay
+// disabled until they are.
+constexpr int kCommandsNotYetAvailable[] = {
+    MainMenu::ID_DESIGN_PROTOCOL,     MainMenu::ID_PRINT_PROTOCOL, MainMenu::ID_EXPORT_DATA,
+    MainMenu::ID_HUMIDITY_ADJUST_6PT, MainMenu::ID_TEMPERATURE_CAL, MainMenu::ID_MONITOR_CAL,
+    MainMenu::ID_PRESSURE_ADJUST,
+};
+
+bool IsAvailable(int id)
+{
+    for (int pending : kCommandsNotYetAvailable) {
+        if (pending == id)
+            return false;
+    }
+    return true;
+}
+
+// Texts with a degree sign are UTF-8 and looked up as such.
+wxString TranslateUtf8(const char* text)
+{
+    return wxGetTranslation(wxString::FromUTF8(text));
+}
+
+// A read-only value field of the first page.
+wxTextCtrl* AddValueField(wxWindow* parent, wxWindowID id, wxString* value)
+{
+    auto* field = new wxTextCtrl(parent, id, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_READONLY,
+                                 wxTextValidator(wxFILTER_NONE, value));
+    field->SetBackgroundColour(kValueBackground);
+    field->SetForegroundColour(kValueText);
+    return field;
+}
+
+} // namespace
+
+MyFrame::MyFrame(MyFrameHost& host, wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                 const wxSize& size, long style)
+    : m_host(host), m_tickTimer(this, TIMER_TICK), m_pollTimer(this, TIMER_POLL)
+{
+    SetExtraStyle(wxWS_EX_VALIDATE_RECURSIVELY);
+    Create(parent, id, title, pos, size, style, "frame");
+    m_host.Subscribe(this, wxEVT_NIMBO_ANALOG_CAL_MODE);
+
+    if (const int increase = m_host.GetFontSize()) {
+        wxFont font = GetFont();
+        font.SetPointSize(font.GetPointSize() + increase);
+        SetFont(font);
+    }
+
+    bool withSixPointAdjustment = false;
+    if (wxMyINIConfig* settings = wxMyApp::GetUserSettings())
+        withSixPointAdjustment = SettingKeys::Enable6PtHumidityAdjustment.ReadLong(*settings) != 0;
+    SetMenuBar(MainMenu::Build(withSixPointAdjustment));
+    BuildPages();
+    CreateStatusBar(1);
+    SetFrameIcon();
+    BindCommands();
+    CreateFolders();
+
+    TransferDataToWindow();
+    AttachLogWindow();
+    m_tickTimer.Start(kTickIntervalMs);
+    m_pollTimer.Start(kPollIntervalMs);
+    Centre();
+}
+
+MyFrame::~MyFrame()
+{
+    m_tickTimer.Stop();
+    m_pollTimer.Stop();
+    m_host.Unsubscribe(this, wxEVT_NIMBO_ANY);
+}
+
+void MyFrame::BuildPages()
+{
+    auto* panel = new wxPanel(this);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    m_book = new wxToolbook(panel, ID_PAGE_BOOK);
+
+    auto* images = new wxImageList(32, 32);
+    for (const char* const* picture : {config_xpm, meas_xpm, const_xpm, Data_warn_xpm})
+        images->Add(wxBitmap(picture));
+    m_book->AssignImageList(images);
+
+    m_book->AddPage(BuildConfigPage(m_book), _("Konfiguration"), true, PAGE_CONFIG);
+    auto* measurement = new wxPanel(m_book);
+    m_book->AddPage(measurement, _("Messung"), false, PAGE_MEASUREMENT);
+    m_book->AddPage(BuildFixedSetpointPage(m_book), _("Fixwert RH"), false, PAGE_FIXED_SETPOINT);
+    m_book->AddPage(BuildWarningsPage(m_book), _("Fehler"), false, PAGE_WARNINGS);
+    m_book->Realize();
+    m_book->EnablePage(PAGE_FIXED_SETPOINT, false);
+    m_book->EnablePage(PAGE_WARNINGS, false);
+
+    sizer->Add(m_book, 1, wxEXPAND);
+    panel->SetSizer(sizer);
+    auto* frameSizer = new wxBoxSizer(wxVERTICAL);
+    frameSizer->Add(panel, 1, wxEXPAND);
+    SetSizerAndFit(frameSizer);
+}
+
+wxWindow* MyFrame::BuildConfigPage(wxWindow* parent)
+{
+    auto* page = new wxPanel(parent);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+
+    auto* rows = new wxFlexGridSizer(3, wxSize(8, 4));
+    rows->AddGrowableCol(1);
+    // Label, value field and, for the serial numbers, the type and firmware.
+    const auto addRow = [&](const wxString& label, wxWindowID id, wxString* value, wxWindowID typeId = wxID_NONE,
+                            wxString* typeAndFirmware = nullptr) {
+        rows->Add(new wxStaticText(page, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
+        rows->Add(AddValueField(page, id, value), 1, wxEXPAND);
+        if (typeAndFirmware) {
+            auto* text = new wxStaticText(page, typeId, wxString());
+            text->SetValidator(wxGenericValidator(typeAndFirmware));
+            rows->Add(text, 0, wxALIGN_CENTER_VERTICAL);
+        } else {
+            rows->AddSpacer(0);
+        }
+    };
+    addRow(_("Nimbo Seriennr."), ID_DEV_SER_NR, &m_values.devSerNr, ID_DEV_TYPE_AND_FIRMWARE,
+           &m_values.devTypeAndFirmware);
+    addRow(_("Nimbo Elektronik"), ID_DEV_EL1, &m_values.devEl1);
+    addRow(_("AutoNim. Seriennr."), ID_AUTO_DEV_SER_NR, &m_values.autoDevSerNr, ID_AUTO_DEV_TYPE_AND_FIRMWARE,
+           &m_values.autoDevTypeAndFirmware);
+    addRow(_("AutoNim. Elektronik"), ID_AUTO_DEV_EL1, &m_values.autoDevEl1);
+    addRow(_("Aktive Kalibration"), ID_ACTIVE_CALIBRATION, &m_values.activeCalibration);
+    addRow(_("Temperatur-Einheit"), ID_TEMPERATURE_UNIT, &m_values.temperatureUnit);
+    sizer->Add(rows, 0, wxEXPAND | wxALL, 8);
+
+    auto* read = new wxButton(page, ID_READ_DEVICE, _("&Lesen"));
+    read->SetDefault();
+    sizer->Add(read, 0, wxLEFT | wxRIGHT | wxBOTTOM, 8);
+
+    auto* logBox = new wxStaticBoxSizer(wxVERTICAL, page, _("Log"));
+    auto* log = new wxTextCtrl(logBox->GetStaticBox(), ID_LOG_WINDOW, wxString(), wxDefaultPosition,
+                               wxSize(560, 200), wxTE_MULTILINE | wxTE_READONLY | wxHSCROLL);
+    logBox->Add(log, 1, wxEXPAND | wxALL, 4);
+    sizer->Add(logBox, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
+    SetLogWindow(log);
+
+    page->SetSizer(sizer);
+    return page;
+}
+
+wxWindow* MyFrame::BuildFixedSetpointPage(wxWindow* parent)
+{
+    auto* page = new wxPanel(parent);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    auto* group = new wxStaticBoxSizer(wxVERTICAL, page, _("Feuchte-Fixwert"));
+    wxWindow* box = group->GetStaticBox();
+
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxStaticText(box, wxID_ANY, _("&Sollwert:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+    m_setpoint = new wxSpinCtrl(box, ID_SETPOINT, wxString(), wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
+                                kSetpointMin, kSetpointMax, kSetpointInitial);
+    wxFont big = GetFont();
+    big.SetPointSize(big.GetPointSize() * kSetpointFontFactor);
+    m_setpoint->SetFont(big);
+    // The toolkit does not resize the control for its new font: three digits
+    // and the two buttons, which grow with the font too.
+    const wxSize digits = m_setpoint->GetTextExtent("100");
+    m_setpoint->SetInitialSize(wxSize(digits.x + 2 * digits.y, digits.y + 12));
+    row->Add(m_setpoint, 0, wxALIGN_CENTER_VERTICAL);
+    group->Add(row, 0, wxALL, 8);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    auto* start = new wxButton(box, ID_SETPOINT_START, _("St&art"));
+    start->SetDefault();
+    buttons->Add(start, 0, wxRIGHT, 8);
+    buttons->Add(new wxButton(box, ID_SETPOINT_STOP, _("Sto&pp")));
+    group->Add(buttons, 0, wxALL, 8);
+
+    sizer->Add(group, 0, wxALL, 8);
+    page->SetSizer(sizer);
+    return page;
+}
+
+wxWindow* MyFrame::BuildWarningsPage(wxWindow* parent)
+{
+    auto* page = new wxPanel(parent);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(new wxStaticText(page, wxID_ANY, _("Warnungen und Fehler:")), 0, wxALL, 8);
+    sizer->Add(new wxTextCtrl(page, ID_WARNINGS, wxString(), wxDefaultPosition, wxDefaultSize,
+                              wxTE_MULTILINE | wxTE_READONLY, wxTextValidator(wxFILTER_NONE, &m_warningsText)),
+               1, wxEXPAND | wxLEFT | wxRIGHT, 8);
+    sizer->Add(new wxButton(page, ID_REFRESH_WARNINGS, _("&Aktualisieren")), 0, wxALL, 8);
+    page->SetSizer(sizer);
+    return page;
+}
+
+void MyFrame::SetFrameIcon()
+{
+    // The picture in the program folder wins; the built-in copy stands in.
+    const wxString path = wxMyApp::GetProgramDir() + "/images/wxApp32x32.xpm";
+    wxImage image;
+    wxIcon icon(wxApp32x32_xpm);
+    if (wxMyApp::FileExists(path) && image.LoadFile(path, wxBITMAP_TYPE_XPM))
+        icon.CopyFromBitmap(wxBitmap(image));
+    SetIcon(icon);
+}
+
+void MyFrame::BindCommands()
+{
+    for (const MainMenu::Item& item : MainMenu::Items()) {
+        if (item.id != wxID_SEPARATOR)
+            Bind(wxEVT_UPDATE_UI, &MyFrame::OnUpdateMenu, this, item.id);
+    }
+    Bind(wxEVT_MENU, &MyFrame::OnAbortWarmUp, this, MainMenu::ID_ABORT_WARMUP);
+    Bind(wxEVT_MENU, &MyFrame::OnSwitchCalMode, this, MainMenu::ID_SWITCH_CAL_MODE);
+    Bind(wxEVT_MENU, &MyFrame::OnSwitchTempUnit, this, MainMenu::ID_SWITCH_TEMP_UNIT);
+    Bind(wxEVT_MENU, &MyFrame::OnChooseComPort, this, MainMenu::ID_CHOOSE_COM_PORT);
+    Bind(wxEVT_MENU, &MyFrame::OnExit, this, MainMenu::ID_EXIT);
+    Bind(wxEVT_MENU, &MyFrame::OnAnalogInputCal, this, MainMenu::ID_ANALOG_INPUT_CAL);
+    Bind(wxEVT_MENU, &MyFrame::OnFactoryReset, this, MainMenu::ID_FACTORY_RESET);
+    Bind(wxEVT_MENU, &MyFrame::OnAbout, this, MainMenu::ID_ABOUT);
+
+    Bind(wxEVT_BUTTON, &MyFrame::OnReadDevice, this, ID_READ_DEVICE);
+    Bind(wxEVT_BUTTON, &MyFrame::OnReadDevice, this, ID_REFRESH_WARNINGS);
+    Bind(wxEVT_UPDATE_UI, &MyFrame::OnUpdateReadDevice, this, ID_REFRESH_WARNINGS);
+    Bind(wxEVT_BUTTON, &MyFrame::OnSetpointStart, this, ID_SETPOINT_START);
+    Bind(wxEVT_BUTTON, &MyFrame::OnSetpointStop, this, ID_SETPOINT_STOP);
+
+    Bind(wxEVT_NIMBO_DEVICE_CHANGED, &MyFrame::RefreshFromDevice, this);
+    Bind(wxEVT_NIMBO_ANALOG_CAL_MODE, &MyFrame::OnAnalogCalMode, this);
+    Bind(wxEVT_MYFRAME_MESSAGE_REQUEST, &MyFrame::OnMessageRequest, this);
+    Bind(wxEVT_TIMER, &MyFrame::OnPollTimer, this, TIMER_POLL);
+    Bind(wxEVT_CLOSE_WINDOW, &MyFrame::OnClose, this);
+}
+
+void MyFrame::CreateFolders()
+{
+    const wxString programDir = wxMyApp::GetProgramDir(true);
+    m_configFolder = programDir + "/MeasCfg";
+    m_dataFolder = programDir + "/MeasData";
+    wxMyApp::CreateDirectoryTree(m_configFolder);
+    wxMyApp::CreateDirectoryTree(m_dataFolder);
+}
+
+bool MyFrame::Confirm(const wxString& question)
+{
+    return wxMessageBox(question, _("Bestaetigung noetig"), wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_EXCLAMATION,
+                        this) == wxYES;
+}
+
+void MyFrame::ShowMessage(const wxString& text, bool isError)
+{
+    auto* request = new wxCommandEvent(wxEVT_MYFRAME_MESSAGE_REQUEST);
+    request->SetInt(isError ? REQUEST_ERROR_BOX : REQUEST_INFO_BOX);
+    request->SetString(text);
+    wxQueueEvent(this, request);
+}
+
+void MyFrame::RequestRelayout()
+{
+    auto* request = new wxCommandEvent(wxEVT_MYFRAME_MESSAGE_REQUEST);
+    request->SetInt(REQUEST_RELAYOUT);
+    wxQueueEvent(this, request);
+}
+
+void MyFrame::OnMessageRequest(wxCommandEvent& event)
+{
+    switch (event.GetInt()) {
+    case REQUEST_RELAYOUT: {
+        const int selected = m_book->GetSelection();
+        m_book->ChangeSelection(m_book->GetPageCount() - 1);
+        m_book->ChangeSelection(selected);
+        break;
+    }
+    case REQUEST_ERROR_BOX:
+        wxMessageBox(event.GetString(), _("Fehler"), wxOK | wxICON_ERROR, this);
+        break;
+    case REQUEST_INFO_BOX:
+        wxMessageBox(event.GetString(), _("Hinweis"), wxOK | wxICON_INFORMATION, this);
+        break;
+    }
+}
+
+void MyFrame::RefreshFromDevice(wxNotifyEvent& event)
+{
+    TransferDataFromWindow();
+    UpdateWarnings(m_warningsText);
+    m_book->EnablePage(PAGE_WARNINGS, !m_warningsText.empty());
+    if (event.GetInt() != 0) {
+        TransferDataToWindow();
+        return;
+    }
+    const DeviceInfo& info = m_host.LockDeviceInfo();
+    m_book->EnablePage(PAGE_FIXED_SETPOINT, info.autoPresent && !m_runActive);
+    m_values = ConfigPageValues::From(info);
+    TransferDataToWindow();
+    m_host.UnlockDeviceInfo();
+    // The type and firmware labels take the width they need now.
+    m_book->GetPage(PAGE_CONFIG)->Layout();
+}
+
+void MyFrame::UpdateWarnings(wxString& text)
+{
+    const DeviceInfo& info = m_host.LockDeviceInfo();
+    text = WarningsText::Build(info.messages);
+    m_host.UnlockDeviceInfo();
+}
+
+void MyFrame::OnUpdateMenu(wxUpdateUIEvent& event)
+{
+    const MainMenu::Item* item = MainMenu::Find(event.GetId());
+    if (!item || !IsAvailable(item->id)) {
+        event.Enable(false);
+        return;
+    }
+    MainMenu::State state;
+    state.runActive = m_runActive;
+    state.deviceReadPending = m_host.IsDeviceReadPending();
+    const DeviceInfo& info = m_host.LockDeviceInfo();
+    state.calMode = info.calMode;
+    state.firmware = info.devFWVersion;
+    m_host.UnlockDeviceInfo();
+    event.Enable(MainMenu::IsEnabled(item->rule, state));
+}
+
+void MyFrame::OnUpdateReadDevice(wxUpdateUIEvent& event)
+{
+    event.Enable(!m_runActive && !m_host.IsDeviceReadPending());
+}
+
+void MyFrame::OnAbortWarmUp(wxCommandEvent&)
+{
+    if (m_host.HasWorker() && Confirm(_("NimboCal Aufwaermzeit wirklich abbrechen?")))
+        m_host.RequestAbortWarmUp();
+}
+
+void MyFrame::OnSwitchCalMode(wxCommandEvent&)
+{
+    if (!m_host.HasWorker())
+        return;
+    const DeviceInfo& info = m_host.LockDeviceInfo();
+    const bool factoryCal = info.calMode;
+    const bool hasSerialNumber = !info.devSerNr.empty();
+    m_host.UnlockDeviceInfo();
+
+    if (factoryCal) {
+        if (Confirm(_("NimboCal arbeitet derzeit mit WERKS-Kalibration.\n\n"
+                      "Soll auf KUNDEN-Kalibration umgeschaltet werden?")))
+            m_host.RequestCustomerCal();
+    } else if (hasSerialNumber) {
+        if (Confirm(_("NimboCal arbeitet derzeit mit KUNDEN-Kalibration.\n\n"
+                      "Soll auf WERKS-Kalibration umgeschaltet werden?")))
+            m_host.RequestFactoryCal();
+    } else {
+        wxMessageBox(_("Keine Werks-Kalibration verfuegbar! (Tausch-Elektronik?)"), _("Hinweis"),
+                     wxOK | wxICON_ERROR, this);
+    }
+}
+
+void MyFrame::OnSwitchTempUnit(wxCommandEvent&)
+{
+    if (!m_host.HasWorker())
+        return;
+    const DeviceInfo& info = m_host.LockDeviceInfo();
+    const bool celsius = info.tempUnitC;
+    m_host.UnlockDeviceInfo();
+
+    if (celsius) {
+        if (Confirm(TranslateUtf8(wxTRANSLATE("NimboCal arbeitet derzeit in der Einheit °C (Celsius).\n\n"
+                                              "Soll auf °F (Fahrenheit) umgeschaltet werden?"))))
+            m_host.RequestTempUnitF();
+    } else if (Confirm(TranslateUtf8(wxTRANSLATE("NimboCal arbeitet derzeit in der Einheit °F (Fahrenheit).\n\n"
+                                                 "Soll auf °C (Celsius) umgeschaltet werden?")))) {
+        m_host.RequestTempUnitC();
+    }
+}
+
+void MyFrame::OnChooseComPort(wxCommandEvent&)
+{
+    m_host.ChooseComPort();
+}
+
+void MyFrame::OnExit(wxCommandEvent&)
+{
+    Close();
+}
+
+void MyFrame::OnAnalogInputCal(wxCommandEvent&)
+{
+    m_host.RequestAnalogCalMode();
+}
+
+void MyFrame::OnAnalogCalMode(wxNotifyEvent&)
+{
+    const DeviceInfo& info = m_host.LockDeviceInfo();
+    const bool active = info.analogCalMode;
+    m_host.UnlockDeviceInfo();
+
+    const wxString question = active ? _("Analogkalibrationsmodus ist derzeit aktiv.\n\nMoechten Sie diesen verlassen?")
+                                     : _("Analogkalibrationsmodus ist ausgeschaltet.\n\nMoechten Sie diesen aktivieren?");
+    if (Confirm(question))
+        m_host.RequestSetAnalogCalMode(!active);
+}
+
+void MyFrame::OnFactoryReset(wxCommandEvent&)
+{
+    if (m_host.HasWorker() && Confirm(_("Wirklich auf Werkseinstellungen ruecksetzen?")))
+        m_host.RequestFactoryReset();
+}
+
+void MyFrame::OnAbout(wxCommandEvent&)
+{
+    const wxMyApp* app = wxMyApp::Current();
+    AboutDlg dialog;
+    dialog.SetTitleLine(AboutDlg::Default);
+    dialog.SetCopyrightLine(AboutDlg::Default);
+    dialog.SetCompany(AboutDlg::Default, AboutDlg::Default, wxString(), wxString());
+    dialog.SetLanguageLine(AboutDlg::Default);
+    dialog.SetSystemLine(AboutDlg::Default);
+    dialog.SetLogoPath(AboutDlg::Default);
+    dialog.Create(this, ID_ABOUT_DLG, _("Info ueber") + " " + (app ? app->GetAppTitle() : wxString()),
+                  wxDefaultPosition, wxSize(400, 300));
+    dialog.ShowModal();
+}
+
+void MyFrame::OnReadDevice(wxCommandEvent&)
+{
+    m_host.RequestDeviceData(0);
+}
+
+void MyFrame::OnSetpointStart(wxCommandEvent&)
+{
+    m_host.RequestHumiditySetpoint(m_setpoint->GetValue());
+}
+
+void MyFrame::OnSetpointStop(wxCommandEvent&)
+{
+    m_host.ReleaseAutoNimbo(false, false);
+}
+
+void MyFrame::OnPollTimer(wxTimerEvent&)
+{
+    if (++m_pollTicks < kMessagePollTicks)
+        return;
+    m_pollTicks = 0;
+    m_host.RequestMessages(0);
+}
+
+void MyFrame::OnClose(wxCloseEvent& event)
+{
+    m_host.Shutdown();
+    event.Skip();
+}

@@ -1,0 +1,117 @@
+#pragma once
+#include "ui/ConfigPageValues.h"
+#include "ui/wxMyFrame.h"
+
+#include <wx/timer.h>
+
+class MyFrameHost;
+class wxNotifyEvent;
+class wxSpinCtrl;
+class wxToolbook;
+class wxUpdateUIEvent;
+
+// A request the window posts to itself: the int is the kind, the string the
+// text of a message box.
+wxDECLARE_EVENT(wxEVT_MYFRAME_MESSAGE_REQUEST, wxCommandEvent);
+
+// The program's main window: the calibrator's data, the pages of the
+// measurement run, the fixed set point and the warnings, and the commands
+// that change the calibrator. It never talks to the calibrator itself: every
+// action is a job for the worker, and results come back as events.
+class MyFrame : public wxMyFrame
+{
+public:
+    enum Page { PAGE_CONFIG, PAGE_MEASUREMENT, PAGE_FIXED_SETPOINT, PAGE_WARNINGS, PAGE_COUNT };
+
+    enum ControlId {
+        ID_PAGE_BOOK = 10100,
+        // The value fields of the first page.
+        ID_DEV_SER_NR,
+        ID_DEV_TYPE_AND_FIRMWARE,
+        ID_DEV_EL1,
+        ID_AUTO_DEV_SER_NR,
+        ID_AUTO_DEV_TYPE_AND_FIRMWARE,
+        ID_AUTO_DEV_EL1,
+        ID_ACTIVE_CALIBRATION,
+        ID_TEMPERATURE_UNIT,
+        ID_READ_DEVICE,
+        ID_LOG_WINDOW,
+        ID_SETPOINT,
+        ID_SETPOINT_START,
+        ID_SETPOINT_STOP,
+        ID_WARNINGS,
+        ID_REFRESH_WARNINGS,
+    };
+
+    enum MessageRequestKind { REQUEST_RELAYOUT = 1, REQUEST_ERROR_BOX = 2, REQUEST_INFO_BOX = 3 };
+
+    enum TimerId { TIMER_TICK = 1, TIMER_POLL = 2 };
+
+    MyFrame(MyFrameHost& host, wxWindow* parent, wxWindowID id, const wxString& title,
+            const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+            long style = wxDEFAULT_FRAME_STYLE);
+    ~MyFrame() override;
+
+    // Shows the text in an error or information box once the current
+    // handler has returned, so timers and notifications never block in it.
+    void ShowMessage(const wxString& text, bool isError);
+    // Lets the page book lay out its pages again after a grid changed size.
+    void RequestRelayout();
+
+    // Handler of the application's device-data-changed event; the event's
+    // int is 1 when only the warnings changed.
+    void RefreshFromDevice(wxNotifyEvent& event);
+    // The text of the page "Fehler" for the current messages.
+    void UpdateWarnings(wxString& text);
+
+    bool IsRunActive() const { return m_runActive; }
+    wxToolbook* GetPageBook() const { return m_book; }
+    // Where file dialogs for configurations and measurement data start.
+    const wxString& GetConfigFolder() const { return m_configFolder; }
+    const wxString& GetDataFolder() const { return m_dataFolder; }
+
+private:
+    void BuildPages();
+    wxWindow* BuildConfigPage(wxWindow* parent);
+    wxWindow* BuildFixedSetpointPage(wxWindow* parent);
+    wxWindow* BuildWarningsPage(wxWindow* parent);
+    void SetFrameIcon();
+    void BindCommands();
+    void CreateFolders();
+
+    // A confirmation box; true only for Yes.
+    bool Confirm(const wxString& question);
+
+    void OnUpdateMenu(wxUpdateUIEvent& event);
+    void OnUpdateReadDevice(wxUpdateUIEvent& event);
+    void OnAbortWarmUp(wxCommandEvent& event);
+    void OnSwitchCalMode(wxCommandEvent& event);
+    void OnSwitchTempUnit(wxCommandEvent& event);
+    void OnChooseComPort(wxCommandEvent& event);
+    void OnExit(wxCommandEvent& event);
+    void OnAnalogInputCal(wxCommandEvent& event);
+    void OnFactoryReset(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnReadDevice(wxCommandEvent& event);
+    void OnSetpointStart(wxCommandEvent& event);
+    void OnSetpointStop(wxCommandEvent& event);
+    void OnAnalogCalMode(wxNotifyEvent& event);
+    void OnMessageRequest(wxCommandEvent& event);
+    void OnPollTimer(wxTimerEvent& event);
+    void OnClose(wxCloseEvent& event);
+
+    MyFrameHost& m_host;
+    wxToolbook* m_book = nullptr;
+    wxSpinCtrl* m_setpoint = nullptr;
+    ConfigPageValues m_values;
+    wxString m_warningsText;
+    // Set while a measurement run is active.
+    bool m_runActive = false;
+    wxString m_configFolder;
+    wxString m_dataFolder;
+    // Run clock and countdown of the measurement sequence.
+    wxTimer m_tickTimer;
+    // Polls the calibrator's messages every third tick.
+    wxTimer m_pollTimer;
+    int m_pollTicks = 0;
+};
