@@ -2,6 +2,7 @@
 
 #include "ShellFixture.h"
 #include "app/MyApp.h"
+#include "Unprivileged.h"
 
 #include <wx/frame.h>
 #include <wx/textctrl.h>
@@ -9,7 +10,6 @@
 
 #include <regex>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -65,13 +65,16 @@ TEST_F(LogTest, LinesAreAppendedToTheMonthsFile)
 
 TEST_F(LogTest, UnwritableFileLosesLinesSilently)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may write read-only files";
     const wxString path = m_dir.File(wxDateTime::Now().Format("!Log-%Y-%m.txt"));
     ASSERT_TRUE(WriteBytes(path, "kept\n"));
     ASSERT_EQ(chmod(path.fn_str(), 0444), 0);
-    wxLogError("lost");
-    wxGetApp().LogLine("lost too");
+    ASSERT_EQ(chmod(m_dir.Path().fn_str(), 0777), 0);
+    const int result = RunUnprivileged([] {
+        wxLogError("lost");
+        wxGetApp().LogLine("lost too");
+        return 0;
+    });
+    EXPECT_EQ(result, 0);
     EXPECT_EQ(ReadBytes(path), "kept\n");
 }
 
