@@ -20,6 +20,6 @@ function(nimbo_add_test name)
     # All GUI tests share one display, its clipboard and its focus.
     list(APPEND props RESOURCE_LOCK display)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        PROPERTIES ${props})
 endfunction()
