@@ -1,6 +1,6 @@
 #include "calibrator/MyNimboProtocol.h"
 
-#include "LinkFixture.h"
+#include "ProtocolFixture.h"
 #include "ScriptedPeer.h"
 #include "link/wxMySerialPort.h"
 
@@ -12,20 +12,6 @@
 namespace {
 
 using Reply = ScriptedPeer::Reply;
-
-// A frame of command, length, data and checksum from hex data.
-std::string Frame(unsigned char cmd, const std::string& dataHex)
-{
-    const std::string data = FromHex(dataHex);
-    std::string frame;
-    frame += static_cast<char>(cmd);
-    frame += static_cast<char>(data.size());
-    frame += data;
-    unsigned char sum = 0;
-    for (char c : frame)
-        sum = static_cast<unsigned char>(sum + static_cast<unsigned char>(c));
-    return frame + static_cast<char>(sum);
-}
 
 Reply Answer(unsigned char cmd, const std::string& dataHex)
 {
@@ -43,21 +29,10 @@ std::string Hex(const std::string& bytes)
     return out;
 }
 
-// The port and the protocol set up as the worker does, the peer scripted per test.
-class MyNimboProtocolTest : public LinkFixture
+// The calibrator side is scripted per test.
+class MyNimboProtocolTest : public ProtocolFixture<MyNimboProtocol>
 {
 protected:
-    void SetUp() override
-    {
-        LinkFixture::SetUp();
-        port.EnableRxEvents(false);
-        ASSERT_TRUE(port.Open("COM3"));
-        nimbo.SetSerialPort(&port);
-        nimbo.SetAddressedMode(false);
-        nimbo.SetRxGapTimeout(500);
-        port.SetProtocol(&nimbo);
-    }
-
     void Script(std::vector<Reply> replies)
     {
         peer = std::make_unique<ScriptedPeer>(pty.Master(), std::move(replies));
@@ -72,8 +47,6 @@ protected:
         return sent;
     }
 
-    wxMySerialPort port;
-    MyNimboProtocol nimbo;
     std::unique_ptr<ScriptedPeer> peer;
 };
 
@@ -102,7 +75,7 @@ TEST_P(NimboTextTest, ReadsTheTextWithItsRules)
     const TextCase& c = GetParam();
     Script({Answer(c.cmd, c.answerHex)});
     wxString text = "old";
-    EXPECT_EQ(c.read(nimbo, text), c.ok);
+    EXPECT_EQ(c.read(protocol, text), c.ok);
     EXPECT_EQ(text.utf8_string(), c.text);
     EXPECT_EQ(Sent(), std::vector<std::string>{c.requestHex});
 }
@@ -131,9 +104,9 @@ TEST_F(MyNimboProtocolTest, ShortFloatAnswerFailsAndLeavesNoValue)
 {
     Script({Answer(0x41, "06 00 00 00 C0"), Answer(0x41, "06 00 00 00 C0 3F")});
     double humidity = 12;
-    EXPECT_FALSE(nimbo.ReadHumidity(humidity));
+    EXPECT_FALSE(protocol.ReadHumidity(humidity));
     EXPECT_EQ(humidity, DBL_MAX);
-    EXPECT_TRUE(nimbo.ReadHumidity(humidity));
+    EXPECT_TRUE(protocol.ReadHumidity(humidity));
     EXPECT_EQ(humidity, 1.5);
     EXPECT_EQ(Sent().size(), 2u) << "a short answer is no reason to send again";
 }
@@ -141,44 +114,44 @@ TEST_F(MyNimboProtocolTest, ShortFloatAnswerFailsAndLeavesNoValue)
 TEST_F(MyNimboProtocolTest, NewsFlagStaysUntilClearedAndLastStatusFollowsEachAnswer)
 {
     Script({Answer(0x54, "06 05"), Answer(0x54, "06 00"), Answer(0x54, "15 FD"), Answer(0x54, "06 00")});
-    EXPECT_TRUE(nimbo.AbortWarmUp());
-    EXPECT_TRUE(nimbo.GetNewsFlag());
-    EXPECT_EQ(nimbo.GetLastStatus(), 0x05);
-    EXPECT_TRUE(nimbo.AbortWarmUp());
-    EXPECT_TRUE(nimbo.GetNewsFlag());
-    EXPECT_EQ(nimbo.GetLastStatus(), 0x00);
-    EXPECT_FALSE(nimbo.AbortWarmUp());
-    EXPECT_EQ(nimbo.GetLastStatus(), 0xFD);
-    nimbo.ClearNewsFlag();
-    EXPECT_TRUE(nimbo.AbortWarmUp());
-    EXPECT_FALSE(nimbo.GetNewsFlag());
+    EXPECT_TRUE(protocol.AbortWarmUp());
+    EXPECT_TRUE(protocol.GetNewsFlag());
+    EXPECT_EQ(protocol.GetLastStatus(), 0x05);
+    EXPECT_TRUE(protocol.AbortWarmUp());
+    EXPECT_TRUE(protocol.GetNewsFlag());
+    EXPECT_EQ(protocol.GetLastStatus(), 0x00);
+    EXPECT_FALSE(protocol.AbortWarmUp());
+    EXPECT_EQ(protocol.GetLastStatus(), 0xFD);
+    protocol.ClearNewsFlag();
+    EXPECT_TRUE(protocol.AbortWarmUp());
+    EXPECT_FALSE(protocol.GetNewsFlag());
 }
 
 TEST_F(MyNimboProtocolTest, InputQueryMapsChannelsToWireChannels)
 {
     Script({Answer(0x4F, "06 00 00 00 B8 41"), Answer(0x4F, "15 32")});
     double value = 0;
-    EXPECT_TRUE(nimbo.ReadInput(99, 0, value));
+    EXPECT_TRUE(protocol.ReadInput(99, 0, value));
     EXPECT_EQ(value, 23.0);
-    EXPECT_FALSE(nimbo.ReadInput(3, 2, value));
+    EXPECT_FALSE(protocol.ReadInput(3, 2, value));
     EXPECT_EQ(value, DBL_MAX);
-    EXPECT_EQ(nimbo.GetLastStatus(), 0x32);
+    EXPECT_EQ(protocol.GetLastStatus(), 0x32);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"4F 02 03 00 54", "4F 02 04 02 57"}));
 }
 
 TEST_F(MyNimboProtocolTest, ModeRangeSendsTheChannelOnlyAfterTheRangeWasTaken)
 {
     Script({Answer(0x68, "06 00"), Answer(0x67, "06 00"), Answer(0x68, "15 FE")});
-    EXPECT_TRUE(nimbo.SetModeRange(4, 2));
-    EXPECT_FALSE(nimbo.SetModeRange(1, 3));
-    EXPECT_EQ(nimbo.GetLastStatus(), 0xFE);
+    EXPECT_TRUE(protocol.SetModeRange(4, 2));
+    EXPECT_FALSE(protocol.SetModeRange(1, 3));
+    EXPECT_EQ(protocol.GetLastStatus(), 0xFE);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"68 01 02 6B", "67 01 05 6D", "68 01 03 6C"}));
 }
 
 TEST_F(MyNimboProtocolTest, AutoClockIsWrittenAsLocalBrokenDownTime)
 {
     Script({Answer(0x97, "06 00")});
-    EXPECT_TRUE(nimbo.WriteAutoClock(wxDateTime(5, wxDateTime::Mar, 2024, 14, 7, 9)));
+    EXPECT_TRUE(protocol.WriteAutoClock(wxDateTime(5, wxDateTime::Mar, 2024, 14, 7, 9)));
     EXPECT_EQ(Sent(), std::vector<std::string>{"97 07 09 07 0E 03 05 03 18 DF"});
 }
 
@@ -186,10 +159,10 @@ TEST_F(MyNimboProtocolTest, AutoClockReadRejectsBytesThatNameNoDate)
 {
     Script({Answer(0x96, "06 00 09 07 0E 03 05 03 18"), Answer(0x96, "06 00 09 07 0E 03 1F 02 18")});
     wxDateTime clock;
-    EXPECT_TRUE(nimbo.ReadAutoClock(clock));
+    EXPECT_TRUE(protocol.ReadAutoClock(clock));
     EXPECT_EQ(clock, wxDateTime(5, wxDateTime::Mar, 2024, 14, 7, 9));
     wxDateTime bad;
-    EXPECT_FALSE(nimbo.ReadAutoClock(bad));
+    EXPECT_FALSE(protocol.ReadAutoClock(bad));
     EXPECT_FALSE(bad.IsValid());
 }
 
@@ -198,19 +171,19 @@ TEST_F(MyNimboProtocolTest, FlagsAreTakenOnlyFromBytesThatCame)
     Script({Answer(0x50, "06 00"), Answer(0x50, "06 00 01"), Answer(0x55, "06 00 01"),
             Answer(0x56, "06 00"), Answer(0x51, "06 00 01 07")});
     bool calMode = false;
-    EXPECT_TRUE(nimbo.ReadCalMode(calMode));
+    EXPECT_TRUE(protocol.ReadCalMode(calMode));
     EXPECT_TRUE(calMode);
-    EXPECT_TRUE(nimbo.ReadCalMode(calMode));
+    EXPECT_TRUE(protocol.ReadCalMode(calMode));
     EXPECT_FALSE(calMode);
     bool celsius = true;
-    EXPECT_TRUE(nimbo.ReadTempUnit(celsius));
+    EXPECT_TRUE(protocol.ReadTempUnit(celsius));
     EXPECT_FALSE(celsius);
     bool baseCalDone = false;
-    EXPECT_TRUE(nimbo.ReadBaseCalDone(baseCalDone));
+    EXPECT_TRUE(protocol.ReadBaseCalDone(baseCalDone));
     EXPECT_TRUE(baseCalDone);
     bool on = false;
     unsigned char value = 0;
-    EXPECT_TRUE(nimbo.ReadBroadcast(on, value));
+    EXPECT_TRUE(protocol.ReadBroadcast(on, value));
     EXPECT_TRUE(on);
     EXPECT_EQ(value, 7);
 }
@@ -219,9 +192,9 @@ TEST_F(MyNimboProtocolTest, OffsetsAskForTheCalibrationSetAndKeepTheValueWithout
 {
     Script({Answer(0x46, "06 00 00 00 A0 BF"), Answer(0x47, "06 00")});
     double p1 = 5, p2 = 5;
-    EXPECT_TRUE(nimbo.ReadOffsetP1(true, p1));
+    EXPECT_TRUE(protocol.ReadOffsetP1(true, p1));
     EXPECT_EQ(p1, -1.25);
-    EXPECT_TRUE(nimbo.ReadOffsetP2(false, p2));
+    EXPECT_TRUE(protocol.ReadOffsetP2(false, p2));
     EXPECT_EQ(p2, 5);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"46 01 00 47", "47 01 01 49"}));
 }
@@ -232,7 +205,7 @@ TEST_F(MyNimboProtocolTest, CalibrationTableEndsWithTheRecordAbove99_9)
             Answer(0x75, "06 00 00 00 48 42 00 00 4A 42 00 00 48 42"),
             Answer(0x75, "06 00 00 00 C8 42 00 00 C8 42 00 00 C8 42")});
     std::vector<DeviceInfo::HumCalPoint> table;
-    EXPECT_TRUE(nimbo.ReadHumCalTable(true, table));
+    EXPECT_TRUE(protocol.ReadHumCalTable(true, table));
     ASSERT_EQ(table.size(), 3u);
     EXPECT_EQ(table[1].a, 50);
     EXPECT_EQ(table[1].b, 50.5);
@@ -245,39 +218,39 @@ TEST_F(MyNimboProtocolTest, CalibrationTableEndOfListIsSuccessOtherRefusalsAreNo
     Script({Answer(0x75, "15 EF"), Answer(0x75, "06 00 00 00 00 00 00 00 00 00 00 00 00 00"),
             Answer(0x75, "15 EF"), Answer(0x75, "15 E0")});
     std::vector<DeviceInfo::HumCalPoint> table(2);
-    EXPECT_TRUE(nimbo.ReadHumCalTable(false, table));
+    EXPECT_TRUE(protocol.ReadHumCalTable(false, table));
     EXPECT_TRUE(table.empty());
-    EXPECT_TRUE(nimbo.ReadHumCalTable(false, table));
+    EXPECT_TRUE(protocol.ReadHumCalTable(false, table));
     EXPECT_EQ(table.size(), 1u);
-    EXPECT_FALSE(nimbo.ReadHumCalTable(false, table));
-    EXPECT_EQ(nimbo.GetLastStatus(), 0xE0);
+    EXPECT_FALSE(protocol.ReadHumCalTable(false, table));
+    EXPECT_EQ(protocol.GetLastStatus(), 0xE0);
 }
 
 TEST_F(MyNimboProtocolTest, MessageListsAppendCodesAndLeaveTheStatusAlone)
 {
     Script({Answer(0x54, "06 07"), Answer(0x80, "06 00 20 B0"), Answer(0x90, "15 FD"),
             Answer(0x90, "06 00 41")});
-    EXPECT_TRUE(nimbo.AbortWarmUp());
-    nimbo.ClearNewsFlag();
+    EXPECT_TRUE(protocol.AbortWarmUp());
+    protocol.ClearNewsFlag();
     std::vector<DeviceInfo::Message> list;
-    EXPECT_TRUE(nimbo.ReadMessages(list));
-    EXPECT_TRUE(nimbo.ReadAutoMessages(list));
-    EXPECT_TRUE(nimbo.ReadAutoMessages(list));
+    EXPECT_TRUE(protocol.ReadMessages(list));
+    EXPECT_TRUE(protocol.ReadAutoMessages(list));
+    EXPECT_TRUE(protocol.ReadAutoMessages(list));
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].source, DeviceInfo::Message::Calibrator);
     EXPECT_EQ(list[0].code, 0x20);
     EXPECT_EQ(list[1].code, 0xB0);
     EXPECT_EQ(list[2].source, DeviceInfo::Message::AutoUnit);
     EXPECT_EQ(list[2].code, 0x41);
-    EXPECT_EQ(nimbo.GetLastStatus(), 0x07);
-    EXPECT_FALSE(nimbo.GetNewsFlag());
+    EXPECT_EQ(protocol.GetLastStatus(), 0x07);
+    EXPECT_FALSE(protocol.GetNewsFlag());
 }
 
 TEST_F(MyNimboProtocolTest, AutoUnitProbeIsSentOnce)
 {
     Script({});
     wxString type = "old";
-    EXPECT_FALSE(nimbo.ReadAutoDevType(type));
+    EXPECT_FALSE(protocol.ReadAutoDevType(type));
     EXPECT_TRUE(type.empty());
     EXPECT_FALSE(peer->WaitForRequests(2, 700));
     EXPECT_EQ(Sent(), std::vector<std::string>{"9C 00 9C"});
@@ -287,11 +260,11 @@ TEST_F(MyNimboProtocolTest, WritesEncodeTheCalibrationSetAndFloats)
 {
     Script({Answer(0x62, "06 00"), Answer(0x66, "06 00"), Answer(0x91, "06 00"), Answer(0x99, "06 00"),
             Answer(0x78, "06 00")});
-    EXPECT_TRUE(nimbo.WriteHumCalPoint(false, 1.5, -121, 0));
-    EXPECT_TRUE(nimbo.WriteMonitorSetpoint(true, 1.5, 2));
-    EXPECT_TRUE(nimbo.WriteHumiditySetpoint(121.0));
-    EXPECT_TRUE(nimbo.SetDacValue(0, 0, -0.1));
-    EXPECT_TRUE(nimbo.ResetHumidityCal(false));
+    EXPECT_TRUE(protocol.WriteHumCalPoint(false, 1.5, -121, 0));
+    EXPECT_TRUE(protocol.WriteMonitorSetpoint(true, 1.5, 2));
+    EXPECT_TRUE(protocol.WriteHumiditySetpoint(121.0));
+    EXPECT_TRUE(protocol.SetDacValue(0, 0, -0.1));
+    EXPECT_TRUE(protocol.ResetHumidityCal(false));
     EXPECT_EQ(Sent(), (std::vector<std::string>{
                           "62 0D 01 00 00 C0 3F 00 00 F2 C2 00 00 00 00 23",
                           "66 06 00 00 00 C0 3F 02 6D",

@@ -1,6 +1,6 @@
 #include "link/MyTraxProtocol.h"
 
-#include "LinkFixture.h"
+#include "ProtocolFixture.h"
 #include "ScriptedPeer.h"
 #include "link/wxMySerialPort.h"
 
@@ -19,24 +19,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Reply = ScriptedPeer::Reply;
 
-// A frame as the calibrator sends it; address < 0: not addressed.
-std::string Frame(unsigned char cmd, const std::string& dataHex, int address = -1)
-{
-    std::string frame;
-    if (address >= 0) {
-        frame += static_cast<char>(address & 0xFF);
-        frame += static_cast<char>(address >> 8);
-    }
-    const std::string data = FromHex(dataHex);
-    frame += static_cast<char>(cmd);
-    frame += static_cast<char>(data.size());
-    frame += data;
-    unsigned char sum = 0;
-    for (char c : frame)
-        sum = static_cast<unsigned char>(sum + static_cast<unsigned char>(c));
-    return frame + static_cast<char>(sum);
-}
-
 std::string Hex(const unsigned char* bytes, int count)
 {
     std::string out;
@@ -53,21 +35,9 @@ long Ms(Clock::duration d)
     return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
 }
 
-// Port and protocol set up as the worker does: receive events off, port
-// opened, protocol in plain mode with the 500 ms gap, attached last.
-class MyTraxProtocolTest : public LinkFixture
+class MyTraxProtocolTest : public ProtocolFixture<MyTraxProtocol>
 {
 protected:
-    void SetUp() override
-    {
-        LinkFixture::SetUp();
-        port.EnableRxEvents(false);
-        ASSERT_TRUE(port.Open("COM3"));
-        protocol.SetSerialPort(&port);
-        protocol.SetAddressedMode(false);
-        protocol.SetRxGapTimeout(500);
-        port.SetProtocol(&protocol);
-    }
 
     bool Transact(unsigned char cmd, const std::string& dataHex, int timeoutMs, int retries)
     {
@@ -78,8 +48,6 @@ protected:
     }
     std::string AnswerHex() const { return answerLen < 0 ? "" : Hex(answer, answerLen); }
 
-    wxMySerialPort port;
-    MyTraxProtocol protocol;
     unsigned char answer[MyTraxProtocol::kAnswerSize] = {};
     int answerLen = -1;
 };

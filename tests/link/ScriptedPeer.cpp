@@ -13,6 +13,23 @@ std::string FromHex(const std::string& hex)
     return out;
 }
 
+std::string Frame(unsigned char cmd, const std::string& dataHex, int address)
+{
+    std::string frame;
+    if (address >= 0) {
+        frame += static_cast<char>(address & 0xFF);
+        frame += static_cast<char>(address >> 8);
+    }
+    const std::string data = FromHex(dataHex);
+    frame += static_cast<char>(cmd);
+    frame += static_cast<char>(data.size());
+    frame += data;
+    unsigned char sum = 0;
+    for (char c : frame)
+        sum = static_cast<unsigned char>(sum + static_cast<unsigned char>(c));
+    return frame + static_cast<char>(sum);
+}
+
 ScriptedPeer::ScriptedPeer(int masterFd, std::vector<Reply> replies, bool repeatLast, bool addressed)
     : m_master(masterFd)
     , m_replies(std::move(replies))

@@ -9,6 +9,10 @@
 // Bytes written as hex pairs separated by blanks: "5C 00 5C".
 std::string FromHex(const std::string& hex);
 
+// A frame as the calibrator sends it: address (low byte first; < 0: not
+// addressed), command, length, data from hex, checksum.
+std::string Frame(unsigned char cmd, const std::string& dataHex, int address = -1);
+
 // Plays the calibrator on the master side of a pseudo-terminal pair, in a
 // thread of its own: cuts the incoming bytes into request frames, records
 // each with its arrival time and answers it with the next scripted reply.

@@ -172,15 +172,23 @@ struct LineCase {
 
 void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
-class SerialDeviceLineTest : public SerialDeviceTest, public testing::WithParamInterface<LineCase> {};
+class SerialDeviceLineTest : public SerialDeviceTest, public testing::WithParamInterface<LineCase>
+{
+protected:
+    // Gives the device the case's line settings.
+    void ApplyLine(const LineCase& c)
+    {
+        dev.SetBaudRate(c.baud);
+        dev.SetParity(c.parity);
+        dev.SetDataBits(c.dataBits);
+        dev.SetStopBits(c.stopBits);
+    }
+};
 
 TEST_P(SerialDeviceLineTest, BuildsRawTermiosWithoutFlowControl)
 {
     const LineCase& c = GetParam();
-    dev.SetBaudRate(c.baud);
-    dev.SetParity(c.parity);
-    dev.SetDataBits(c.dataBits);
-    dev.SetStopBits(c.stopBits);
+    ApplyLine(c);
     termios tio {};
     tio.c_cflag = CRTSCTS | PARENB | PARODD | CS8;
     tio.c_iflag = IXON | IXOFF | ICRNL;
@@ -208,10 +216,7 @@ TEST_P(SerialDeviceLineTest, BuildsRawTermiosWithoutFlowControl)
 TEST_P(SerialDeviceLineTest, OpenAppliesTheSettingsToTheLine)
 {
     const LineCase& c = GetParam();
-    dev.SetBaudRate(c.baud);
-    dev.SetParity(c.parity);
-    dev.SetDataBits(c.dataBits);
-    dev.SetStopBits(c.stopBits);
+    ApplyLine(c);
     termios tio {};
     ASSERT_EQ(tcgetattr(pty.Slave(), &tio), 0);
     tio.c_iflag |= IXON | IXOFF;

@@ -6,39 +6,22 @@
 #include "ui/MyFrameHost.h"
 
 #include "TempDir.h"
+#include "TestModalHook.h"
 
 #include <gtest/gtest.h>
 
-#define wxTEST_DIALOG_HOOK_CLASS FrameModalHook
 #include <wx/msgdlg.h>
-#include <wx/testing.h>
 #include <wx/toolbar.h>
 #include <wx/toolbook.h>
 
 #include <string>
 #include <vector>
 
-// An unexpected or missing dialog fails the running test; an unexpected one
-// is cancelled rather than shown, so that the test cannot hang in it.
-class FrameModalHook : public wxTestingModalHook
-{
-public:
-    using wxTestingModalHook::wxTestingModalHook;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        const int result = wxTestingModalHook::Enter(dialog);
-        return result == wxID_NONE ? wxID_CANCEL : result;
-    }
-    void ReportFailure(const wxString& msg) override { ADD_FAILURE() << msg.utf8_string(); }
-};
-
 // Runs the code and fails the test when it shows any dialog.
 template <class Code>
 void ExpectNoDialog(Code code)
 {
-    FrameModalHook hook;
+    TestModalHook hook;
     code();
 }
 
