@@ -8,7 +8,7 @@
 #include <wx/textctrl.h>
 #include <wx/thread.h>
 
-#include <regex>
+#include <cctype>
 #include <sys/stat.h>
 
 namespace {
@@ -26,9 +26,11 @@ std::vector<std::string> Lines(const std::string& text)
 // The message after "YYYY-mm-dd HH:MM:SS: ", or "<bad>" when the stamp is wrong.
 std::string Message(const std::string& line)
 {
-    static const std::regex stamped(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}: (.*)$)");
-    std::smatch match;
-    return std::regex_match(line, match, stamped) ? match[1].str() : "<bad>" + line;
+    static const std::string shape = "dddd-dd-dd dd:dd:dd: ";
+    bool stamped = line.size() >= shape.size();
+    for (size_t i = 0; stamped && i < shape.size(); ++i)
+        stamped = shape[i] == 'd' ? std::isdigit(static_cast<unsigned char>(line[i])) != 0 : line[i] == shape[i];
+    return stamped ? line.substr(shape.size()) : "<bad>" + line;
 }
 
 std::vector<std::string> Messages(const std::string& text)
