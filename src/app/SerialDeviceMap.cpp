@@ -3,14 +3,27 @@
 #include <wx/confbase.h>
 #include <wx/crt.h>
 
-wxString MapComNameToDevicePath(wxConfigBase* config, const wxString& comName)
+SerialDeviceMap SerialDeviceMap::Read(wxConfigBase* config)
+{
+    SerialDeviceMap map;
+    if (!config || !config->HasGroup("/SerialDevices"))
+        return map;
+    wxConfigPathChanger inGroup(config, "/SerialDevices/");
+    wxString name;
+    long index = 0;
+    for (bool more = config->GetFirstEntry(name, index); more; more = config->GetNextEntry(name, index)) {
+        const wxString path = config->Read(name, wxString());
+        if (!path.empty())
+            map.m_devices[name.Upper()] = path;
+    }
+    return map;
+}
+
+wxString SerialDeviceMap::DevicePath(const wxString& comName) const
 {
     const wxString name = comName.Upper();
-    if (config) {
-        wxString path;
-        if (config->Read("/SerialDevices/" + name, &path) && !path.empty())
-            return path;
-    }
+    if (const auto mapped = m_devices.find(name); mapped != m_devices.end())
+        return mapped->second;
     if (!name.StartsWith("COM"))
         return wxString();
     const long number = wxAtol(name.Mid(3));

@@ -67,6 +67,7 @@ NimboThread::NimboThread(const AppSettings& settings, wxMyINIConfig& userSetting
     , m_baud(SettingKeys::Baud.ReadText(userSettings))
     , m_bits(SettingKeys::Bits.ReadText(userSettings))
     , m_rxTxLog(SettingKeys::EnableRxTxLog.ReadLong(userSettings) != 0)
+    , m_deviceMap(SerialDeviceMap::Read(&userSettings))
     , m_host(host)
 {
 }
@@ -218,6 +219,7 @@ bool NimboThread::RequestSetAnalogCalMode(bool on)
 wxThread::ExitCode NimboThread::Entry()
 {
     wxMySerialPort port;
+    port.SetDeviceMap(m_deviceMap);
     port.SetThread(this);
     port.EnableRxEvents(false);
     port.SetLineSettings(std::atol(m_baud.utf8_str()), m_bits);

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/AppSettings.h"
+#include "app/SerialDeviceMap.h"
 #include "calibrator/DeviceInfo.h"
 #include "calibrator/NimboJob.h"
 #include "calibrator/wxMyThread.h"
@@ -101,6 +102,8 @@ private:
     wxString m_baud;
     wxString m_bits;
     bool m_rxTxLog = false;
+    // Read with the other settings when the worker is made (GUI thread).
+    SerialDeviceMap m_deviceMap;
     NimboHost& m_host;
     DeviceInfo m_info;
     std::deque<NimboJob> m_queue;

@@ -1,6 +1,5 @@
 #include "link/wxMySerialPort.h"
 
-#include "app/SerialDeviceMap.h"
 #include "app/SettingKey.h"
 #include "link/WaitForRxThread.h"
 #include "link/wxMyProtocol.h"
@@ -97,7 +96,9 @@ wxString wxMySerialPort::MakeDeviceName(const wxString& name, int& number)
 bool wxMySerialPort::Open(const wxString& name)
 {
     int number = 0;
-    const wxString path = MapComNameToDevicePath(wxConfigBase::Get(false), MakeDeviceName(name, number));
+    const wxString com = MakeDeviceName(name, number);
+    const wxString path = m_deviceMap ? m_deviceMap->DevicePath(com)
+                                      : SerialDeviceMap::Read(wxConfigBase::Get(false)).DevicePath(com);
     // Held so that the open marker precedes the first delivery of the new line.
     std::lock_guard<std::mutex> lock(m_protocolMutex);
     if (OpenDevice(path) != 0)

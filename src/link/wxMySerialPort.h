@@ -1,4 +1,5 @@
 #pragma once
+#include "app/SerialDeviceMap.h"
 #include "link/SerialDevice.h"
 
 #include <wx/longlong.h>
@@ -6,6 +7,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 
 class wxConfigBase;
 class wxMyProtocol;
@@ -29,8 +31,12 @@ public:
     bool SetLineSettings(long baud, const wxString& bits);
 
     // name: a COM name as the operator types it ("com3", "5", "COM12"); the
-    // device comes from the [SerialDevices] mapping of the user settings.
+    // device comes from the mapping handed over with SetDeviceMap, else from
+    // the [SerialDevices] mapping of the global settings object.
     bool Open(const wxString& name);
+    // The worker reads the mapping on the GUI thread and hands it over, so
+    // that opening a port never touches the settings object.
+    void SetDeviceMap(const SerialDeviceMap& map) { m_deviceMap = map; }
     // The COM name ("COM12") of name, and its number.
     static wxString MakeDeviceName(const wxString& name, int& number);
     bool Close();
@@ -58,6 +64,7 @@ private:
     wxThread* m_thread = nullptr;
 
     std::mutex m_protocolMutex;
+    std::optional<SerialDeviceMap> m_deviceMap;
     wxMyProtocol* m_protocol = nullptr;
     WaitForRxThread* m_rxThread = nullptr;
 };

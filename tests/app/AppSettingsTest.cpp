@@ -137,26 +137,31 @@ TEST(SettingKeyTest, UserKeysReadTheirDefaultsFromAnEmptyFile)
 TEST(SerialDeviceMapTest, MapsComNamesToDevices)
 {
     TempDir dir;
-    WriteBytes(dir.File("NimboCal.ini"), "[SerialDevices]\nCOM3=/dev/ttyUSB0\n");
+    WriteBytes(dir.File("NimboCal.ini"), "[SerialDevices]\nCOM3=/dev/ttyUSB0\ncom4=/dev/ttyACM0\nCOM5=\n");
     wxMyINIConfig user(dir.File("NimboCal.ini"));
     user.SetPath("/General");
+    const SerialDeviceMap mapped = SerialDeviceMap::Read(&user);
+    EXPECT_EQ(user.GetPath(), "/General");
+    const SerialDeviceMap none = SerialDeviceMap::Read(nullptr);
     struct Case {
         const char* name;
-        wxConfigBase* config;
+        const SerialDeviceMap& map;
         const char* path;
     };
     const Case cases[] = {
-        {"COM3", &user, "/dev/ttyUSB0"},
-        {"com3", &user, "/dev/ttyUSB0"},
-        {"COM1", &user, "/dev/ttyS0"},
-        {"COM12", nullptr, "/dev/ttyS11"},
-        {"COM0", nullptr, ""},
-        {"COMX", nullptr, ""},
-        {"", nullptr, ""},
+        {"COM3", mapped, "/dev/ttyUSB0"},
+        {"com3", mapped, "/dev/ttyUSB0"},
+        {"COM4", mapped, "/dev/ttyACM0"},
+        {"COM5", mapped, "/dev/ttyS4"},
+        {"COM1", mapped, "/dev/ttyS0"},
+        {"COM3", none, "/dev/ttyS2"},
+        {"COM12", none, "/dev/ttyS11"},
+        {"COM0", none, ""},
+        {"COMX", none, ""},
+        {"", none, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MapComNameToDevicePath(c.config, c.name), c.path) << c.name;
-    EXPECT_EQ(user.GetPath(), "/General");
+        EXPECT_EQ(c.map.DevicePath(c.name), c.path) << c.name;
 }
 
 } // namespace

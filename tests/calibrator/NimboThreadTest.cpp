@@ -356,6 +356,8 @@ TEST_F(NimboThreadTest, PressureAdjustmentLogsOldAndNewPressures)
 
 TEST_F(NimboThreadTest, DisconnectedPortSkipsJobsAndOnlyTheDeviceReadReports)
 {
+    // COM8 names the device the simulator creates later, as when an adapter is plugged in.
+    ASSERT_TRUE(settings->WriteString(dir.File("ttyNimbo"), "SerialDevices", "COM8"));
     StartDisconnected();
     ASSERT_TRUE(Pump([&] { return !host.Log().empty(); }));
     EXPECT_EQ(host.Log(), std::vector<std::string>{"info: FEHLER bei NimboCal-Initialisierung!"});
@@ -372,7 +374,7 @@ TEST_F(NimboThreadTest, DisconnectedPortSkipsJobsAndOnlyTheDeviceReadReports)
     // A new port brings the calibrator in, with a device read of its own.
     sim = std::make_unique<SimDevice>(dir.Path().utf8_string(), std::vector<std::string>{"--no-auto"});
     ASSERT_TRUE(sim->IsOk());
-    MapToSimulator("COM8");
+    ASSERT_EQ(sim->LinkPath(), dir.File("ttyNimbo").utf8_string());
     ASSERT_TRUE(worker->RequestReconnect("COM8"));
     ASSERT_TRUE(Pump([&] { return sim->Count(0x70) == 1; }));
     ASSERT_TRUE(Barrier());

@@ -146,6 +146,16 @@ TEST_F(wxMySerialPortTest, FailedOpenChangesNothingAndThePortStaysUsable)
     EXPECT_EQ(second.GetPortNumber(), 0);
 }
 
+TEST_F(wxMySerialPortTest, HandedOverDeviceMapIsUsedInsteadOfTheSettings)
+{
+    const SerialDeviceMap taken = SerialDeviceMap::Read(settings);
+    // Changed after the hand-over: the port keeps the mapping it was given.
+    MapPort("COM3", dir.File("no-such-device"));
+    port.SetDeviceMap(taken);
+    EXPECT_TRUE(port.Open("COM3"));
+    EXPECT_EQ(port.GetPortNumber(), 3);
+}
+
 TEST_F(wxMySerialPortTest, ClosedPortRefusesReadAndWrite)
 {
     unsigned char buf[4] = {};
