@@ -5,21 +5,10 @@
 #include <wx/log.h>
 
 #include <cstdio>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-bool SyncFile(const wxString& path)
-{
-    const int fd = ::open(path.fn_str(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
 
 // Temporary files are created private; the replacement keeps the old file's
 // permissions, or gets the usual ones for a new file.
@@ -30,8 +19,8 @@ void CopyPermissions(const wxString& from, const wxString& to)
     ::chmod(to.fn_str(), mode);
 }
 
-} // namespace
-
+// Renames a finished, synced temporary file over `path` in one step;
+// removes the temporary file when that fails.
 bool CommitTemporaryFile(const wxString& tempPath, const wxString& path)
 {
     // A read-only file stays as it is, although its folder would allow the rename.
@@ -40,11 +29,13 @@ bool CommitTemporaryFile(const wxString& tempPath, const wxString& path)
         return false;
     }
     CopyPermissions(path, tempPath);
-    if (SyncFile(tempPath) && std::rename(tempPath.fn_str(), path.fn_str()) == 0)
+    if (std::rename(tempPath.fn_str(), path.fn_str()) == 0)
         return true;
     wxRemoveFile(tempPath);
     return false;
 }
+
+} // namespace
 
 bool WriteFileAtomically(const wxString& path, const std::string& bytes)
 {
@@ -53,7 +44,8 @@ bool WriteFileAtomically(const wxString& path, const std::string& bytes)
     const wxString tempPath = wxFileName::CreateTempFileName(path + ".", &file);
     if (tempPath.empty())
         return false;
-    const bool written = file.Write(bytes.data(), bytes.size()) == bytes.size();
+    // wxFile::Flush syncs the data to the disk before the rename makes them count.
+    const bool written = file.Write(bytes.data(), bytes.size()) == bytes.size() && file.Flush();
     const bool closed = file.Close();
     if (!written || !closed) {
         wxRemoveFile(tempPath);

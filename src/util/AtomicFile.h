@@ -8,7 +8,3 @@
 // in the same folder, are synced, and the temporary file is renamed over the
 // old one. On failure the old file is untouched and no temporary file stays.
 bool WriteFileAtomically(const wxString& path, const std::string& bytes);
-
-// Renames a finished temporary file over `path` in one step, after syncing
-// it; removes the temporary file when that fails.
-bool CommitTemporaryFile(const wxString& tempPath, const wxString& path);
