@@ -3,9 +3,9 @@
 // 9600 baud, beside the wire-time floor of the bytes that read put on the
 // line (counted from the simulator's trace, 10 bits per byte).
 #include "SimDevice.h"
-#include "app/AppSettings.h"
-#include "app/wxMyApp.h"
-#include "app/wxMyINIConfig.h"
+#include "base/AppSettings.h"
+#include "base/wxMyApp.h"
+#include "base/wxMyINIConfig.h"
 #include "calibrator/NimboHost.h"
 #include "calibrator/NimboStatus.h"
 

@@ -1,10 +1,10 @@
 #include "app/MyApp.h"
 
-#include "app/MakerInfo.h"
+#include "base/MakerInfo.h"
 #include "app/SelComPortDlg.h"
-#include "app/SettingKey.h"
-#include "app/WindowIds.h"
-#include "app/wxMyINIConfig.h"
+#include "base/SettingKey.h"
+#include "base/WindowIds.h"
+#include "base/wxMyINIConfig.h"
 #include "calibrator/NimboThread.h"
 #include "ui/MyFrame.h"
 

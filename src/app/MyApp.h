@@ -1,6 +1,6 @@
 #pragma once
-#include "app/AppSettings.h"
-#include "app/wxMyApp.h"
+#include "base/AppSettings.h"
+#include "base/wxMyApp.h"
 #include "calibrator/NimboHost.h"
 #include "calibrator/NimboStatus.h"
 #include "calibrator/NimboThread.h"

@@ -1,7 +1,7 @@
 #include "app/SelComPortDlg.h"
 
-#include "app/WindowIds.h"
-#include "app/wxMyApp.h"
+#include "base/WindowIds.h"
+#include "base/wxMyApp.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

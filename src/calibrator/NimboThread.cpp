@@ -1,7 +1,7 @@
 #include "calibrator/NimboThread.h"
 
-#include "app/SettingKey.h"
-#include "app/wxMyINIConfig.h"
+#include "base/SettingKey.h"
+#include "base/wxMyINIConfig.h"
 #include "calibrator/MyNimboProtocol.h"
 #include "calibrator/NimboCodes.h"
 #include "calibrator/NimboEvents.h"

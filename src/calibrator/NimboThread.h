@@ -1,6 +1,6 @@
 #pragma once
-#include "app/AppSettings.h"
-#include "app/SerialDeviceMap.h"
+#include "base/AppSettings.h"
+#include "base/SerialDeviceMap.h"
 #include "calibrator/DeviceInfo.h"
 #include "calibrator/NimboJob.h"
 #include "calibrator/wxMyThread.h"

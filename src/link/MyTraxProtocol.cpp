@@ -1,6 +1,6 @@
 #include "link/MyTraxProtocol.h"
 
-#include "app/wxMyApp.h"
+#include "base/wxMyApp.h"
 #include "link/wxMySerialPort.h"
 
 #include <wx/datetime.h>

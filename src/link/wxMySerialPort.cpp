@@ -1,6 +1,6 @@
 #include "link/wxMySerialPort.h"
 
-#include "app/SettingKey.h"
+#include "base/SettingKey.h"
 #include "link/WaitForRxThread.h"
 #include "link/wxMyProtocol.h"
 #include "util/wxMyString.h"

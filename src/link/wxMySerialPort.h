@@ -1,5 +1,5 @@
 #pragma once
-#include "app/SerialDeviceMap.h"
+#include "base/SerialDeviceMap.h"
 #include "link/SerialDevice.h"
 
 #include <wx/longlong.h>

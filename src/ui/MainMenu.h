@@ -1,5 +1,5 @@
 #pragma once
-#include "app/wxMyVersionInfo.h"
+#include "base/wxMyVersionInfo.h"
 #include "calibrator/NimboStatus.h"
 
 #include <wx/defs.h>

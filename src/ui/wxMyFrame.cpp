@@ -1,6 +1,6 @@
 #include "ui/wxMyFrame.h"
 
-#include "app/wxMyApp.h"
+#include "base/wxMyApp.h"
 
 #include <wx/textctrl.h>
 

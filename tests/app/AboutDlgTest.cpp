@@ -1,4 +1,4 @@
-#include "app/AboutDlg.h"
+#include "ui/AboutDlg.h"
 
 #include "ShellFixture.h"
 #include "app/MyApp.h"

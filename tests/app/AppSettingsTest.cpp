@@ -1,8 +1,8 @@
-#include "app/AppSettings.h"
-#include "app/SerialDeviceMap.h"
-#include "app/SettingKey.h"
-#include "app/wxMyApp.h"
-#include "app/wxMyINIConfig.h"
+#include "base/AppSettings.h"
+#include "base/SerialDeviceMap.h"
+#include "base/SettingKey.h"
+#include "base/wxMyApp.h"
+#include "base/wxMyINIConfig.h"
 #include "TempDir.h"
 #include "ZipFixture.h"
 

@@ -1,6 +1,6 @@
-#include "app/wxMyApp.h"
-#include "app/wxMyVersionInfo.h"
-#include "app/wxMyZIPFile.h"
+#include "base/wxMyApp.h"
+#include "base/wxMyVersionInfo.h"
+#include "base/wxMyZIPFile.h"
 
 #include "TempDir.h"
 #include "Unprivileged.h"

@@ -1,8 +1,8 @@
-#include "app/wxMySingleChoiceDialog.h"
+#include "base/wxMySingleChoiceDialog.h"
 
 #include "ShellFixture.h"
 #include "TestModalHook.h"
-#include "app/AboutDlg.h"
+#include "ui/AboutDlg.h"
 #include "app/MyApp.h"
 #include "app/SelComPortDlg.h"
 

@@ -1,4 +1,4 @@
-#include "app/MyLogStderr.h"
+#include "base/MyLogStderr.h"
 
 #include "ShellFixture.h"
 #include "app/MyApp.h"

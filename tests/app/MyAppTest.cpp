@@ -2,7 +2,7 @@
 
 #include "ShellFixture.h"
 #include "TestModalHook.h"
-#include "app/ProgramVersion.h"
+#include "base/ProgramVersion.h"
 #include "app/SelComPortDlg.h"
 #include "WorkerSupport.h"
 

@@ -1,4 +1,4 @@
-#include "app/wxMyApp.h"
+#include "base/wxMyApp.h"
 
 #include "TempDir.h"
 

@@ -1,7 +1,7 @@
 #include "ShellFixture.h"
 
-#include "app/wxMyApp.h"
-#include "app/wxMyINIConfig.h"
+#include "base/wxMyApp.h"
+#include "base/wxMyINIConfig.h"
 
 #include <wx/datetime.h>
 

@@ -1,4 +1,4 @@
-#include "app/wxMyVersionInfo.h"
+#include "base/wxMyVersionInfo.h"
 
 #include "TempDir.h"
 

@@ -1,5 +1,5 @@
 #include "WorkerFixture.h"
-#include "app/wxMyINIConfig.h"
+#include "base/wxMyINIConfig.h"
 #include "calibrator/NimboEvents.h"
 #include "calibrator/NimboJob.h"
 #include "calibrator/NimboThread.h"

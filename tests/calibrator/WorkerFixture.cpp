@@ -1,8 +1,8 @@
 #include "WorkerFixture.h"
 
-#include "app/AppSettings.h"
-#include "app/wxMyApp.h"
-#include "app/wxMyINIConfig.h"
+#include "base/AppSettings.h"
+#include "base/wxMyApp.h"
+#include "base/wxMyINIConfig.h"
 #include "calibrator/NimboEvents.h"
 #include "calibrator/NimboJob.h"
 

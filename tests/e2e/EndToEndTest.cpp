@@ -1,8 +1,8 @@
 // The staged nimbocal, started in a fresh copy of the program folder under
 // the test's display (Xvfb).
 #include "ProgramFolder.h"
-#include "app/ProgramVersion.h"
-#include "app/wxMyVersionInfo.h"
+#include "base/ProgramVersion.h"
+#include "base/wxMyVersionInfo.h"
 
 #include <gtest/gtest.h>
 

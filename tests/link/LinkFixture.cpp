@@ -1,7 +1,7 @@
 #include "LinkFixture.h"
 
-#include "app/wxMyApp.h"
-#include "app/wxMyINIConfig.h"
+#include "base/wxMyApp.h"
+#include "base/wxMyINIConfig.h"
 
 void LinkFixture::SetUp()
 {

@@ -1,8 +1,8 @@
 #include "link/wxMySerialPort.h"
 
 #include "LinkFixture.h"
-#include "app/SettingKey.h"
-#include "app/wxMyINIConfig.h"
+#include "base/SettingKey.h"
+#include "base/wxMyINIConfig.h"
 #include "link/wxMyProtocol.h"
 #include "link/wxMySerialPortEvent.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/wxMyApp.h"
+#include "base/wxMyApp.h"
 #include "calibrator/DeviceInfo.h"
 #include "calibrator/NimboEvents.h"
 #include "ui/MyFrame.h"

@@ -1,6 +1,6 @@
 #include "FrameFixture.h"
 
-#include "app/AboutDlg.h"
+#include "ui/AboutDlg.h"
 #include "ui/MainMenu.h"
 
 #include <wx/button.h>

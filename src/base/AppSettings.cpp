@@ -1,8 +1,8 @@
-#include "app/AppSettings.h"
+#include "base/AppSettings.h"
 
-#include "app/SettingKey.h"
-#include "app/wxMyApp.h"
-#include "app/wxMyINIConfig.h"
+#include "base/SettingKey.h"
+#include "base/wxMyApp.h"
+#include "base/wxMyINIConfig.h"
 
 wxString FactoryDefaultsPath(const wxString& programDir)
 {

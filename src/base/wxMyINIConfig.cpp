@@ -1,6 +1,6 @@
-#include "app/wxMyINIConfig.h"
+#include "base/wxMyINIConfig.h"
 
-#include "app/wxMyApp.h"
+#include "base/wxMyApp.h"
 #include "util/AtomicFile.h"
 #include "util/TextEncoding.h"
 #include "util/wxMyString.h"

@@ -1,6 +1,6 @@
-#include "app/SettingKey.h"
+#include "base/SettingKey.h"
 
-#include "app/wxMyINIConfig.h"
+#include "base/wxMyINIConfig.h"
 #include "util/wxMyString.h"
 
 #include <wx/crt.h>

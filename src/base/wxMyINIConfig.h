@@ -1,5 +1,5 @@
 #pragma once
-#include "app/wxMyArchiveEntry.h"
+#include "base/wxMyArchiveEntry.h"
 
 #include <wx/fileconf.h>
 

@@ -1,13 +1,13 @@
-#include "app/wxMyApp.h"
+#include "base/wxMyApp.h"
 
-#include "app/MakerInfo.h"
-#include "app/MyLogStderr.h"
-#include "app/ProgramVersion.h"
-#include "app/SettingKey.h"
-#include "app/wxMyINIConfig.h"
-#include "app/wxMySingleChoiceDialog.h"
-#include "app/wxMyVersionInfo.h"
-#include "app/wxMyZIPFile.h"
+#include "base/MakerInfo.h"
+#include "base/MyLogStderr.h"
+#include "base/ProgramVersion.h"
+#include "base/SettingKey.h"
+#include "base/wxMyINIConfig.h"
+#include "base/wxMySingleChoiceDialog.h"
+#include "base/wxMyVersionInfo.h"
+#include "base/wxMyZIPFile.h"
 #include "util/TextEncoding.h"
 
 #include <wx/cmdline.h>

@@ -1,6 +1,6 @@
-#include "app/AboutDlg.h"
+#include "ui/AboutDlg.h"
 
-#include "app/wxMyApp.h"
+#include "base/wxMyApp.h"
 
 #include <wx/bitmap.h>
 #include <wx/button.h>

@@ -1,4 +1,4 @@
-#include "app/SerialDeviceMap.h"
+#include "base/SerialDeviceMap.h"
 
 #include <wx/confbase.h>
 #include <wx/crt.h>

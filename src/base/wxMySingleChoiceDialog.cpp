@@ -1,6 +1,6 @@
-#include "app/wxMySingleChoiceDialog.h"
+#include "base/wxMySingleChoiceDialog.h"
 
-#include "app/wxMyApp.h"
+#include "base/wxMyApp.h"
 
 #include <wx/checkbox.h>
 #include <wx/sizer.h>

@@ -1,6 +1,6 @@
-#include "app/wxMyZIPFile.h"
+#include "base/wxMyZIPFile.h"
 
-#include "app/wxMyApp.h"
+#include "base/wxMyApp.h"
 
 #include <wx/datetime.h>
 #include <wx/filefn.h>

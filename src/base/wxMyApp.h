@@ -1,6 +1,6 @@
 #pragma once
-#include "app/wxMyArchiveEntry.h"
-#include "app/wxMyVersionInfo.h"
+#include "base/wxMyArchiveEntry.h"
+#include "base/wxMyVersionInfo.h"
 
 #include <wx/app.h>
 #include <wx/arrstr.h>

@@ -1,6 +1,6 @@
-#include "app/wxMyVersionInfo.h"
+#include "base/wxMyVersionInfo.h"
 
-#include "app/wxMyApp.h"
+#include "base/wxMyApp.h"
 
 #include <openssl/evp.h>
 

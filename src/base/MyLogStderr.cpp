@@ -1,6 +1,6 @@
-#include "app/MyLogStderr.h"
+#include "base/MyLogStderr.h"
 
-#include "app/wxMyApp.h"
+#include "base/wxMyApp.h"
 
 void MyLogStderr::WriteLine(const wxString& line)
 {
