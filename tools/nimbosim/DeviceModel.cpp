@@ -591,8 +591,8 @@ std::string DeviceModel::Describe(int64_t nowMs) const
            " moderange=" + (config_.modeRangeCommands ? "1" : "0") + " analogcal=" + std::to_string(analogCalMode_) +
            " inputs=" + inputs + " dac=" + std::to_string(dacA_) + "," + std::to_string(dacB_) + "," + Number(dacValue_) +
            " broadcast=" + std::to_string(broadcastOn_) + "," + std::to_string(broadcastValue_) +
-           " skew=" + std::to_string(clockSkewS_) + " clock=" + (clockDead_ ? "dead" : "running") + " messages=" + CodeList(CalibratorList(nowMs)) +
-           " automessages=" + CodeList(UnitList()) + " status=" + ByteCodec::ToHex(Bytes{StatusByte(nowMs)}) +
+           " skew=" + std::to_string(clockSkewS_) + " clock=" + (clockDead_ ? "dead" : "running") +
+           " messages=" + CodeList(CalibratorList(nowMs)) + " automessages=" + CodeList(UnitList()) + " status=" + ByteCodec::ToHex(Bytes{StatusByte(nowMs)}) +
            set("factory", sets_[kFactorySet]) + set("customer", sets_[kCustomerSet]);
 }
 
