@@ -378,9 +378,13 @@ bool MyNimboProtocol::WriteHumiditySetpoint(double value)
 
 bool MyNimboProtocol::ReadAutoClock(wxDateTime& out)
 {
+    out = wxInvalidDateTime;
     if (!Command(CmdReadAutoClock, nullptr, 0, kPayload + NimboCodec::kClockSize))
         return false;
-    return NimboCodec::DecodeClock(m_answer + kPayload, out);
+    // Bytes that name no date (a clock that lost its time reads zeros) still
+    // make an answer; out stays invalid.
+    NimboCodec::DecodeClock(m_answer + kPayload, out);
+    return true;
 }
 
 bool MyNimboProtocol::WriteAutoClock(const wxDateTime& time)

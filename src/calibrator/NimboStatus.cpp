@@ -162,6 +162,10 @@ void NimboStatus::Dispatch(const tNimboThreadNotifyData& data)
             continue;
         if (data.deviceInfo)
             CopyDeviceInfo(*data.deviceInfo);
+        // A failed read leaves no mode to ask about; the worker has shown
+        // the error.
+        if (data.kind == tNimboThreadNotifyData::AnalogCalMode && !data.ok)
+            return;
         wxNotifyEvent event(entry.type, 0);
         if (data.kind == tNimboThreadNotifyData::CandidateValue) {
             event.SetString(data.text);
@@ -203,9 +207,9 @@ void NimboStatus::OnMessages(const tNimboThreadNotifyData& data)
 
 void NimboStatus::AfterDeviceRead(int param)
 {
-    const bool behind = LockDeviceInfo().ClockBehindMoreThan(kClockLagLimitS);
+    const bool wantsSetting = LockDeviceInfo().ClockWantsSetting(kClockLagLimitS);
     UnlockDeviceInfo();
-    if (behind)
+    if (wantsSetting)
         QueueEvent(new wxNotifyEvent(wxEVT_NIMBO_CLOCK_CHECK, 0));
     if (param == kAutoPressureAdjustParam)
         PostToMainWindow(wxCommandEvent(wxEVT_MENU, kPressureAdjustCommand));

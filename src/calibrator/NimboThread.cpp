@@ -514,6 +514,10 @@ void NimboThread::ReadAutoUnit(bool& ok)
     if (info.autoClock.IsValid())
         line += info.autoClock.Format("%Y-%m-%d %H:%M:%S");
     m_host.LogInfo(line);
+    // A unit whose clock battery died answers its clock read with zeros.
+    static constexpr char kClockLostLine[] = "Auto-Nimbo clock holds no valid date (clock battery dead?)";
+    if (info.ClockLost())
+        m_host.LogLine(kClockLostLine);
 }
 
 void NimboThread::ReadMessageList()
@@ -618,9 +622,13 @@ void NimboThread::AdjustPressure(const NimboJob& job)
     DeviceInfo& info = m_info;
     const double oldP1 = info.pressureP1;
     const double oldP2 = info.pressureP2;
-    bool ok = nimbo.AdjustPressureTransmitter();
+    const bool adjusted = nimbo.AdjustPressureTransmitter();
     const unsigned char status = nimbo.GetLastStatus();
-    ok = ok && nimbo.ReadPressureP1(info.pressureP1) && nimbo.ReadPressureP2(info.pressureP2);
+    // Read also after a refused or unanswered adjustment: the dialog shows
+    // what the transmitters say now.
+    const bool readP1 = nimbo.ReadPressureP1(info.pressureP1);
+    const bool readP2 = nimbo.ReadPressureP2(info.pressureP2);
+    const bool ok = adjusted && readP1 && readP2;
     if (ok) {
         m_host.LogInfo(_("Drucktransmitter-Abgleich (autom.): P1=") +
                        wxString::Format("%.2f;P2=%.2f --> P1=%.2f;P2=%.2f", oldP1, oldP2,
