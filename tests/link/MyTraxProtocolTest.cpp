@@ -187,6 +187,12 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"BadChecksumThenGoodFrame", {{{0, FromHex("5C 02 01 02 62") + kGood}}}, 500, 0, true, 1,
                    "01 02 "},
         AnswerCase{"OtherCommandIsDropped", {{{0, Frame(0x70, "07")}, {50, kGood}}}, 500, 0, true, 1, "01 02 "},
+        // The answer with two bytes lost; its last three bytes read as a frame
+        // of the same command, which must not pass for the answer.
+        AnswerCase{"TruncatedAnswerIsAskedAgain", {{{0, FromHex("5C 06 06 00 5C 00 5C")}}, {{0, kGood}}}, 500, 1,
+                   true, 2, "01 02 "},
+        AnswerCase{"NoiseBehindAnUnfinishedCandidateIsPassed", {{{0, FromHex("70 09 01") + kGood}}}, 500, 1,
+                   true, 1, "01 02 "},
         AnswerCase{"OnlyOtherCommands", {{{0, Frame(0x70, "07")}}}, 300, 1, false, 2, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
