@@ -272,7 +272,7 @@ const CommandRow kRows[] = {
     {"WriteHumiditySetpoint_Request", Write([](P& p) { return p.WriteHumiditySetpoint(50); }), 0x91, F50,
      "06 05", 2, "", "", ""},
     {"ReadAutoClock", AutoClock(), 0x96, "", "06 05 09 07 0E 03 05 03 18", 9, "2024-03-05 14:07:09",
-     "2024-03-05 14:07:09", "2000-01-01 00:00:00"},
+     "2024-03-05 14:07:09", "invalid"},
     // Tuesday 5 March 2024 14:07:09; Sunday 31 December 2023 23:59:58.
     {"WriteAutoClock_Tuesday",
      Write([](P& p) { return p.WriteAutoClock(wxDateTime(5, wxDateTime::Mar, 2024, 14, 7, 9)); }), 0x97,
