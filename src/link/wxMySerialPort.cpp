@@ -103,7 +103,6 @@ bool wxMySerialPort::Open(const wxString& name)
     std::lock_guard<std::mutex> lock(m_protocolMutex);
     if (OpenDevice(path) != 0)
         return false;
-    m_lineLost = false;
     m_portNumber = number;
     m_portName = name;
     m_openTime = wxGetLocalTimeMillis();
@@ -123,7 +122,7 @@ bool wxMySerialPort::Close()
     m_openTime = 0;
     const bool closed = CloseDevice() == 0;
     // The receive thread waits for this close; now it waits for the next open.
-    if (m_lineLost)
+    if (m_lineLost.exchange(false))
         WakeUp();
     return closed;
 }

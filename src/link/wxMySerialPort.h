@@ -47,7 +47,7 @@ public:
 
     // handler runs on the receive thread when the open line goes away (hung
     // up: an adapter pulled, the other end of a terminal closed). The line
-    // stays lost until it is closed; the receive thread leaves it alone.
+    // stays lost, and the receive thread leaves it alone, until it is closed.
     void SetLineLostHandler(std::function<void()> handler);
     bool IsLineLost() const { return m_lineLost; }
 
