@@ -10,8 +10,6 @@
 #include <wx/msgdlg.h>
 #include <wx/window.h>
 
-#include <cstdint>
-
 namespace {
 
 // DAC setting that switches the compressed air back on.
@@ -119,11 +117,9 @@ void NimboStatus::OnThreadNotify(wxNotifyEvent& event)
     // The worker leaves its wait when it is deleted.
     if (m_host.IsClosingDown())
         return;
-    // The record lives on the worker's stack: use it only while the worker
-    // that posted it is ours and still waits. A worker already deleted is
-    // never dereferenced.
-    auto* thread = reinterpret_cast<wxMyThread*>(static_cast<std::intptr_t>(event.GetExtraLong()));
-    if (!thread || thread != m_worker || !m_worker->IsWaiting())
+    // The record lives on the worker's stack: use it only while our worker
+    // still waits for this very notification.
+    if (!m_worker || !m_worker->IsWaitingFor(event))
         return;
     const auto* data = static_cast<const tNimboThreadNotifyData*>(event.GetEventObject());
     if (data)
@@ -141,7 +137,9 @@ void NimboStatus::Dispatch(const tNimboThreadNotifyData& data)
         wxString text = _("FEHLER bei NimboCal-Initialisierung");
         if (!data.message.empty())
             text += ": " + data.message;
-        m_host.LogInfo(text + "!");
+        text += "!";
+        m_host.LogInfo(text);
+        m_host.ShowStatus(text);
         return;
     }
     case tNimboThreadNotifyData::Status:

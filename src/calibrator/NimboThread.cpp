@@ -22,6 +22,9 @@ constexpr int kRxGapTimeoutMs = 500;
 constexpr double kInputSettleBelow = 0.1;
 constexpr long kInputSettleMs = 1000;
 constexpr long kSwitchSettleMs = 1000;
+// The compressed-air valve of the calibrator; a negative value opens it.
+constexpr int kAirValveDacA = 0;
+constexpr int kAirValveDacB = 0;
 
 // The ";"-separated numbers of a job text, read from the front.
 class JobArgs
@@ -57,6 +60,29 @@ public:
 private:
     wxMyString m_rest;
 };
+
+// Jobs that leave the calibrator safe when the program ends: the compressed
+// air back on and the end of the unit's set point.
+bool ReturnsToSafeState(const NimboJob& job)
+{
+    JobArgs args(job.text);
+    if (job.kind == NimboJob::SetDac) {
+        const int a = args.NextInt();
+        const int b = args.NextInt();
+        return a == kAirValveDacA && b == kAirValveDacB && args.NextDouble() < 0;
+    }
+    if (job.kind == NimboJob::HumiditySetpoint)
+        return args.NextDouble() >= MyNimboProtocol::kNoSetpointFrom;
+    return false;
+}
+
+wxString Describe(const NimboJob& job)
+{
+    wxString text = wxString::Format("Job %d", job.kind);
+    if (!job.text.empty())
+        text += " (" + job.text + ")";
+    return text;
+}
 
 } // namespace
 
@@ -218,10 +244,12 @@ bool NimboThread::RequestSetAnalogCalMode(bool on)
 
 wxThread::ExitCode NimboThread::Entry()
 {
+    SetNameForCurrent("NimboWorker");
     wxMySerialPort port;
     port.SetDeviceMap(m_deviceMap);
     port.SetThread(this);
     port.EnableRxEvents(false);
+    port.SetLineLostHandler([this] { Wake(); });
     port.SetLineSettings(std::atol(m_baud.utf8_str()), m_bits);
     m_connected = port.Open(m_settings.COMPort);
 
@@ -241,16 +269,23 @@ wxThread::ExitCode NimboThread::Entry()
                                    m_connected, nullptr, 0);
     Notify(started);
 
-    while (!m_stop) {
-        if (QueueIsEmpty())
-            WaitUntil([this] { return !QueueIsEmpty(); }, -1);
-        else
+    while (!StopRequested()) {
+        if (LineLost()) {
+            DropLostPort();
+        } else if (!QueueIsEmpty()) {
             ExecuteJobs();
+        } else if (m_reopenPending && Clock::now() >= m_reopenAt) {
+            TryReopen();
+        } else {
+            long timeoutMs = -1;
+            if (m_reopenPending)
+                timeoutMs = static_cast<long>(
+                    std::chrono::ceil<std::chrono::milliseconds>(m_reopenAt - Clock::now()).count());
+            WaitUntil([this] { return !QueueIsEmpty() || LineLost(); }, timeoutMs);
+        }
     }
 
-    // Cancels any humidity request of the automatic unit.
-    if (m_connected && m_info.autoPresent)
-        protocol.WriteHumiditySetpoint(MyNimboProtocol::kReleaseSetpoint);
+    ShutDownDevice();
     port.Close();
     m_protocol = nullptr;
     m_port = nullptr;
@@ -266,6 +301,9 @@ bool NimboThread::QueueIsEmpty()
 void NimboThread::ExecuteJobs()
 {
     for (;;) {
+        // A lost line is dealt with first, so the jobs behind do not each fail on it.
+        if (StopRequested() || LineLost())
+            return;
         NimboJob job;
         {
             wxMutexLocker lock(m_queueLock);
@@ -274,13 +312,74 @@ void NimboThread::ExecuteJobs()
             // The entry stays queued while it runs, so new requests go behind it.
             job = m_queue.front();
         }
-        if (m_stop || TestDestroy()) {
-            m_stop = true;
-            return;
-        }
         RunJob(job);
         wxMutexLocker lock(m_queueLock);
         m_queue.pop_front();
+    }
+}
+
+void NimboThread::ShutDownDevice()
+{
+    std::deque<NimboJob> left;
+    {
+        wxMutexLocker lock(m_queueLock);
+        left.swap(m_queue);
+    }
+    MyNimboProtocol& nimbo = *m_protocol;
+    // A refusal is an answer; only silence means the line is dead.
+    const auto answered = [&nimbo](bool ok) { return ok || nimbo.GetLastStatus() != 0; };
+    bool answering = m_connected;
+    for (const NimboJob& job : left) {
+        if (!answering || !ReturnsToSafeState(job)) {
+            m_host.LogLine(Describe(job) + " dropped at shut-down");
+            continue;
+        }
+        answering = answered(job.kind == NimboJob::SetDac ? SetDac(job) : WriteSetpoint(job));
+        if (!answering)
+            m_host.LogLine(Describe(job) + " got no answer at shut-down");
+    }
+    if (!m_connected || !m_info.autoPresent)
+        return;
+    // Cancels any humidity request of the automatic unit.
+    if (answering)
+        nimbo.WriteHumiditySetpoint(MyNimboProtocol::kReleaseSetpoint);
+    else
+        m_host.LogLine("Set point release skipped at shut-down: the calibrator does not answer");
+}
+
+bool NimboThread::LineLost() const
+{
+    return m_connected && m_port->IsLineLost();
+}
+
+void NimboThread::DropLostPort()
+{
+    m_reopenName = m_port->GetPortName();
+    m_port->Close();
+    m_connected = false;
+    m_host.LogLine(wxString::Format("Serial port %s lost; opening it again every %ld s", m_reopenName,
+                                    kReopenIntervalMs / 1000));
+    m_reopenPending = true;
+    m_reopenFailureShown = false;
+    m_reopenAt = Clock::now();
+}
+
+void NimboThread::TryReopen()
+{
+    m_connected = m_port->Open(m_reopenName);
+    if (m_connected) {
+        m_reopenPending = false;
+        m_host.LogLine(wxString::Format("Serial port %s open again", m_reopenName));
+        tNimboThreadNotifyData opened(tNimboThreadNotifyData::PortOpened, true, nullptr, 0);
+        Notify(opened);
+        return;
+    }
+    m_reopenAt = Clock::now() + std::chrono::milliseconds(kReopenIntervalMs);
+    // Shown once, it stays until an exchange succeeds again.
+    if (!m_reopenFailureShown) {
+        m_reopenFailureShown = true;
+        tNimboThreadNotifyData failed(tNimboThreadNotifyData::PortFailed, false, nullptr, 0);
+        Notify(failed);
     }
 }
 
@@ -314,6 +413,8 @@ void NimboThread::PostResult(int kind, bool ok, int param)
 void NimboThread::RunJob(const NimboJob& job)
 {
     if (job.kind == NimboJob::Reconnect) {
+        // The operator's choice replaces a lost port that is still being reopened.
+        m_reopenPending = false;
         m_port->Close();
         m_connected = m_port->Open(job.text);
         Append(NimboJob::DeviceData);
@@ -369,8 +470,9 @@ void NimboThread::RunJob(const NimboJob& job)
         return;
     case NimboJob::Messages:
         nimbo.SetNewsFlag();
-        ReadMessageList();
-        PostStatus(wxString());
+        // A failure stays shown until an exchange succeeds again.
+        if (ReadMessageList())
+            PostStatus(wxString());
         PostResult(tNimboThreadNotifyData::Messages, true, job.param);
         return;
     case NimboJob::Pressure:
@@ -422,12 +524,9 @@ void NimboThread::RunJob(const NimboJob& job)
     case NimboJob::WriteHumCalTable:
         ok = WriteHumCalTable(job);
         break;
-    case NimboJob::SetDac: {
-        const int a = args.NextInt();
-        const int b = args.NextInt();
-        ok = nimbo.SetDacValue(a, b, args.NextDouble());
+    case NimboJob::SetDac:
+        ok = SetDac(job);
         break;
-    }
     case NimboJob::ModeRange:
         ok = true;
         if (m_info.modeRangeSupported) {
@@ -520,14 +619,14 @@ void NimboThread::ReadAutoUnit(bool& ok)
         m_host.LogLine(kClockLostLine);
 }
 
-void NimboThread::ReadMessageList()
+bool NimboThread::ReadMessageList()
 {
     MyNimboProtocol& nimbo = *m_protocol;
     DeviceInfo& info = m_info;
     info.messages.clear();
     info.messagesReadAt = wxDateTime::Now();
     if (!m_connected || !nimbo.GetNewsFlag())
-        return;
+        return true;
 
     PostStatus(NimboJob::ProgressText(NimboJob::Messages));
     bool ok = nimbo.ReadMessages(info.messages);
@@ -547,6 +646,7 @@ void NimboThread::ReadMessageList()
     for (const DeviceInfo::Message& message : info.messages)
         m_host.LogLine(wxString::Format("Warn/Err 0x%02x: ", message.code) + GetMessageText(message.code));
     PostStatus(ok ? wxString() : NimboJob::ErrorText(NimboJob::Messages));
+    return ok;
 }
 
 void NimboThread::SetAutoClock()
@@ -642,6 +742,11 @@ void NimboThread::AdjustPressure(const NimboJob& job)
 
 void NimboThread::SetHumiditySetpoint(const NimboJob& job)
 {
+    PostStatus(WriteSetpoint(job) ? wxString() : NimboJob::ErrorText(job.kind));
+}
+
+bool NimboThread::WriteSetpoint(const NimboJob& job)
+{
     bool ok = true;
     // Without the automatic unit nothing is requested, so no set point is
     // remembered that a message read would then report as interrupted.
@@ -654,7 +759,15 @@ void NimboThread::SetHumiditySetpoint(const NimboJob& job)
         m_info.humidityRequested = requested;
         m_info.setpointSeen = requested;
     }
-    PostStatus(ok ? wxString() : NimboJob::ErrorText(job.kind));
+    return ok;
+}
+
+bool NimboThread::SetDac(const NimboJob& job)
+{
+    JobArgs args(job.text);
+    const int a = args.NextInt();
+    const int b = args.NextInt();
+    return m_protocol->SetDacValue(a, b, args.NextDouble());
 }
 
 bool NimboThread::WriteHumCalTable(const NimboJob& job)

@@ -558,7 +558,8 @@ TEST_F(NimboThreadTest, DisconnectedPortSkipsJobsAndOnlyTheDeviceReadReports)
     ASSERT_TRUE(nimbo.RequestHumidity());
     ASSERT_TRUE(nimbo.RequestDeviceData(0));
     ASSERT_TRUE(WaitForDeviceRead());
-    EXPECT_EQ(host.statuses, (std::vector<std::string>{Progress(NimboJob::DeviceData),
+    EXPECT_EQ(host.statuses, (std::vector<std::string>{"FEHLER bei NimboCal-Initialisierung!",
+                                                        Progress(NimboJob::DeviceData),
                                                         Error(NimboJob::DeviceData)}));
     EXPECT_TRUE(recorder.entries.empty());
     EXPECT_TRUE(Info().devType.empty());
