@@ -4,6 +4,7 @@
 #include "app/wxMyINIConfig.h"
 
 #include <wx/datetime.h>
+#include <wx/log.h>
 
 namespace {
 
@@ -28,6 +29,8 @@ void ShellFixture::SetUp()
 
 void ShellFixture::TearDown()
 {
+    // Lines other threads logged are still buffered; they belong to this folder.
+    wxLog::FlushActive();
     delete wxConfigBase::Set(nullptr);
     wxMyApp::SetProgramDir(wxString());
 }
