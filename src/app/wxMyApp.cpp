@@ -1,6 +1,7 @@
 #include "app/wxMyApp.h"
 
 #include "app/MakerInfo.h"
+#include "app/MyLogFormatter.h"
 #include "app/MyLogStderr.h"
 #include "app/ProgramVersion.h"
 #include "app/SettingKey.h"
@@ -546,7 +547,10 @@ void wxMyApp::InstallLogTextCtrl(wxTextCtrl* textCtrl)
 {
     if (!textCtrl || m_logChain)
         return;
-    wxLog* fileTarget = wxLog::SetActiveTarget(new wxLogTextCtrl(textCtrl));
+    auto* window = new wxLogTextCtrl(textCtrl);
+    // The window shows the file's lines.
+    delete window->SetFormatter(new MyLogFormatter);
+    wxLog* fileTarget = wxLog::SetActiveTarget(window);
     // The chain makes itself the active target; the text control's target,
     // active until now, is the one it passes messages to.
     m_logChain = new wxLogChain(fileTarget);
