@@ -468,11 +468,14 @@ bool wxMyApp::OnInit()
     wxFileSystem::AddHandler(new wxArchiveFSHandler);
     wxImage::AddHandler(new wxICOHandler);
 
+    // The log file comes first: what reading the settings file finds wrong
+    // (a damaged line) goes into it, not into a message box that holds up
+    // the start. The rest of the file is read all the same.
+    InstallLogFileTarget();
+
     delete wxConfigBase::Set(new wxMyINIConfig(GetAppName(), GetVendorName(), GetSettingsFilePath(), wxString(),
                                                wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_NO_ESCAPE_CHARACTERS));
     wxSetWorkingDirectory(GetProgramDir());
-
-    InstallLogFileTarget();
 
     const int language = ChooseLanguage();
     m_locale.Init(language, wxLOCALE_LOAD_DEFAULT);
