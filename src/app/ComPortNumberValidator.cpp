@@ -3,16 +3,14 @@
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
-ComPortNumberValidator::ComPortNumberValidator(int* value, int min, int max)
-    : wxIntegerValidator<int>(value)
+ComPortNumberValidator::ComPortNumberValidator(int& value, int min, int max)
+    : wxIntegerValidator<int>(&value)
 {
     SetRange(min, max);
 }
 
 bool ComPortNumberValidator::Validate(wxWindow* parent)
 {
-    if (!m_value)
-        return true;
     // The transfer is the test of what the field can give; the value itself
     // changes only when the dialog's data are taken over.
     const int kept = *m_value;

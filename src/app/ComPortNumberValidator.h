@@ -8,7 +8,7 @@
 class ComPortNumberValidator : public wxIntegerValidator<int>
 {
 public:
-    ComPortNumberValidator(int* value, int min, int max);
+    ComPortNumberValidator(int& value, int min, int max);
 
     wxObject* Clone() const override { return new ComPortNumberValidator(*this); }
     bool Validate(wxWindow* parent) override;

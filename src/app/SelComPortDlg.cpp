@@ -30,7 +30,7 @@ SelComPortDlg::SelComPortDlg(wxWindow* parent, int portNumber)
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticText(box, wxID_ANY, _("COM Port &Nummer:")), wxSizerFlags().CentreVertical().Border(wxRIGHT));
     row->Add(new wxTextCtrl(box, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0,
-                            ComPortNumberValidator(&m_portNumber, MinPort, MaxPort)),
+                            ComPortNumberValidator(m_portNumber, MinPort, MaxPort)),
              wxSizerFlags(1).CentreVertical());
     group->Add(row, wxSizerFlags().Expand().Border());
     group->Add(new wxStaticLine(box), wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT));

@@ -22,7 +22,8 @@ protected:
     void AddCatalogue(const wxString& language) const;
     // The framework's part of the program's start (wxMyApp::OnInit) on the
     // fixture's folder, named as the program is and with the framework's
-    // default log target, as before any start step ran.
+    // default log target, as before any start step ran. Once per test: the
+    // application's locale is initialised once.
     void StartFramework();
 
     TempDir m_dir;
