@@ -41,7 +41,7 @@ BaseCalDlg::~BaseCalDlg()
         m_host.ReleaseAutoNimbo(true, true);
 }
 
-wxSizer* BaseCalDlg::Build()
+wxSizer* BaseCalDlg::BuildControls()
 {
     SetTitle(_("Drucktransmitter-Abgleich"));
     auto* top = new wxBoxSizer(wxVERTICAL);
@@ -56,7 +56,11 @@ wxSizer* BaseCalDlg::Build()
     top->Add(pressure, 0, wxEXPAND | wxALL, kBorder);
     top->Add(CreateInfoBox(ID_INFO), 1, wxEXPAND | wxLEFT | wxRIGHT, kBorder);
     top->Add(CreateButtons(), 0, wxALIGN_RIGHT | wxALL, kBorder);
+    return top;
+}
 
+void BaseCalDlg::Begin()
+{
     const bool autoPresent = ReadDevice(&DeviceInfo::autoPresent);
     SetInstruction(autoPresent ? _("Stellen Sie sicher, dass\n* Nimbo akklimatisiert ist\n"
                                    "* Nimbo seit mind. 2 Stunden eingeschaltet ist (warm up)\n"
@@ -73,7 +77,6 @@ wxSizer* BaseCalDlg::Build()
     // Takes the compressed air off.
     if (autoPresent)
         Queued(m_host.RequestSetDac(0, 0, 0.0));
-    return top;
 }
 
 void BaseCalDlg::OnPollTimer(wxTimerEvent&)

@@ -23,7 +23,8 @@ public:
     const wxString& GetP2Text() const { return m_p2Text; }
 
 private:
-    wxSizer* Build() override;
+    wxSizer* BuildControls() override;
+    void Begin() override;
     void OnPollTimer(wxTimerEvent& event);
     void OnPressure(wxNotifyEvent& event);
     void OnAdjusted(wxNotifyEvent& event);

@@ -56,8 +56,10 @@ bool CalDlg::Create(wxWindow* parent, wxWindowID id, const wxString& title)
         font.SetPointSize(font.GetPointSize() + increase);
         SetFont(font);
     }
-    SetSizerAndFit(Build());
+    SetSizerAndFit(BuildControls());
+    TransferDataToWindow();
     Centre();
+    Begin();
     return true;
 }
 

@@ -31,7 +31,7 @@ public:
     ~CalDlg() override;
 
     // Creates the window with the font enlarged by FontSize, builds the
-    // controls, fits the window to them and centres it.
+    // controls, fits the window to them, centres it and begins the procedure.
     bool Create(wxWindow* parent, wxWindowID id, const wxString& title);
 
     const wxString& GetInstruction() const { return m_instruction; }
@@ -42,9 +42,11 @@ public:
 protected:
     explicit CalDlg(CalibrationHost& host);
 
-    // The controls in the top sizer; also sets the title, starts the timers
-    // and queues the first jobs.
-    virtual wxSizer* Build() = 0;
+    // The title and the controls in the top sizer.
+    virtual wxSizer* BuildControls() = 0;
+    // Once the controls show the members: the first instruction, the
+    // timers and the first jobs.
+    virtual void Begin() = 0;
 
     // The static box "Info" with the instruction control.
     wxSizer* CreateInfoBox(wxWindowID id);

@@ -76,7 +76,7 @@ FineCalDlg::~FineCalDlg()
     m_pollTimer.Stop();
 }
 
-wxSizer* FineCalDlg::Build()
+wxSizer* FineCalDlg::BuildControls()
 {
     SetTitle(_("Feuchte-Kalibration"));
     const AppSettings& settings = m_host.GetAppSettings();
@@ -125,9 +125,13 @@ wxSizer* FineCalDlg::Build()
     top->Add(CreateInfoBox(ID_INFO), 0, wxEXPAND | wxLEFT | wxRIGHT, kBorder);
     top->Add(CreateButtons(), 0, wxALIGN_RIGHT | wxALL, kBorder);
     start->SetDefault();
-
     m_stabilisationText = wxString::Format("%g", settings.FineCalDefaultStabtime);
     FillTable();
+    return top;
+}
+
+void FineCalDlg::Begin()
+{
     SetInstruction(_("Stellen Sie sicher, dass\n* Nimbo akklimatisiert ist\n"
                      "* Nimbo seit mind. 2 Stunden eingeschaltet ist (warm up)\n* ABGLEICH durchgefuehrt wurde\n\n"
                      "Um die Feuchte-Kalibration durchzufuehren:\n* Stabilisierungszeit anpassen (optional)\n"
@@ -136,7 +140,6 @@ wxSizer* FineCalDlg::Build()
     m_pollTimer.Start(kPollMs);
     m_countdown.Reset();
     ShowCountdownState();
-    return top;
 }
 
 void FineCalDlg::FillTable()

@@ -43,7 +43,8 @@ public:
     const StabilisationCountdown& GetCountdown() const { return m_countdown; }
 
 private:
-    wxSizer* Build() override;
+    wxSizer* BuildControls() override;
+    void Begin() override;
     void FillTable();
     void SetCellLocked(int row, int col, bool locked);
     void MoveCursor(int row, int col);

@@ -29,7 +29,7 @@ TempCalDlg::TempCalDlg(CalibrationHost& host) : CalDlg(host)
     Bind(wxEVT_UPDATE_UI, &TempCalDlg::OnUpdateSave, this, wxID_OK);
 }
 
-wxSizer* TempCalDlg::Build()
+wxSizer* TempCalDlg::BuildControls()
 {
     SetTitle(_("Temperatur-Kalibration"));
     auto* top = new wxBoxSizer(wxVERTICAL);
@@ -38,21 +38,26 @@ wxSizer* TempCalDlg::Build()
     wxWindow* box = group->GetStaticBox();
     group->Add(new wxStaticText(box, ID_REFERENCE_LABEL, _("&Referenz-Temperatur:")), 0,
                wxALIGN_CENTER_VERTICAL | wxALL, kBorder / 2);
-    auto* reference = new wxTextCtrl(box, ID_REFERENCE, wxString(), wxDefaultPosition, wxDefaultSize, 0,
-                                     wxGenericValidator(&m_referenceText));
-    group->Add(reference, 1, wxALIGN_CENTER_VERTICAL | wxALL, kBorder / 2);
-    auto* unit = new wxStaticText(box, ID_UNIT, wxString());
-    group->Add(unit, 0, wxALIGN_CENTER_VERTICAL | wxALL, kBorder / 2);
+    group->Add(new wxTextCtrl(box, ID_REFERENCE, wxString(), wxDefaultPosition, wxDefaultSize, 0,
+                              wxGenericValidator(&m_referenceText)),
+               1, wxALIGN_CENTER_VERTICAL | wxALL, kBorder / 2);
+    // Room for the unit, which is known once the calibrator's state is read.
+    group->Add(new wxStaticText(box, ID_UNIT, wxString::FromUTF8("\u00B0C")), 0, wxALIGN_CENTER_VERTICAL | wxALL,
+               kBorder / 2);
     top->Add(group, 0, wxEXPAND | wxALL, kBorder);
     top->Add(CreateInfoBox(ID_INFO), 1, wxEXPAND | wxLEFT | wxRIGHT, kBorder);
     top->Add(CreateButtons(), 0, wxALIGN_RIGHT | wxALL, kBorder);
 
+    return top;
+}
+
+void TempCalDlg::Begin()
+{
     m_range = TempCalRange(ReadDevice(&DeviceInfo::tempUnitC));
     SetInstruction(_("Referenz-Temperaturwert (gemessen in Nimbo-Messkammer) eingeben") + "\n" + m_range.RangeLine());
-    reference->SetFocus();
-    unit->SetLabel(m_range.GetUnitText());
+    FindWindow(ID_REFERENCE)->SetFocus();
+    FindWindow(ID_UNIT)->SetLabel(m_range.GetUnitText());
     Queued(m_host.RequestTemperature());
-    return top;
 }
 
 void TempCalDlg::OnTemperature(wxNotifyEvent&)

@@ -23,7 +23,8 @@ public:
     const wxString& GetReferenceText() const { return m_referenceText; }
 
 private:
-    wxSizer* Build() override;
+    wxSizer* BuildControls() override;
+    void Begin() override;
     void OnTemperature(wxNotifyEvent& event);
     void OnSave(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);

@@ -69,7 +69,7 @@ WatchCalDlg::~WatchCalDlg()
     m_pollTimer.Stop();
 }
 
-wxSizer* WatchCalDlg::Build()
+wxSizer* WatchCalDlg::BuildControls()
 {
     SetTitle(_("Ueberwachungssensor-Kalibration"));
     auto* top = new wxBoxSizer(wxVERTICAL);
@@ -92,14 +92,17 @@ wxSizer* WatchCalDlg::Build()
     top->Add(CreateInfoBox(ID_INFO), 1, wxEXPAND | wxLEFT | wxRIGHT, kBorder);
     top->Add(CreateButtons(), 0, wxALIGN_RIGHT | wxALL, kBorder);
     start->SetDefault();
+    return top;
+}
 
+void WatchCalDlg::Begin()
+{
     SetInstruction(_("* Einstellungen anpassen (optional)\n* START druecken, um Kalibration zu starten"));
     m_countdownTimer.Start(kCountdownMs);
     m_pollTimer.Start(kPollMs);
     m_countdown.Reset();
     ShowCountdown(m_countdown, m_gauges[ShownPoint()], m_countdownTexts[ShownPoint()]);
     Queued(m_host.RequestMonitorTolerance());
-    return top;
 }
 
 wxSizer* WatchCalDlg::BuildStep(int point, wxWindowID boxId, const wxString& title)

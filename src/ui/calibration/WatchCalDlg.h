@@ -46,7 +46,8 @@ public:
     const StabilisationCountdown& GetCountdown() const { return m_countdown; }
 
 private:
-    wxSizer* Build() override;
+    wxSizer* BuildControls() override;
+    void Begin() override;
     wxSizer* BuildStep(int point, wxWindowID boxId, const wxString& title);
     void StartPoint();
     void Advance();

@@ -7,6 +7,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -32,7 +33,7 @@ void CalDlgFixture::Connect(std::vector<std::string> simOptions)
     simOptions.insert(simOptions.end(), {"--tau", "0", "--drift", "0"});
     Start(simOptions);
     ASSERT_TRUE(WaitForDeviceRead());
-    ASSERT_TRUE(Barrier());
+    Settle();
     sim->ClearFrames();
 }
 
@@ -60,6 +61,17 @@ void CalDlgFixture::Tick(wxWindow& dialog, int timerId)
     dialog.ProcessWindowEvent(event);
 }
 
+void CalDlgFixture::Settle()
+{
+    const auto count = [&] {
+        return std::count_if(recorder.entries.begin(), recorder.entries.end(),
+                             [](const auto& entry) { return entry.type == wxEVT_NIMBO_REF_TEMPERATURE; });
+    };
+    const auto before = count();
+    ASSERT_TRUE(nimbo.RequestRefTemperature());
+    ASSERT_TRUE(Pump([&] { return count() > before; }));
+}
+
 bool CalDlgFixture::WaitForFrames(int command, int count)
 {
     return Pump([&] { return sim->Count(command) >= count; });
@@ -68,6 +80,11 @@ bool CalDlgFixture::WaitForFrames(int command, int count)
 void CalDlgFixture::SetHumidity(double percent)
 {
     ASSERT_EQ(sim->Control(wxString::Format("humidity %g", percent).utf8_string()).substr(0, 2), "OK");
+    ReadHumidity();
+}
+
+void CalDlgFixture::ReadHumidity()
+{
     const size_t before = recorder.entries.size();
     ASSERT_TRUE(nimbo.RequestHumidity());
     ASSERT_TRUE(Pump([&] {

@@ -68,10 +68,13 @@ protected:
     bool WaitFor(const std::function<bool()>& done) { return Pump(done); }
     // Until the simulator has received this many frames of the command.
     bool WaitForFrames(int command, int count);
-    // One more job through the worker, so that everything queued before has run.
-    void Settle() { ASSERT_TRUE(Barrier()); }
+    // One more job through the worker, so that everything queued before has
+    // run; its answer is one no calibration dialog listens to.
+    void Settle();
     // The chamber's humidity, then a reading of it handed to the dialogs.
     void SetHumidity(double percent);
+    // A reading of the chamber's humidity handed to the dialogs.
+    void ReadHumidity();
     // The float values of every frame of the command received so far.
     std::vector<std::vector<double>> FloatsOf(int command, size_t firstByte = 0);
 
