@@ -170,6 +170,9 @@ void FineCalDlg::FillTable()
 
 void FineCalDlg::SetCellLocked(int row, int col, bool locked)
 {
+    // The grid keeps the merged attributes of the cell last looked at (the
+    // cursor's); the cell's own are the ones to change.
+    m_grid->RefreshAttr(row, col);
     m_grid->SetReadOnly(row, col, locked);
     m_grid->SetCellBackgroundColour(row, col, locked ? kLocked : kEditable);
 }

@@ -61,6 +61,14 @@ void CalDlgFixture::Tick(wxWindow& dialog, int timerId)
     dialog.ProcessWindowEvent(event);
 }
 
+void CalDlgFixture::Type(wxGrid& grid, int row, int col, const wxString& text)
+{
+    EXPECT_FALSE(grid.IsReadOnly(row, col)) << row << "," << col;
+    grid.SetCellValue(row, col, text);
+    wxGridEvent event(grid.GetId(), wxEVT_GRID_CELL_CHANGED, &grid, row, col);
+    grid.ProcessWindowEvent(event);
+}
+
 void CalDlgFixture::Settle()
 {
     const auto count = [&] {
@@ -85,6 +93,8 @@ void CalDlgFixture::SetHumidity(double percent)
 
 void CalDlgFixture::ReadHumidity()
 {
+    // Readings already under way come first.
+    Settle();
     const size_t before = recorder.entries.size();
     ASSERT_TRUE(nimbo.RequestHumidity());
     ASSERT_TRUE(Pump([&] {

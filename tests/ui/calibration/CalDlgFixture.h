@@ -6,6 +6,7 @@
 #include "ui/calibration/CalDlg.h"
 #include "ui/calibration/CalibrationHost.h"
 
+#include <wx/grid.h>
 #include <wx/msgdlg.h>
 
 #include <memory>
@@ -64,6 +65,8 @@ protected:
     // Enabled after the update-UI handlers ran.
     bool IsEnabled(wxWindow& dialog, int id);
     void Tick(wxWindow& dialog, int timerId);
+    // A cell typed in by the operator, with the grid's change event.
+    void Type(wxGrid& grid, int row, int col, const wxString& text);
     // Lets the worker's events in until done() holds.
     bool WaitFor(const std::function<bool()>& done) { return Pump(done); }
     // Until the simulator has received this many frames of the command.
