@@ -32,6 +32,8 @@ const ResultEvent kResultEvents[] = {
     {tNimboThreadNotifyData::CandidateValue, wxEVT_NIMBO_CANDIDATE_VALUE},
     {tNimboThreadNotifyData::AnalogCalMode, wxEVT_NIMBO_ANALOG_CAL_MODE},
     {tNimboThreadNotifyData::PressureAdjust, wxEVT_NIMBO_PRESSURE_ADJUST},
+    {tNimboThreadNotifyData::WriteDone, wxEVT_NIMBO_WRITE_DONE},
+    {tNimboThreadNotifyData::JobDropped, wxEVT_NIMBO_JOB_DROPPED},
 };
 
 } // namespace
@@ -168,10 +170,12 @@ void NimboStatus::Dispatch(const tNimboThreadNotifyData& data)
         if (data.kind == tNimboThreadNotifyData::CandidateValue) {
             event.SetString(data.text);
             event.SetInt(data.status);
-        } else if (data.kind == tNimboThreadNotifyData::PressureAdjust) {
+        } else if (data.kind == tNimboThreadNotifyData::PressureAdjust ||
+                   data.kind == tNimboThreadNotifyData::WriteDone) {
             event.SetInt(data.ok);
             event.SetString(wxString::Format("%d", data.status));
         }
+        event.SetExtraLong(data.job);
         PostToSubscribers(event);
         return;
     }

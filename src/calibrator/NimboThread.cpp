@@ -403,10 +403,11 @@ void NimboThread::PostStatus(const wxString& text)
     Notify(data);
 }
 
-void NimboThread::PostResult(int kind, bool ok, int param)
+void NimboThread::PostResult(int kind, bool ok, const NimboJob& job)
 {
-    tNimboThreadNotifyData data(kind, ok, &m_info, param);
+    tNimboThreadNotifyData data(kind, ok, &m_info, job.param);
     data.status = m_protocol->GetLastStatus();
+    data.job = job.kind;
     Notify(data);
 }
 
@@ -424,8 +425,12 @@ void NimboThread::RunJob(const NimboJob& job)
         ReadDeviceData(job);
         return;
     }
-    if (!m_connected)
+    if (!m_connected) {
+        tNimboThreadNotifyData dropped(tNimboThreadNotifyData::JobDropped, false, nullptr, job.param);
+        dropped.job = job.kind;
+        Notify(dropped);
         return;
+    }
 
     MyNimboProtocol& nimbo = *m_protocol;
     const wxString progress = NimboJob::ProgressText(job.kind);
@@ -473,7 +478,7 @@ void NimboThread::RunJob(const NimboJob& job)
         // A failure stays shown until an exchange succeeds again.
         if (ReadMessageList())
             PostStatus(wxString());
-        PostResult(tNimboThreadNotifyData::Messages, true, job.param);
+        PostResult(tNimboThreadNotifyData::Messages, true, job);
         return;
     case NimboJob::Pressure:
         ok = nimbo.ReadPressureP1(m_info.pressureP1) && nimbo.ReadPressureP2(m_info.pressureP2);
@@ -497,10 +502,12 @@ void NimboThread::RunJob(const NimboJob& job)
         break;
     case NimboJob::WriteRefTemperature:
         ok = nimbo.WriteReferenceTemperature(m_info.calMode, args.NextDouble());
+        notification = tNimboThreadNotifyData::WriteDone;
         break;
     case NimboJob::WriteMonitorSetpoint: {
         const double value = args.NextDouble();
         ok = nimbo.WriteMonitorSetpoint(m_info.calMode, value, args.NextInt());
+        notification = tNimboThreadNotifyData::WriteDone;
         break;
     }
     case NimboJob::CandidateValue:
@@ -523,6 +530,7 @@ void NimboThread::RunJob(const NimboJob& job)
         return;
     case NimboJob::WriteHumCalTable:
         ok = WriteHumCalTable(job);
+        notification = tNimboThreadNotifyData::WriteDone;
         break;
     case NimboJob::SetDac:
         ok = SetDac(job);
@@ -545,7 +553,7 @@ void NimboThread::RunJob(const NimboJob& job)
 
     PostStatus(ok ? wxString() : NimboJob::ErrorText(job.kind));
     if (notification != 0)
-        PostResult(notification, ok, job.param);
+        PostResult(notification, ok, job);
     if (readDeviceAfter)
         Append(NimboJob::DeviceData);
 }
@@ -587,7 +595,7 @@ void NimboThread::ReadDeviceData(const NimboJob& job)
             ReadMessageList();
     }
     PostStatus(ok ? wxString() : NimboJob::ErrorText(NimboJob::DeviceData));
-    PostResult(tNimboThreadNotifyData::DeviceData, ok, job.param);
+    PostResult(tNimboThreadNotifyData::DeviceData, ok, job);
 }
 
 void NimboThread::ReadAutoUnit(bool& ok)

@@ -24,6 +24,10 @@ class wxMySerialPort;
 // Request operations run on the GUI thread; each appends one job and
 // returns true. Everything else runs on the worker thread.
 //
+// A job skipped because the port is not open is reported as such (a
+// JobDropped notification), so that a window waiting for its result learns
+// that none will come; the writes 58, 59 and 69 report their result.
+//
 // A stop request (wxThread::Delete) is seen while idle, between jobs and in
 // every wait; the running job is finished. Of the jobs still queued, those
 // that return the calibrator to a safe state (compressed air back on, end of
@@ -117,7 +121,7 @@ private:
 
     void Notify(tNimboThreadNotifyData& data);
     void PostStatus(const wxString& text);
-    void PostResult(int kind, bool ok, int param);
+    void PostResult(int kind, bool ok, const NimboJob& job);
 
     AppSettings m_settings;
     wxString m_baud;
