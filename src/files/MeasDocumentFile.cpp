@@ -1,6 +1,6 @@
 #include "files/MeasDocumentFile.h"
 
-#include "app/wxMyINIConfig.h"
+#include "files/IniReader.h"
 #include "util/AtomicFile.h"
 #include "util/TextEncoding.h"
 #include "util/wxMyString.h"
@@ -189,19 +189,14 @@ class Reader
 {
 public:
     explicit Reader(const wxString& path)
-        : m_ini(path)
+        : m_ini(IniReader::FromFile(path))
     {
     }
 
-    wxString Text(const wxString& section, const wxString& key)
-    {
-        wxString value;
-        m_ini.ReadString(&value, section, key);
-        return value;
-    }
+    wxString Text(const wxString& section, const wxString& key) const { return m_ini.Get(section, key); }
 
     // 0 when missing or not a number.
-    int Int(const wxString& section, const wxString& key)
+    int Int(const wxString& section, const wxString& key) const
     {
         wxMyString text(Text(section, key));
         int value = 0;
@@ -209,9 +204,9 @@ public:
         return value;
     }
 
-    bool Flag(const wxString& section, const wxString& key) { return Int(section, key) != 0; }
+    bool Flag(const wxString& section, const wxString& key) const { return Int(section, key) != 0; }
 
-    double Double(const wxString& section, const wxString& key) { return ToDouble(Text(section, key)); }
+    double Double(const wxString& section, const wxString& key) const { return ToDouble(Text(section, key)); }
 
     static double ToDouble(const wxString& text)
     {
@@ -233,7 +228,7 @@ public:
     }
 
 private:
-    wxMyINIConfig m_ini;
+    IniReader m_ini;
 };
 
 // The next ";"-field of a value, empty when there is none.
@@ -298,9 +293,7 @@ bool WriteMeasDocument(const wxString& path, const MeasDocument& document, wxStr
 bool ReadMeasDocument(const wxString& path, MeasDocument& document)
 {
     document = MeasDocument();
-    // A damaged file makes the INI parser complain about every bad line.
-    wxLogNull quiet;
-    Reader file(path);
+    const Reader file(path);
 
     const int formatVersion = file.Int(Head::Section, Head::FormatVersion);
     if (formatVersion > kFormatVersion)

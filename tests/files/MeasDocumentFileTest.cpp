@@ -5,8 +5,6 @@
 #include "TempDir.h"
 #include "Unprivileged.h"
 
-#include "util/TextEncoding.h"
-
 #include <gtest/gtest.h>
 #include <wx/dir.h>
 
@@ -67,7 +65,7 @@ TEST_F(MeasDocumentFileTest, ReadsWhatItWroteUnderEitherLocale)
         ASSERT_TRUE(numbers.IsOk());
         const wxString path = dir.File("RoundTrip.nmf");
         ASSERT_TRUE(WriteMeasDocument(path, document));
-        EXPECT_TRUE(TextEncoding::HasUtf8Bom(ReadBytes(path)));
+        EXPECT_EQ(ReadBytes(path), DataBytes("Utf8.nmf"));
 
         MeasDocument read;
         ASSERT_TRUE(ReadMeasDocument(path, read));
@@ -90,25 +88,38 @@ TEST_F(MeasDocumentFileTest, PointWithoutAllowedDeviationHasAnEmptySecondField)
 
 TEST_F(MeasDocumentFileTest, FormatVersionZeroHasSevenFieldPoints)
 {
-    const char* const heads[] = {"[Head]\nFormatVersion=0\n", "[Head]\n", ""};
-    for (const char* head : heads) {
+    MeasDocument document;
+    ASSERT_TRUE(ReadMeasDocument(DataFile("Version0.nmf"), document));
+    ASSERT_EQ(document.Points.size(), 2u);
+    EXPECT_EQ(document.Points[0].RH, 50);
+    EXPECT_EQ(document.Points[0].MaxDeviationRH, 0);
+    EXPECT_EQ(document.Points[0].StabTime, 900);
+    EXPECT_EQ(document.Points[0].ActualStabTime, 0);
+    EXPECT_FALSE(document.Points[0].DateTimeStart.IsValid());
+    EXPECT_TRUE(document.Points[0].Values.empty());
+    const MeasPoint& second = document.Points[1];
+    EXPECT_EQ(second.RH, 80);
+    EXPECT_EQ(second.StabTime, 1200);
+    EXPECT_EQ(second.ActualStabTime, 1250);
+    EXPECT_EQ(second.DateTimeStart, At(2019, 3, 4, 10, 0, 0));
+    EXPECT_EQ(second.DateTimeEnd, At(2019, 3, 4, 10, 20, 50));
+    EXPECT_EQ(second.NimboTemp, 22.5);
+    EXPECT_EQ(second.NimboRH, 79.9);
+    ASSERT_EQ(second.Values.size(), 1u);
+    EXPECT_EQ(second.Values[0].CdtRH, 80.2);
+    ASSERT_EQ(document.Candidates.size(), 1u);
+    EXPECT_EQ(document.Candidates[0].Name, wxString::FromUTF8("Fühler 1"));
+    EXPECT_EQ(document.ProgramVersion.GetLongText(), "V0.09.002 (Build 0017) TEST");
+    EXPECT_FALSE(document.Calibrator.tempUnitC);
+    EXPECT_EQ(document.Calibrator.offsT, 0.1);
+
+    // Without a format version a file is of version 0.
+    for (const char* head : {"[Head]\n", ""}) {
         SCOPED_TRACE(head);
-        const MeasDocument document = Read(std::string(head) + "[MeasPts]\nPt01=50;900;0;;;0;0;\n"
-                                                               "Pt02=35.5;600;601;2024-05-17 14:03:22;;23.5;35.4;\n");
-        ASSERT_EQ(document.Points.size(), 2u);
-        EXPECT_EQ(document.Points[0].RH, 50);
-        EXPECT_EQ(document.Points[0].MaxDeviationRH, 0);
-        EXPECT_EQ(document.Points[0].StabTime, 900);
-        EXPECT_EQ(document.Points[0].ActualStabTime, 0);
-        EXPECT_FALSE(document.Points[0].DateTimeStart.IsValid());
-        const MeasPoint& second = document.Points[1];
-        EXPECT_EQ(second.RH, 35.5);
-        EXPECT_EQ(second.StabTime, 600);
-        EXPECT_EQ(second.ActualStabTime, 601);
-        EXPECT_EQ(second.DateTimeStart, At(2024, 5, 17, 14, 3, 22));
-        EXPECT_FALSE(second.DateTimeEnd.IsValid());
-        EXPECT_EQ(second.NimboTemp, 23.5);
-        EXPECT_EQ(second.NimboRH, 35.4);
+        const MeasDocument old = Read(std::string(head) + "[MeasPts]\nPt01=50;900;0;;;0;0;\n");
+        ASSERT_EQ(old.Points.size(), 1u);
+        EXPECT_EQ(old.Points[0].RH, 50);
+        EXPECT_EQ(old.Points[0].StabTime, 900);
     }
 }
 
