@@ -1,24 +1,26 @@
 #include "files/CsvExport.h"
 
 #include "app/wxMyApp.h"
+#include "files/DateTimeText.h"
 #include "util/AtomicFile.h"
 #include "util/TextEncoding.h"
 #include "util/wxMyString.h"
 
 #include <wx/log.h>
-#include <wx/datetime.h>
 
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
+#include <string>
 
 namespace {
 
 constexpr char kSep = ';';
 constexpr char kQuote = '"';
 const wxString kCsvExtension = ".csv";
-const wxString kDateFormat = "%Y-%m-%d";
-const wxString kTimeFormat = "%H:%M:%S";
-// Beyond this a time span no longer counts whole seconds exactly.
+// The file is written in pieces of about this size.
+constexpr size_t kPieceBytes = 64 * 1024;
+// Beyond this a double no longer counts whole seconds exactly.
 constexpr double kMaxSpanSeconds = 1e12;
 
 const char* const kCandidateTitles[] = {
@@ -37,9 +39,10 @@ public:
         m_text << field << kSep;
         return *this;
     }
+    // Without wxString's formatting, which costs more than the rest of a field.
     CsvLine& operator<<(size_t number)
     {
-        m_text << number << kSep;
+        m_text << std::to_wstring(number) << kSep;
         return *this;
     }
     const wxString& Text() const { return m_text; }
@@ -71,17 +74,17 @@ wxString Quoted(const wxString& text)
     return field.QuoteField(kSep, kQuote);
 }
 
-wxString Formatted(const wxDateTime& value, const wxString& format)
-{
-    return value.IsValid() ? value.Format(format) : wxString();
-}
-
-// Whole seconds as hours, minutes and seconds; the hours go beyond 24.
+// Whole seconds as a time span "%H:%M:%S" whose hours go beyond 24.
 wxString TimeSpan(double seconds)
 {
     if (!(std::fabs(seconds) < kMaxSpanSeconds))
         return wxString();
-    return wxTimeSpan::Seconds(wxLongLong(static_cast<wxLongLong_t>(seconds))).Format(kTimeFormat);
+    const long long whole = static_cast<long long>(seconds);
+    const unsigned long long span = whole < 0 ? -whole : whole;
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%02llu:%02llu:%02llu", whole < 0 ? "-" : "", span / 3600, span / 60 % 60,
+                  span % 60);
+    return wxString::FromAscii(text);
 }
 
 void AddCandidates(std::vector<wxString>& lines, const std::vector<Candidate>& candidates)
@@ -108,7 +111,7 @@ void AddCandidates(std::vector<wxString>& lines, const std::vector<Candidate>& c
 
 void AddPoints(std::vector<wxString>& lines, const MeasDocument& document)
 {
-    lines.push_back(Joined({"Messwerte", Formatted(document.DateTimeStart, kDateFormat)}));
+    lines.push_back(Joined({"Messwerte", DateTimeText::Date(document.DateTimeStart)}));
 
     CsvLine header;
     for (const char* title : kPointTitles)
@@ -122,7 +125,7 @@ void AddPoints(std::vector<wxString>& lines, const MeasDocument& document)
     for (size_t i = 0; i < document.Points.size(); ++i) {
         const MeasPoint& point = document.Points[i];
         CsvLine line;
-        line << Formatted(point.DateTimeEnd, kTimeFormat) << i + 1 << Number(point.RH);
+        line << DateTimeText::Time(point.DateTimeEnd) << i + 1 << Number(point.RH);
         line << (point.MaxDeviationRH == 0 ? wxString() : Number(point.MaxDeviationRH));
         line << TimeSpan(point.StabTime) << TimeSpan(point.ActualStabTime);
         line << Number(point.NimboTemp) << Number(point.NimboRH);
@@ -130,7 +133,7 @@ void AddPoints(std::vector<wxString>& lines, const MeasDocument& document)
             line << Number(value.CdtRH) << Number(value.DeviationRH);
         lines.push_back(line.Text());
     }
-    lines.push_back(Formatted(document.DateTimeEnd, kTimeFormat));
+    lines.push_back(DateTimeText::Time(document.DateTimeEnd));
     lines.push_back(wxString());
 }
 
@@ -175,12 +178,17 @@ bool CsvExport::Write(const wxString& csvPath, const MeasDocument& document, wxS
         fits = fits && TextEncoding::FitsCp1252(line);
 
     AtomicFile file(wxMyApp::NormalizeSeparators(csvPath));
-    bool written = fits || file.Write(TextEncoding::kUtf8Bom, sizeof TextEncoding::kUtf8Bom - 1);
+    std::string piece = fits ? std::string() : std::string(TextEncoding::kUtf8Bom);
+    bool written = true;
     for (const wxString& line : lines) {
         const wxString text = line + '\n';
-        written = written && file.Write(fits ? TextEncoding::ToCp1252(text) : text.utf8_string());
+        piece += fits ? TextEncoding::ToCp1252(text) : text.utf8_string();
+        if (piece.size() >= kPieceBytes) {
+            written = written && file.Write(piece);
+            piece.clear();
+        }
     }
-    if (written && file.Commit())
+    if (written && file.Write(piece) && file.Commit())
         return true;
     reason = wxSysErrorMsgStr(file.GetError());
     return false;

@@ -2,16 +2,19 @@
 #include <wx/string.h>
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 // Reads text in wxMyINIConfig's layout by the rules of its parser: "[name]"
 // starts a section, "key=value" sets a key (blanks around the key and before
 // the value dropped, "\" escaping the next character of a name), ";" and
-// "#" start comments, a later key replaces an earlier one, and names compare
-// without letter case. Unlike that parser it takes damaged files in silence
-// (lines it cannot read are skipped, where the framework would assert) and
-// finds every key in constant time, so files from anywhere, of any size,
-// are read quickly and safely.
+// "#" start comments, a later key replaces an earlier one, a section that
+// comes again goes on, and names compare without letter case. Unlike that
+// parser it takes damaged files in silence (lines it cannot read are
+// skipped, where the framework would assert) and finds a key in constant
+// time, so files from anywhere, of any size, are read quickly and safely.
 class IniReader
 {
 public:
@@ -19,11 +22,19 @@ public:
     // A file that is missing or cannot be read is empty.
     static IniReader FromFile(const wxString& path);
 
+    IniReader(const IniReader&) = delete;
+    IniReader& operator=(const IniReader&) = delete;
+    IniReader(IniReader&&) = default;
+    IniReader& operator=(IniReader&&) = default;
+
     // Empty when the file has no such key.
     wxString Get(const wxString& section, const wxString& key) const;
 
 private:
-    static std::wstring Name(const wxString& section, const wxString& key);
+    // Lower-case names (the escapes resolved) and the values as they stand.
+    using Keys = std::vector<std::pair<std::wstring, std::wstring_view>>;
 
-    std::unordered_map<std::wstring, wxString> m_values;
+    // The values point into it.
+    std::wstring m_text;
+    std::unordered_map<std::wstring, Keys> m_sections;
 };

@@ -1,5 +1,6 @@
 #include "files/MeasDocumentFile.h"
 
+#include "files/DateTimeText.h"
 #include "files/IniReader.h"
 #include "util/AtomicFile.h"
 #include "util/TextEncoding.h"
@@ -9,6 +10,7 @@
 #include <wx/log.h>
 
 #include <cfloat>
+#include <string>
 
 namespace {
 
@@ -19,7 +21,6 @@ constexpr char kSep = ';';
 constexpr char kQuote = '"';
 // Line feeds of the warnings log are stored as this character.
 const wxString kLogLineSep = "|";
-const wxString kDateTimeFormat = "%Y-%m-%d %H:%M:%S";
 
 namespace Head {
 const wxString Section = "Head";
@@ -34,10 +35,12 @@ const wxString WarnErrLog = "WarnErrLog";
 } // namespace Head
 
 const wxString kCandidateSection = "Cdt";
-const wxString kCandidateKey = "Cdt%02d";
+const wxString kCandidateKey = "Cdt";
 const wxString kPointSection = "MeasPts";
-const wxString kPointKey = "Pt%02d";
-const wxString kValueSection = "MeasPt%02d-Cdt%02d";
+const wxString kPointKey = "Pt";
+// "MeasPt01-Cdt02": the values of candidate 2 at point 1.
+const wxString kValueSectionPoint = "MeasPt";
+const wxString kValueSectionCandidate = "-Cdt";
 const wxString kValueRH = "RH";
 const wxString kValueDevRH = "DevRH";
 
@@ -64,6 +67,31 @@ const wxString OffsetP2 = "OffsetP2";
 const wxString OffsetT = "OffsetT";
 } // namespace Nimbo
 
+// "%02d" of the number after the prefix, the names of numbered keys; built
+// without wxString's formatting, which costs more than the key's lookup.
+void AppendNumbered(std::wstring& name, const wxString& prefix, size_t number)
+{
+    name += prefix.ToStdWstring();
+    if (number < 10)
+        name += L'0';
+    name += std::to_wstring(number);
+}
+
+wxString Numbered(const wxString& prefix, size_t number)
+{
+    std::wstring name;
+    AppendNumbered(name, prefix, number);
+    return name;
+}
+
+wxString ValueSection(size_t point, size_t candidate)
+{
+    std::wstring name;
+    AppendNumbered(name, kValueSectionPoint, point);
+    AppendNumbered(name, kValueSectionCandidate, candidate);
+    return name;
+}
+
 // A missing value (DBL_MAX, DBL_MIN) is an empty text; files always use ".".
 wxString Number(double value)
 {
@@ -75,11 +103,6 @@ wxString Number(double value)
 wxString Flag(bool value)
 {
     return value ? "1" : "0";
-}
-
-wxString DateTime(const wxDateTime& value)
-{
-    return value.IsValid() ? value.Format(kDateTimeFormat) : wxString();
 }
 
 // A line break inside a value would end its line in the file.
@@ -125,7 +148,7 @@ wxString PointValue(const MeasPoint& point)
     value << (point.MaxDeviationRH == 0 ? wxString() : Number(point.MaxDeviationRH)) << kSep;
     value << wxString(kSep, kReservedPointFields);
     value << Number(point.StabTime) << kSep << Number(point.ActualStabTime) << kSep;
-    value << DateTime(point.DateTimeStart) << kSep << DateTime(point.DateTimeEnd) << kSep;
+    value << DateTimeText::DateAndTime(point.DateTimeStart) << kSep << DateTimeText::DateAndTime(point.DateTimeEnd) << kSep;
     value << Number(point.NimboTemp) << kSep << Number(point.NimboRH) << kSep;
     return value;
 }
@@ -135,8 +158,8 @@ wxString Layout(const MeasDocument& document)
     IniText ini;
     ini.Section(Head::Section);
     ini.Key(Head::FormatVersion, wxString::Format("%d", kFormatVersion));
-    ini.Key(Head::StartTS, DateTime(document.DateTimeStart));
-    ini.Key(Head::EndTS, DateTime(document.DateTimeEnd));
+    ini.Key(Head::StartTS, DateTimeText::DateAndTime(document.DateTimeStart));
+    ini.Key(Head::EndTS, DateTimeText::DateAndTime(document.DateTimeEnd));
     ini.Key(Head::AutoSetValues, Flag(document.AutoTake));
     ini.Key(Head::AddLogEnabled, Flag(document.LogEnabled));
     ini.Key(Head::AddLogIntervalSecs, wxString::Format("%ld", document.LogIntervalSecs));
@@ -147,16 +170,16 @@ wxString Layout(const MeasDocument& document)
 
     ini.Section(kCandidateSection);
     for (size_t i = 0; i < document.Candidates.size(); ++i)
-        ini.Key(wxString::Format(kCandidateKey, int(i + 1)), CandidateValue(document.Candidates[i]));
+        ini.Key(Numbered(kCandidateKey, i + 1), CandidateValue(document.Candidates[i]));
 
     ini.Section(kPointSection);
     for (size_t i = 0; i < document.Points.size(); ++i)
-        ini.Key(wxString::Format(kPointKey, int(i + 1)), PointValue(document.Points[i]));
+        ini.Key(Numbered(kPointKey, i + 1), PointValue(document.Points[i]));
 
     for (size_t p = 0; p < document.Points.size(); ++p) {
         const std::vector<CdtValue>& values = document.Points[p].Values;
         for (size_t m = 0; m < values.size(); ++m) {
-            ini.Section(wxString::Format(kValueSection, int(p + 1), int(m + 1)));
+            ini.Section(ValueSection(p + 1, m + 1));
             ini.Key(kValueRH, Number(values[m].CdtRH));
             ini.Key(kValueDevRH, Number(values[m].DeviationRH));
         }
@@ -217,14 +240,9 @@ public:
     }
 
     // Invalid when empty or not a complete date and time.
-    static wxDateTime ToDateTime(const wxString& text)
+    static wxDateTime ToDateTime(wxString text)
     {
-        wxString trimmed = text;
-        trimmed.Trim(true).Trim(false);
-        wxDateTime value;
-        if (trimmed.empty() || !value.ParseISOCombined(trimmed, ' '))
-            return wxDateTime();
-        return value;
+        return DateTimeText::Parse(text.Trim(true).Trim(false));
     }
 
 private:
@@ -309,21 +327,21 @@ bool ReadMeasDocument(const wxString& path, MeasDocument& document)
     document.WarningsLog.Replace(kLogLineSep, "\n");
 
     // Each list ends at its first gap.
-    for (int n = 1;; ++n) {
-        const wxString value = file.Text(kCandidateSection, wxString::Format(kCandidateKey, n));
+    for (size_t n = 1;; ++n) {
+        const wxString value = file.Text(kCandidateSection, Numbered(kCandidateKey, n));
         if (value.empty())
             break;
         document.Candidates.push_back(ParseCandidate(value));
     }
-    for (int n = 1;; ++n) {
-        const wxString value = file.Text(kPointSection, wxString::Format(kPointKey, n));
+    for (size_t n = 1;; ++n) {
+        const wxString value = file.Text(kPointSection, Numbered(kPointKey, n));
         if (value.empty())
             break;
         document.Points.push_back(ParsePoint(value, formatVersion));
     }
     for (size_t p = 0; p < document.Points.size(); ++p) {
-        for (int m = 1;; ++m) {
-            const wxString section = wxString::Format(kValueSection, int(p + 1), m);
+        for (size_t m = 1;; ++m) {
+            const wxString section = ValueSection(p + 1, m);
             const wxString rh = file.Text(section, kValueRH);
             if (rh.empty())
                 break;
