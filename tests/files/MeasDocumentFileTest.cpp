@@ -86,6 +86,26 @@ TEST_F(MeasDocumentFileTest, PointWithoutAllowedDeviationHasAnEmptySecondField)
         << ReadBytes(path);
 }
 
+TEST_F(MeasDocumentFileTest, LineBreaksInTextsStayInTheirLine)
+{
+    MeasDocument document = SampleDocument();
+    document.Candidates[0].Name = "Sensor\nA";
+    document.Calibrator.devType = "Nimbo\r\nCal";
+    document.LogFileName = "a\rb";
+    document.WarningsLog = "first\nsecond\r\nthird";
+    const wxString path = dir.File("Breaks.nmf");
+    ASSERT_TRUE(WriteMeasDocument(path, document));
+
+    MeasDocument read;
+    ASSERT_TRUE(ReadMeasDocument(path, read));
+    ASSERT_EQ(read.Candidates.size(), 2u);
+    EXPECT_EQ(read.Candidates[0].Name, "Sensor A");
+    EXPECT_EQ(read.Candidates[0].CalNo, "K-17");
+    EXPECT_EQ(read.Calibrator.devType, "Nimbo  Cal");
+    EXPECT_EQ(read.LogFileName, "a b");
+    EXPECT_EQ(read.WarningsLog, "first\nsecond \nthird");
+}
+
 TEST_F(MeasDocumentFileTest, FormatVersionZeroHasSevenFieldPoints)
 {
     MeasDocument document;
