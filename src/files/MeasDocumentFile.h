@@ -7,6 +7,10 @@
 // for both, numbers always with ".", code page 1252 or, when a text needs
 // it, UTF-8 with BOM.
 
+// The file dialogs' choice of measurement files.
+inline constexpr char kMeasurementFilesWildcard[] = "Nimbo Measurement Files (*.nmf)|*.nmf||";
+inline constexpr char kMeasurementFileExtension[] = "*.nmf";
+
 // Replaces the file atomically: on failure the old file, if any, stays as it
 // was, the result is false and `reason` (when given) says why.
 bool WriteMeasDocument(const wxString& path, const MeasDocument& document, wxString* reason = nullptr);
