@@ -7,11 +7,14 @@
 #include "app/wxMyINIConfig.h"
 #include "calibrator/DeviceInfo.h"
 #include "calibrator/NimboEvents.h"
+#include "files/ExportCsv.h"
+#include "files/MeasDocumentFile.h"
 #include "ui/MainMenu.h"
 #include "ui/MyFrameHost.h"
 #include "ui/WarningsText.h"
 
 #include <wx/button.h>
+#include <wx/filedlg.h>
 #include <wx/icon.h>
 #include <wx/image.h>
 #include <wx/imaglist.h>
@@ -53,7 +56,7 @@ const wxColour kValueText(0, 0, 0);
 // Commands whose procedures are not part of the program yet; they stay
 // disabled until they are.
 constexpr int kCommandsNotYetAvailable[] = {
-    MainMenu::ID_DESIGN_PROTOCOL,     MainMenu::ID_PRINT_PROTOCOL, MainMenu::ID_EXPORT_DATA,
+    MainMenu::ID_DESIGN_PROTOCOL,     MainMenu::ID_PRINT_PROTOCOL,
     MainMenu::ID_HUMIDITY_ADJUST_6PT, MainMenu::ID_TEMPERATURE_CAL, MainMenu::ID_MONITOR_CAL,
     MainMenu::ID_PRESSURE_ADJUST,
 };
@@ -265,6 +268,7 @@ void MyFrame::BindCommands()
     Bind(wxEVT_MENU, &MyFrame::OnExit, this, MainMenu::ID_EXIT);
     Bind(wxEVT_MENU, &MyFrame::OnAnalogInputCal, this, MainMenu::ID_ANALOG_INPUT_CAL);
     Bind(wxEVT_MENU, &MyFrame::OnFactoryReset, this, MainMenu::ID_FACTORY_RESET);
+    Bind(wxEVT_MENU, &MyFrame::OnExportData, this, MainMenu::ID_EXPORT_DATA);
     Bind(wxEVT_MENU, &MyFrame::OnAbout, this, MainMenu::ID_ABOUT);
 
     Bind(wxEVT_BUTTON, &MyFrame::OnReadDevice, this, ID_READ_DEVICE);
@@ -453,6 +457,19 @@ void MyFrame::OnFactoryReset(wxCommandEvent&)
 {
     if (m_host.HasWorker() && Confirm(_("Wirklich auf Werkseinstellungen ruecksetzen?")))
         m_host.RequestFactoryReset();
+}
+
+void MyFrame::OnExportData(wxCommandEvent&)
+{
+    const wxString path = wxFileSelector(_("Messdaten exportieren"), m_dataFolder, wxString(),
+                                         kMeasurementFileExtension, kMeasurementFilesWildcard,
+                                         wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
+    if (path.empty() || !wxMyApp::FileExists(path))
+        return;
+    m_dataFolder = wxMyApp::GetDirOfPath(path);
+    const wxString error = ExportCsv(path);
+    if (!error.empty())
+        wxMessageBox(error, _("Fehler"), wxOK | wxICON_ERROR, this);
 }
 
 void MyFrame::OnAbout(wxCommandEvent&)

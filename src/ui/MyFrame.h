@@ -91,6 +91,7 @@ private:
     void OnExit(wxCommandEvent& event);
     void OnAnalogInputCal(wxCommandEvent& event);
     void OnFactoryReset(wxCommandEvent& event);
+    void OnExportData(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnReadDevice(wxCommandEvent& event);
     void OnSetpointStart(wxCommandEvent& event);

@@ -179,8 +179,8 @@ TEST_F(MyFrameTest, MenuEnabling)
                                   MainMenu::ID_FACTORY_RESET};
     // Their procedures are not part of the program yet.
     const int notYetAvailable[] = {MainMenu::ID_DESIGN_PROTOCOL, MainMenu::ID_PRINT_PROTOCOL,
-                                   MainMenu::ID_EXPORT_DATA,     MainMenu::ID_TEMPERATURE_CAL,
-                                   MainMenu::ID_MONITOR_CAL,     MainMenu::ID_PRESSURE_ADJUST};
+                                   MainMenu::ID_TEMPERATURE_CAL, MainMenu::ID_MONITOR_CAL,
+                                   MainMenu::ID_PRESSURE_ADJUST};
 
     const struct {
         const char* what;
@@ -207,6 +207,7 @@ TEST_F(MyFrameTest, MenuEnabling)
         EXPECT_EQ(MenuEnabled(MainMenu::ID_ANALOG_INPUT_CAL), c.analogInput);
         for (const int id : notYetAvailable)
             EXPECT_FALSE(MenuEnabled(id)) << id;
+        EXPECT_TRUE(MenuEnabled(MainMenu::ID_EXPORT_DATA));
         EXPECT_TRUE(MenuEnabled(MainMenu::ID_EXIT));
         EXPECT_TRUE(MenuEnabled(MainMenu::ID_ABOUT));
         EXPECT_EQ(UpdateEnables(MyFrame::ID_REFRESH_WARNINGS), !c.pending);
