@@ -3,6 +3,8 @@
 
 #include <wx/string.h>
 
+#include <array>
+
 // One device under test, in the field order of the grid and of the files.
 struct Candidate
 {
@@ -14,6 +16,13 @@ struct Candidate
     // Ranges of an analogue output; the code divided by 100 is the range
     // number the calibrator knows. 0 is "not chosen".
     static const ChoiceList& AnalogRanges();
+
+    // The seven texts, from UnitPort to CalNo, in field order.
+    std::array<const wxString*, 7> Texts() const
+    {
+        return {&UnitPort, &Name, &SerialNo, &Type, &Maker, &Customer, &CalNo};
+    }
+    std::array<wxString*, 7> Texts() { return {&UnitPort, &Name, &SerialNo, &Type, &Maker, &Customer, &CalNo}; }
 
     int OutputKind = KIND_MANUAL;
     // Analogue range code or digital protocol code, after OutputKind.

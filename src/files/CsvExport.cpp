@@ -101,8 +101,7 @@ void AddCandidates(std::vector<wxString>& lines, const std::vector<Candidate>& c
         line << i + 1 << Candidate::OutputKinds().TextOf(candidate.OutputKind);
         // "Not chosen" and the codes of the protocol list have no range text.
         line << (candidate.RangeCode == 0 ? wxString() : Candidate::AnalogRanges().TextOf(candidate.RangeCode));
-        for (const wxString* text : {&candidate.UnitPort, &candidate.Name, &candidate.SerialNo, &candidate.Type,
-                                     &candidate.Maker, &candidate.Customer, &candidate.CalNo})
+        for (const wxString* text : candidate.Texts())
             line << Quoted(*text);
         lines.push_back(line.Text());
     }

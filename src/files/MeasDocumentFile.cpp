@@ -1,5 +1,6 @@
 #include "files/MeasDocumentFile.h"
 
+#include "app/wxMyApp.h"
 #include "files/DateTimeText.h"
 #include "files/IniReader.h"
 #include "util/AtomicFile.h"
@@ -115,7 +116,7 @@ wxString OneLine(wxString text)
 
 wxString Field(const wxString& text)
 {
-    wxMyString field(OneLine(text));
+    wxMyString field(text);
     return field.QuoteField(kSep, kQuote) + kSep;
 }
 
@@ -135,8 +136,7 @@ wxString CandidateValue(const Candidate& candidate)
 {
     wxString value;
     value << candidate.OutputKind << kSep << candidate.RangeCode << kSep;
-    for (const wxString* text : {&candidate.UnitPort, &candidate.Name, &candidate.SerialNo, &candidate.Type,
-                                 &candidate.Maker, &candidate.Customer, &candidate.CalNo})
+    for (const wxString* text : candidate.Texts())
         value << Field(*text);
     return value;
 }
@@ -148,7 +148,8 @@ wxString PointValue(const MeasPoint& point)
     value << (point.MaxDeviationRH == 0 ? wxString() : Number(point.MaxDeviationRH)) << kSep;
     value << wxString(kSep, kReservedPointFields);
     value << Number(point.StabTime) << kSep << Number(point.ActualStabTime) << kSep;
-    value << DateTimeText::DateAndTime(point.DateTimeStart) << kSep << DateTimeText::DateAndTime(point.DateTimeEnd) << kSep;
+    value << DateTimeText::DateAndTime(point.DateTimeStart) << kSep;
+    value << DateTimeText::DateAndTime(point.DateTimeEnd) << kSep;
     value << Number(point.NimboTemp) << kSep << Number(point.NimboRH) << kSep;
     return value;
 }
@@ -271,8 +272,7 @@ Candidate ParseCandidate(const wxString& value)
     Candidate candidate;
     candidate.OutputKind = IntField(rest);
     candidate.RangeCode = IntField(rest);
-    for (wxString* text : {&candidate.UnitPort, &candidate.Name, &candidate.SerialNo, &candidate.Type,
-                           &candidate.Maker, &candidate.Customer, &candidate.CalNo})
+    for (wxString* text : candidate.Texts())
         *text = NextField(rest);
     return candidate;
 }
@@ -300,7 +300,7 @@ MeasPoint ParsePoint(const wxString& value, int formatVersion)
 
 bool WriteMeasDocument(const wxString& path, const MeasDocument& document, wxString* reason)
 {
-    AtomicFile file(path);
+    AtomicFile file(wxMyApp::NormalizeSeparators(path));
     if (file.Write(TextEncoding::EncodeFile(Layout(document))) && file.Commit())
         return true;
     if (reason)
