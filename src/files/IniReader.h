@@ -22,10 +22,9 @@ public:
     // A file that is missing or cannot be read is empty.
     static IniReader FromFile(const wxString& path);
 
+    // The values point into the object's own copy of the text.
     IniReader(const IniReader&) = delete;
     IniReader& operator=(const IniReader&) = delete;
-    IniReader(IniReader&&) = default;
-    IniReader& operator=(IniReader&&) = default;
 
     // Empty when the file has no such key.
     wxString Get(const wxString& section, const wxString& key) const;
@@ -34,7 +33,6 @@ private:
     // Lower-case names (the escapes resolved) and the values as they stand.
     using Keys = std::vector<std::pair<std::wstring, std::wstring_view>>;
 
-    // The values point into it.
     std::wstring m_text;
     std::unordered_map<std::wstring, Keys> m_sections;
 };
