@@ -45,7 +45,7 @@ IniReader::IniReader(const wxString& text)
     : m_text(text.ToStdWstring())
 {
     const std::wstring_view all(m_text);
-    Keys* section = &m_sections[std::wstring()];
+    std::wstring section;
     size_t start = 0;
     while (start < all.size()) {
         // Lines end with "\n", "\r\n" or a lone "\r".
@@ -65,7 +65,7 @@ IniReader::IniReader(const wxString& text)
             ++pos;
             std::wstring name = NameUpTo(line, pos, L']');
             if (pos < line.size())
-                section = &m_sections[std::move(name)];
+                section = std::move(name);
             continue;
         }
 
@@ -77,7 +77,7 @@ IniReader::IniReader(const wxString& text)
         ++pos;
         while (pos < line.size() && IsBlank(line[pos]))
             ++pos;
-        section->emplace_back(std::move(key), line.substr(pos));
+        m_values.insert_or_assign(Name(section, key), line.substr(pos));
     }
 }
 
@@ -89,16 +89,15 @@ IniReader IniReader::FromFile(const wxString& path)
     return IniReader(text);
 }
 
+std::wstring IniReader::Name(const std::wstring& section, const std::wstring& key)
+{
+    std::wstring name;
+    name.reserve(section.size() + 1 + key.size());
+    return name.append(section).append(1, L'\n').append(key);
+}
+
 wxString IniReader::Get(const wxString& section, const wxString& key) const
 {
-    const auto found = m_sections.find(Lower(section));
-    if (found == m_sections.end())
-        return wxString();
-    const std::wstring name = Lower(key);
-    // The last one counts.
-    for (auto entry = found->second.rbegin(); entry != found->second.rend(); ++entry) {
-        if (entry->first == name)
-            return wxString(entry->second.data(), entry->second.size());
-    }
-    return wxString();
+    const auto found = m_values.find(Name(Lower(section), Lower(key)));
+    return found == m_values.end() ? wxString() : wxString(found->second.data(), found->second.size());
 }

@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <utility>
-#include <vector>
 
 // Reads text in wxMyINIConfig's layout by the rules of its parser: "[name]"
 // starts a section, "key=value" sets a key (blanks around the key and before
@@ -30,9 +28,11 @@ public:
     wxString Get(const wxString& section, const wxString& key) const;
 
 private:
-    // Lower-case names (the escapes resolved) and the values as they stand.
-    using Keys = std::vector<std::pair<std::wstring, std::wstring_view>>;
+    // The lower-case section name, a line feed (which no name holds) and
+    // the lower-case key: a single look-up per key.
+    static std::wstring Name(const std::wstring& section, const std::wstring& key);
 
     std::wstring m_text;
-    std::unordered_map<std::wstring, Keys> m_sections;
+    // The values as they stand, inside m_text.
+    std::unordered_map<std::wstring, std::wstring_view> m_values;
 };

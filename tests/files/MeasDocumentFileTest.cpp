@@ -265,6 +265,11 @@ TEST_F(MeasDocumentFileTest, BadInputGivesWhatTheFileHolds)
              ASSERT_EQ(d.Points.size(), 1u);
              EXPECT_EQ(d.Points[0].RH, 0);
          }},
+        {"a megabyte of quotes", "[Cdt]\nCdt01=0;0;;" + std::string(1 << 20, '"') + "\n", false,
+         [](const MeasDocument& d) {
+             ASSERT_EQ(d.Candidates.size(), 1u);
+             EXPECT_EQ(d.Candidates[0].Name.length(), (1u << 19) - 1);
+         }},
         {"a thousand candidates", thousand, false,
          [](const MeasDocument& d) {
              ASSERT_EQ(d.Candidates.size(), 1000u);
