@@ -7,12 +7,15 @@
 #include "base/wxMyINIConfig.h"
 #include "calibrator/DeviceInfo.h"
 #include "calibrator/NimboEvents.h"
+#include "files/ExportCsv.h"
+#include "files/MeasDocumentFile.h"
 #include "ui/MainMenu.h"
 #include "ui/MyFrameHost.h"
 #include "ui/WarningsText.h"
 #include "ui/calibration/CalibrationLauncher.h"
 
 #include <wx/button.h>
+#include <wx/filedlg.h>
 #include <wx/icon.h>
 #include <wx/image.h>
 #include <wx/imaglist.h>
@@ -56,7 +59,6 @@ const wxColour kValueText(0, 0, 0);
 constexpr int kCommandsNotYetAvailable[] = {
     MainMenu::ID_DESIGN_PROTOCOL,
     MainMenu::ID_PRINT_PROTOCOL,
-    MainMenu::ID_EXPORT_DATA,
 };
 
 bool IsAvailable(int id)
@@ -269,6 +271,7 @@ void MyFrame::BindCommands()
     for (int id : {MainMenu::ID_PRESSURE_ADJUST, MainMenu::ID_HUMIDITY_ADJUST_6PT, MainMenu::ID_TEMPERATURE_CAL,
                    MainMenu::ID_MONITOR_CAL})
         Bind(wxEVT_MENU, &MyFrame::OnCalibration, this, id);
+    Bind(wxEVT_MENU, &MyFrame::OnExportData, this, MainMenu::ID_EXPORT_DATA);
     Bind(wxEVT_MENU, &MyFrame::OnAbout, this, MainMenu::ID_ABOUT);
 
     Bind(wxEVT_BUTTON, &MyFrame::OnReadDevice, this, ID_READ_DEVICE);
@@ -476,6 +479,19 @@ void MyFrame::OnCalibration(wxCommandEvent& event)
         launcher.RunMonitorCal();
         break;
     }
+}
+
+void MyFrame::OnExportData(wxCommandEvent&)
+{
+    const wxString path = wxFileSelector(_("Messdaten exportieren"), m_dataFolder, wxString(),
+                                         kMeasurementFileExtension, kMeasurementFilesWildcard,
+                                         wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
+    if (path.empty() || !wxMyApp::FileExists(path))
+        return;
+    m_dataFolder = wxMyApp::GetDirOfPath(path);
+    const wxString error = ExportCsv(path);
+    if (!error.empty())
+        wxMessageBox(error, _("Fehler"), wxOK | wxICON_ERROR, this);
 }
 
 void MyFrame::OnAbout(wxCommandEvent&)

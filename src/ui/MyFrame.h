@@ -93,6 +93,7 @@ private:
     void OnFactoryReset(wxCommandEvent& event);
     // The pressure adjustment, six-point, temperature and monitoring commands.
     void OnCalibration(wxCommandEvent& event);
+    void OnExportData(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnReadDevice(wxCommandEvent& event);
     void OnSetpointStart(wxCommandEvent& event);

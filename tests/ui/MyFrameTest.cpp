@@ -181,8 +181,7 @@ TEST_F(MyFrameTest, MenuEnabling)
     const int customerCalCommands[] = {MainMenu::ID_HUMIDITY_ADJUST_6PT, MainMenu::ID_TEMPERATURE_CAL,
                                        MainMenu::ID_MONITOR_CAL};
     // Their procedures are not part of the program yet.
-    const int notYetAvailable[] = {MainMenu::ID_DESIGN_PROTOCOL, MainMenu::ID_PRINT_PROTOCOL,
-                                   MainMenu::ID_EXPORT_DATA};
+    const int notYetAvailable[] = {MainMenu::ID_DESIGN_PROTOCOL, MainMenu::ID_PRINT_PROTOCOL};
 
     const struct {
         const char* what;
@@ -211,6 +210,7 @@ TEST_F(MyFrameTest, MenuEnabling)
         EXPECT_EQ(MenuEnabled(MainMenu::ID_ANALOG_INPUT_CAL), c.analogInput);
         for (const int id : notYetAvailable)
             EXPECT_FALSE(MenuEnabled(id)) << id;
+        EXPECT_TRUE(MenuEnabled(MainMenu::ID_EXPORT_DATA));
         EXPECT_TRUE(MenuEnabled(MainMenu::ID_EXIT));
         EXPECT_TRUE(MenuEnabled(MainMenu::ID_ABOUT));
         EXPECT_EQ(UpdateEnables(MyFrame::ID_REFRESH_WARNINGS), !c.pending);
