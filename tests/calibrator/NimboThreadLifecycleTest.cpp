@@ -48,6 +48,14 @@ protected:
     // is queued next stays queued until the worker is stopped.
     void HoldTheWorker(const std::function<bool()>& request)
     {
+        // What the job before still reports is acknowledged first, so the
+        // wait below is the held job's own.
+        const Clock::time_point quietBy = Clock::now() + 5s;
+        for (int quiet = 0; quiet < 5 && Clock::now() < quietBy;) {
+            wxAppConsole::GetInstance()->ProcessPendingEvents();
+            quiet = nimbo.GetWorker()->IsWaiting() ? 0 : quiet + 1;
+            std::this_thread::sleep_for(10ms);
+        }
         ASSERT_TRUE(request());
         const Clock::time_point limit = Clock::now() + 5s;
         while (!nimbo.GetWorker()->IsWaiting() && Clock::now() < limit)
