@@ -5,6 +5,7 @@
 #include <wx/timer.h>
 
 class MyFrameHost;
+class wxBookCtrlEvent;
 class wxNotifyEvent;
 class wxSpinCtrl;
 class wxToolbook;
@@ -76,6 +77,8 @@ private:
     wxWindow* BuildFixedSetpointPage(wxWindow* parent);
     wxWindow* BuildWarningsPage(wxWindow* parent);
     void SetFrameIcon();
+    // Makes the page's default button the window's, when it has one.
+    void UsePageDefault(int page);
     void BindCommands();
     void CreateFolders();
 
@@ -95,6 +98,9 @@ private:
     void OnReadDevice(wxCommandEvent& event);
     void OnSetpointStart(wxCommandEvent& event);
     void OnSetpointStop(wxCommandEvent& event);
+    // Enter in the set point field does what the page's default button does.
+    void OnSetpointEnter(wxCommandEvent& event);
+    void OnPageChanged(wxBookCtrlEvent& event);
     void OnAnalogCalMode(wxNotifyEvent& event);
     void OnMessageRequest(wxCommandEvent& event);
     void OnPollTimer(wxTimerEvent& event);

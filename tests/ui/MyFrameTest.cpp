@@ -221,8 +221,9 @@ TEST_F(MyFrameTest, FirstPageBeforeAndAfterDeviceData)
                           MyFrame::ID_DEV_EL1,         MyFrame::ID_AUTO_DEV_SER_NR,
                           MyFrame::ID_AUTO_DEV_TYPE_AND_FIRMWARE, MyFrame::ID_AUTO_DEV_EL1,
                           MyFrame::ID_ACTIVE_CALIBRATION, MyFrame::ID_TEMPERATURE_UNIT};
+    // Nothing was read yet.
     for (const int id : fields)
-        EXPECT_EQ(FieldText(id), "") << id;
+        EXPECT_EQ(FieldText(id), "---") << id;
     EXPECT_FALSE(IsPageEntryEnabled(MyFrame::PAGE_FIXED_SETPOINT));
     EXPECT_FALSE(IsPageEntryEnabled(MyFrame::PAGE_WARNINGS));
 

@@ -1,0 +1,67 @@
+// The main window's layout at the font sizes an operator may configure,
+// shown as the program shows it.
+#include "FrameFixture.h"
+#include "LayoutCheck.h"
+
+#include <wx/toolbook.h>
+
+namespace {
+
+// The simulated calibrator with its automatic unit.
+void FillWithCalibrator(DeviceInfo& info)
+{
+    info.devType = "NimboCal";
+    info.devFW = "2.10";
+    info.devSerNr = "NC-24017";
+    info.devEl1 = "EL-31852";
+    info.autoPresent = true;
+    info.autoDevType = "Auto-Nimbo";
+    info.autoDevFW = "1.05";
+    info.autoDevSerNr = "AN-24005";
+    info.autoDevEl1 = "EL-41207";
+    info.calMode = false;
+    info.tempUnitC = false;
+    info.messages = {{DeviceInfo::Message::Calibrator, 0x2F}};
+}
+
+class MyFrameLayoutTest : public FrameFixture, public testing::WithParamInterface<int>
+{
+protected:
+    MyFrame& ShowFrame()
+    {
+        m_host.fontSize = GetParam();
+        MyFrame& frame = CreateFrame();
+        frame.Show();
+        LayoutCheck::Settle();
+        return frame;
+    }
+
+    // Every page in turn, as the operator selects it.
+    void ExpectEveryPageLaidOut(MyFrame& frame, const char* when)
+    {
+        wxToolbook* book = frame.GetPageBook();
+        for (size_t page = 0; page < book->GetPageCount(); ++page) {
+            book->SetSelection(page);
+            LayoutCheck::Settle();
+            SCOPED_TRACE(std::string(when) + ", page " + book->GetPageText(page).utf8_string());
+            EXPECT_EQ(LayoutCheck::Problems(frame), std::vector<std::string>{});
+        }
+        book->SetSelection(MyFrame::PAGE_CONFIG);
+    }
+};
+
+TEST_P(MyFrameLayoutTest, EveryControlGetsTheSizeItNeeds)
+{
+    MyFrame& frame = ShowFrame();
+    ExpectEveryPageLaidOut(frame, "before device data");
+
+    FillWithCalibrator(m_host.info);
+    DeviceChanged(0);
+    LayoutCheck::Settle();
+    ExpectEveryPageLaidOut(frame, "with device data");
+}
+
+INSTANTIATE_TEST_SUITE_P(FontSizes, MyFrameLayoutTest, testing::Values(0, 4, 8),
+                         [](const testing::TestParamInfo<int>& info) { return "FontSize" + std::to_string(info.param); });
+
+} // namespace
