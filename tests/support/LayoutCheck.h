@@ -48,9 +48,12 @@ inline void Collect(wxWindow* parent, std::vector<std::string>& problems)
         // A frame's status bar lies below its client area.
         if (frame && child == frame->GetStatusBar())
             continue;
-        // Measured now, not as cached before the toolkit styled the control.
+        // Measured now, not as cached before the toolkit styled the control;
+        // the window keeps what it had cached.
+        const wxSize cached = child->GetBestSize();
         child->InvalidateBestSize();
         wxSize best = child->GetBestSize();
+        child->CacheBestSize(cached);
         // The toolkit reports a text field's height from the height it was
         // last given; its text line must fit.
         if (dynamic_cast<wxTextEntry*>(child))

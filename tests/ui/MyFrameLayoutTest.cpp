@@ -61,6 +61,34 @@ TEST_P(MyFrameLayoutTest, EveryControlGetsTheSizeItNeeds)
     ExpectEveryPageLaidOut(frame, "with device data");
 }
 
+TEST_P(MyFrameLayoutTest, ValueColumnKeepsItsWidthWhateverTheTextsBesideIt)
+{
+    MyFrame& frame = ShowFrame();
+    wxWindow* value = frame.FindWindow(MyFrame::ID_DEV_SER_NR);
+    const wxRect before = value->GetRect();
+
+    const struct {
+        const char* what;
+        const char* type;
+        const char* firmware;
+        bool readOk;
+    } cases[] = {
+        {"short texts", "NC", "2", true},
+        {"long texts", "NimboCal Plus", "2.10 beta", true},
+        {"a failed read", "", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FillWithCalibrator(m_host.info);
+        m_host.info.devType = c.type;
+        m_host.info.devFW = c.firmware;
+        DeviceChanged(0, c.readOk);
+        LayoutCheck::Settle();
+        EXPECT_EQ(value->GetRect(), before);
+        EXPECT_EQ(LayoutCheck::Problems(frame), std::vector<std::string>{});
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(FontSizes, MyFrameLayoutTest, testing::Values(0, 4, 8),
                          [](const testing::TestParamInfo<int>& info) { return "FontSize" + std::to_string(info.param); });
 
