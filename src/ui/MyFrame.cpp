@@ -283,7 +283,6 @@ void MyFrame::BindCommands()
     Bind(wxEVT_NIMBO_ANALOG_CAL_MODE, &MyFrame::OnAnalogCalMode, this);
     Bind(wxEVT_MYFRAME_MESSAGE_REQUEST, &MyFrame::OnMessageRequest, this);
     Bind(wxEVT_TIMER, &MyFrame::OnPollTimer, this, TIMER_POLL);
-    Bind(wxEVT_TEXT_ENTER, &MyFrame::OnSetpointEnter, this, ID_SETPOINT);
     Bind(wxEVT_TOOLBOOK_PAGE_CHANGED, &MyFrame::OnPageChanged, this, ID_PAGE_BOOK);
     Bind(wxEVT_CLOSE_WINDOW, &MyFrame::OnClose, this);
 }
@@ -491,16 +490,6 @@ void MyFrame::OnSetpointStart(wxCommandEvent&)
 void MyFrame::OnSetpointStop(wxCommandEvent&)
 {
     m_host.ReleaseAutoNimbo(false, false);
-}
-
-void MyFrame::OnSetpointEnter(wxCommandEvent&)
-{
-    auto* button = dynamic_cast<wxButton*>(GetDefaultItem());
-    if (!button || !button->IsEnabled())
-        return;
-    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-    click.SetEventObject(button);
-    button->ProcessWindowEvent(click);
 }
 
 void MyFrame::UsePageDefault(int page)

@@ -98,8 +98,6 @@ private:
     void OnReadDevice(wxCommandEvent& event);
     void OnSetpointStart(wxCommandEvent& event);
     void OnSetpointStop(wxCommandEvent& event);
-    // Enter in the set point field does what the page's default button does.
-    void OnSetpointEnter(wxCommandEvent& event);
     void OnPageChanged(wxBookCtrlEvent& event);
     void OnAnalogCalMode(wxNotifyEvent& event);
     void OnMessageRequest(wxCommandEvent& event);

@@ -8,8 +8,8 @@ constexpr int kTextPadding = 12;
 } // namespace
 
 SetpointSpinCtrl::SetpointSpinCtrl(wxWindow* parent, wxWindowID id, int min, int max, int initial, int fontFactor)
-    : wxSpinCtrl(parent, id, wxString(), wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS | wxTE_PROCESS_ENTER, min,
-                 max, initial)
+    : wxSpinCtrl(parent, id, wxString(), wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, min, max,
+                 initial)
 {
     wxFont big = parent->GetFont();
     big.SetPointSize(big.GetPointSize() * fontFactor);
