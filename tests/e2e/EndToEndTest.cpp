@@ -1,6 +1,7 @@
 // The staged nimbocal, started in a fresh copy of the program folder under
 // the test's display (Xvfb).
 #include "ProgramFolder.h"
+#include "StderrCapture.h"
 #include "app/ProgramVersion.h"
 #include "app/wxMyVersionInfo.h"
 
@@ -87,6 +88,7 @@ TEST_F(EndToEndTest, StartWritesTheBannerAndCloseTheShutdownLine)
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back(), "Application shut down...");
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "Application shut down..."), 1);
+    EXPECT_EQ(ToolkitWarnings(ReadBytes(m_folder.File("output.txt"))), std::vector<std::string>{});
 }
 
 // 121.0 as the float of a humidity set point request (0x91): the release.
@@ -154,6 +156,8 @@ TEST_F(EndToEndTest, DeviceIsReadAtStartAndItsSetPointReleasedAtClose)
         EXPECT_EQ(Messages(folder.Log()).back(), "Application shut down...");
         const std::string traceAfter = ReadBytes(trace);
         EXPECT_EQ(Count(traceAfter, kReleaseRequest), (c.autoUnit ? 1 : 0) + c.releasesAtClose) << traceAfter;
+        // The window with the device data, shown and closed without a toolkit warning.
+        EXPECT_EQ(ToolkitWarnings(ReadBytes(folder.File("output.txt"))), std::vector<std::string>{});
         simulator.Signal(SIGTERM);
         ASSERT_TRUE(simulator.WaitForExit(kEndMs, exitCode));
     }

@@ -2,6 +2,7 @@
 // shown as the program shows it.
 #include "FrameFixture.h"
 #include "LayoutCheck.h"
+#include "StderrCapture.h"
 
 #include <wx/toolbook.h>
 
@@ -52,6 +53,7 @@ protected:
 
 TEST_P(MyFrameLayoutTest, EveryControlGetsTheSizeItNeeds)
 {
+    StderrCapture capture;
     MyFrame& frame = ShowFrame();
     ExpectEveryPageLaidOut(frame, "before device data");
 
@@ -59,6 +61,8 @@ TEST_P(MyFrameLayoutTest, EveryControlGetsTheSizeItNeeds)
     DeviceChanged(0);
     LayoutCheck::Settle();
     ExpectEveryPageLaidOut(frame, "with device data");
+    // Nothing squeezed below what the toolkit can draw it in, either.
+    EXPECT_EQ(ToolkitWarnings(capture.Text()), std::vector<std::string>{});
 }
 
 TEST_P(MyFrameLayoutTest, ValueColumnKeepsItsWidthWhateverTheTextsBesideIt)
