@@ -360,6 +360,12 @@ void MyFrame::UpdateWarnings(wxString& text)
     m_host.UnlockDeviceInfo();
 }
 
+void MyFrame::DoGiveHelp(const wxString& text, bool show)
+{
+    // Without a text, the status text that a former help replaced comes back.
+    wxMyFrame::DoGiveHelp(text, show && !text.empty());
+}
+
 void MyFrame::OnUpdateMenu(wxUpdateUIEvent& event)
 {
     const MainMenu::Item* item = MainMenu::Find(event.GetId());

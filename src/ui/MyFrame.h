@@ -65,6 +65,11 @@ public:
     // The text of the page "Fehler" for the current messages.
     void UpdateWarnings(wxString& text);
 
+    // Help texts show in the status bar; a control without one (the page
+    // buttons) leaves the status text standing instead of blanking it, so
+    // that a failure stays visible.
+    void DoGiveHelp(const wxString& text, bool show) override;
+
     bool IsRunActive() const { return m_runActive; }
     wxToolbook* GetPageBook() const { return m_book; }
     // Where file dialogs for configurations and measurement data start.

@@ -9,6 +9,7 @@
 #include <wx/menu.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/toolbook.h>
 
@@ -301,6 +302,21 @@ TEST_F(MyFrameTest, AFailedDeviceReadShowsNoValueAsRead)
     DeviceChanged(0);
     EXPECT_EQ(FieldText(MyFrame::ID_DEV_SER_NR), "NC-24017");
     EXPECT_EQ(FieldText(MyFrame::ID_ACTIVE_CALIBRATION), "Kundenkalibration");
+}
+
+TEST_F(MyFrameTest, MenuHelpShowsAndGivesTheStatusTextBack)
+{
+    MyFrame& frame = CreateFrame();
+    const auto status = [&] { return frame.GetStatusBar()->GetStatusText(0).utf8_string(); };
+    frame.SetStatusText("FEHLER beim Lesen der Geraetedaten!");
+    // As the library calls it while the operator moves through a menu.
+    frame.DoGiveHelp("Beendet das Programm.", true);
+    EXPECT_EQ(status(), "Beendet das Programm.");
+    frame.DoGiveHelp("", true);
+    EXPECT_EQ(status(), "FEHLER beim Lesen der Geraetedaten!");
+    frame.DoGiveHelp("Informationen ueber dieses Programm anzeigen.", true);
+    frame.DoGiveHelp("", false);
+    EXPECT_EQ(status(), "FEHLER beim Lesen der Geraetedaten!");
 }
 
 TEST_F(MyFrameTest, ValueFieldsAreGreyAndReadOnly)

@@ -1,18 +1,20 @@
-// The main window's keyboard as the operator uses it: real key presses on
-// the shown window.
+// The main window as the operator uses it: real key presses and mouse moves
+// on the shown window.
 #include "FrameFixture.h"
 #include "LayoutCheck.h"
 
 #include <wx/button.h>
 #include <wx/spinctrl.h>
 #include <wx/toolbook.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
 namespace {
 
 using Jobs = std::vector<std::string>;
 
-class MyFrameKeysTest : public FrameFixture
+class MyFrameInputTest : public FrameFixture
 {
 protected:
     MyFrame& ShowFrame()
@@ -37,7 +39,7 @@ protected:
     }
 };
 
-TEST_F(MyFrameKeysTest, FocusStartsOnTheReadButton)
+TEST_F(MyFrameInputTest, FocusStartsOnTheReadButton)
 {
     MyFrame& frame = ShowFrame();
     EXPECT_EQ(wxWindow::FindFocus(), frame.FindWindow(MyFrame::ID_READ_DEVICE));
@@ -45,7 +47,7 @@ TEST_F(MyFrameKeysTest, FocusStartsOnTheReadButton)
     EXPECT_EQ(m_host.jobs, Jobs{"DeviceData 0"});
 }
 
-TEST_F(MyFrameKeysTest, EnterInTheSetpointFieldPressesStart)
+TEST_F(MyFrameInputTest, EnterInTheSetpointFieldPressesStart)
 {
     MyFrame& frame = ShowFrame();
     m_host.info.autoPresent = true;
@@ -67,6 +69,24 @@ TEST_F(MyFrameKeysTest, EnterInTheSetpointFieldPressesStart)
     frame.GetPageBook()->SetSelection(MyFrame::PAGE_CONFIG);
     LayoutCheck::Settle();
     EXPECT_EQ(frame.GetDefaultItem(), frame.FindWindow(MyFrame::ID_READ_DEVICE));
+}
+
+TEST_F(MyFrameInputTest, PageButtonsUnderTheMouseLeaveTheStatusText)
+{
+    MyFrame& frame = ShowFrame();
+    const std::string failure = "FEHLER beim Lesen der Geraetedaten!";
+    frame.SetStatusText(failure);
+    wxToolBarBase* pageButtons = frame.GetPageBook()->GetToolBar();
+    wxUIActionSimulator mouse;
+    for (int page = 0; page < MyFrame::PAGE_COUNT; ++page) {
+        const wxSize button = pageButtons->GetToolSize();
+        mouse.MouseMove(pageButtons->ClientToScreen(wxPoint(page * button.x + button.x / 2, button.y / 2)));
+        LayoutCheck::Settle();
+        EXPECT_EQ(frame.GetStatusBar()->GetStatusText(0).utf8_string(), failure) << "page " << page;
+    }
+    mouse.MouseMove(frame.FindWindow(MyFrame::ID_LOG_WINDOW)->GetScreenRect().GetBottomRight());
+    LayoutCheck::Settle();
+    EXPECT_EQ(frame.GetStatusBar()->GetStatusText(0).utf8_string(), failure);
 }
 
 } // namespace
