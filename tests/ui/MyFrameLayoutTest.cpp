@@ -94,6 +94,8 @@ TEST_P(MyFrameLayoutTest, ValueColumnKeepsItsWidthWhateverTheTextsBesideIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(FontSizes, MyFrameLayoutTest, testing::Values(0, 4, 8),
-                         [](const testing::TestParamInfo<int>& info) { return "FontSize" + std::to_string(info.param); });
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "FontSize" + std::to_string(info.param);
+                         });
 
 } // namespace
