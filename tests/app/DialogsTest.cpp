@@ -1,6 +1,7 @@
 // The application's own dialogs as the operator meets them: really shown,
 // answered with real key presses, at the font sizes an operator may set.
 #include "LayoutCheck.h"
+#include "ScreenWait.h"
 #include "ShellFixture.h"
 #include "StderrCapture.h"
 #include "app/AboutDlg.h"
@@ -90,7 +91,7 @@ protected:
             dialog.EndModal(wxID_NONE);
         });
         dialog.CallAfter([&] {
-            LayoutCheck::Settle();
+            ScreenWait::Settle();
             whileShown();
             giveUp.StartOnce(kGiveUpMs);
         });
@@ -119,6 +120,7 @@ TEST_F(DialogsTest, EnterPressesTheDefaultButtonAndEscapeCancels)
             dialog->Bind(wxEVT_HYPERLINK, [&](wxHyperlinkEvent&) { ++linksOpened; });
             wxWindow* focused = nullptr;
             const int result = RunModal(*dialog, [&] {
+                EXPECT_TRUE(ScreenWait::Activate(*dialog));
                 focused = wxWindow::FindFocus();
                 Press(key.key);
             });
@@ -159,7 +161,7 @@ TEST_F(DialogsTest, OpeningThemMakesTheToolkitWarnNothing)
             std::unique_ptr<wxDialog> dialog = c.make();
             RunModal(*dialog, [&] { dialog->EndModal(wxID_CANCEL); });
             dialog.reset();
-            LayoutCheck::Settle();
+            ScreenWait::Settle();
             EXPECT_EQ(ToolkitWarnings(capture.Text()), std::vector<std::string>{});
         }
     }

@@ -1,27 +1,16 @@
 #pragma once
 // Checks a shown window's layout as the operator sees it: every control gets
 // at least the size it asks for, and none reaches out of its parent.
-#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/textentry.h>
-#include <wx/utils.h>
 #include <wx/window.h>
 
 #include <string>
 #include <vector>
 
 namespace LayoutCheck {
-
-// Lets the toolkit lay the shown window out and apply its fonts.
-inline void Settle()
-{
-    for (int i = 0; i < 10; ++i) {
-        wxMilliSleep(10);
-        wxYield();
-    }
-}
 
 inline std::string Describe(wxWindow* window)
 {

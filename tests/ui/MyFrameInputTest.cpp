@@ -1,7 +1,7 @@
 // The main window as the operator uses it: real key presses and mouse moves
 // on the shown window.
 #include "FrameFixture.h"
-#include "LayoutCheck.h"
+#include "ScreenWait.h"
 
 #include <wx/button.h>
 #include <wx/spinctrl.h>
@@ -21,8 +21,8 @@ protected:
     {
         MyFrame& frame = CreateFrame();
         frame.Show();
-        frame.Raise();
-        LayoutCheck::Settle();
+        ScreenWait::Settle();
+        EXPECT_TRUE(ScreenWait::Activate(frame));
         return frame;
     }
 
@@ -32,10 +32,11 @@ protected:
     void PressForJob(int key)
     {
         const size_t before = m_host.jobs.size();
+        EXPECT_TRUE(ScreenWait::Activate(*m_frame));
         wxUIActionSimulator keyboard;
         keyboard.Char(key);
         for (int i = 0; i < 200 && m_host.jobs.size() == before; ++i)
-            LayoutCheck::Settle();
+            ScreenWait::Settle();
     }
 };
 
@@ -53,12 +54,12 @@ TEST_F(MyFrameInputTest, EnterInTheSetpointFieldPressesStart)
     m_host.info.autoPresent = true;
     DeviceChanged(0);
     frame.GetPageBook()->SetSelection(MyFrame::PAGE_FIXED_SETPOINT);
-    LayoutCheck::Settle();
+    ScreenWait::Settle();
     auto* setpoint = dynamic_cast<wxSpinCtrl*>(frame.FindWindow(MyFrame::ID_SETPOINT));
     ASSERT_NE(setpoint, nullptr);
     setpoint->SetFocus();
     setpoint->SetValue(65);
-    LayoutCheck::Settle();
+    ScreenWait::Settle();
     ASSERT_EQ(wxWindow::FindFocus(), setpoint);
 
     PressForJob(WXK_RETURN);
@@ -67,7 +68,7 @@ TEST_F(MyFrameInputTest, EnterInTheSetpointFieldPressesStart)
 
     // Back on the first page, Enter reads the device again.
     frame.GetPageBook()->SetSelection(MyFrame::PAGE_CONFIG);
-    LayoutCheck::Settle();
+    ScreenWait::Settle();
     EXPECT_EQ(frame.GetDefaultItem(), frame.FindWindow(MyFrame::ID_READ_DEVICE));
 }
 
@@ -80,12 +81,13 @@ TEST_F(MyFrameInputTest, PageButtonsUnderTheMouseLeaveTheStatusText)
     wxUIActionSimulator mouse;
     for (int page = 0; page < MyFrame::PAGE_COUNT; ++page) {
         const wxSize button = pageButtons->GetToolSize();
+        EXPECT_TRUE(ScreenWait::Activate(frame));
         mouse.MouseMove(pageButtons->ClientToScreen(wxPoint(page * button.x + button.x / 2, button.y / 2)));
-        LayoutCheck::Settle();
+        ScreenWait::Settle();
         EXPECT_EQ(frame.GetStatusBar()->GetStatusText(0).utf8_string(), failure) << "page " << page;
     }
     mouse.MouseMove(frame.FindWindow(MyFrame::ID_LOG_WINDOW)->GetScreenRect().GetBottomRight());
-    LayoutCheck::Settle();
+    ScreenWait::Settle();
     EXPECT_EQ(frame.GetStatusBar()->GetStatusText(0).utf8_string(), failure);
 }
 

@@ -2,6 +2,7 @@
 // shown as the program shows it.
 #include "FrameFixture.h"
 #include "LayoutCheck.h"
+#include "ScreenWait.h"
 #include "StderrCapture.h"
 
 #include <wx/toolbook.h>
@@ -33,7 +34,7 @@ protected:
         m_host.fontSize = GetParam();
         MyFrame& frame = CreateFrame();
         frame.Show();
-        LayoutCheck::Settle();
+        ScreenWait::Settle();
         return frame;
     }
 
@@ -43,7 +44,7 @@ protected:
         wxToolbook* book = frame.GetPageBook();
         for (size_t page = 0; page < book->GetPageCount(); ++page) {
             book->SetSelection(page);
-            LayoutCheck::Settle();
+            ScreenWait::Settle();
             SCOPED_TRACE(std::string(when) + ", page " + book->GetPageText(page).utf8_string());
             EXPECT_EQ(LayoutCheck::Problems(frame), std::vector<std::string>{});
         }
@@ -59,7 +60,7 @@ TEST_P(MyFrameLayoutTest, EveryControlGetsTheSizeItNeeds)
 
     FillWithCalibrator(m_host.info);
     DeviceChanged(0);
-    LayoutCheck::Settle();
+    ScreenWait::Settle();
     ExpectEveryPageLaidOut(frame, "with device data");
     // Nothing squeezed below what the toolkit can draw it in, either.
     EXPECT_EQ(ToolkitWarnings(capture.Text()), std::vector<std::string>{});
@@ -87,7 +88,7 @@ TEST_P(MyFrameLayoutTest, ValueColumnKeepsItsWidthWhateverTheTextsBesideIt)
         m_host.info.devType = c.type;
         m_host.info.devFW = c.firmware;
         DeviceChanged(0, c.readOk);
-        LayoutCheck::Settle();
+        ScreenWait::Settle();
         EXPECT_EQ(value->GetRect(), before);
         EXPECT_EQ(LayoutCheck::Problems(frame), std::vector<std::string>{});
     }
