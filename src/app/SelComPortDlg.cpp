@@ -3,6 +3,7 @@
 #include "app/ComPortNumberValidator.h"
 #include "base/WindowIds.h"
 #include "base/wxMyApp.h"
+#include "base/wxMyFitToContents.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -16,12 +17,19 @@
 
 #include <algorithm>
 
+namespace {
+
+// The least size of the dialog; its contents may widen it.
+const wxSize kLeastSize(400, 300);
+
+} // namespace
+
 SelComPortDlg::SelComPortDlg(wxWindow* parent, int portNumber)
     : m_portNumber(std::clamp(portNumber, MinPort, MaxPort))
 {
     if (const auto* app = wxMyApp::Current())
         app->ApplyFontSize(*this);
-    Create(parent, ID_SEL_COM_PORT_DLG, _("COM Port waehlen"), wxDefaultPosition, wxSize(400, 300));
+    Create(parent, ID_SEL_COM_PORT_DLG, _("COM Port waehlen"), wxDefaultPosition, kLeastSize);
     SetExtraStyle(GetExtraStyle() | wxWS_EX_VALIDATE_RECURSIVELY);
 
     auto* group = new wxStaticBoxSizer(wxVERTICAL, this, _("COM Port waehlen"));
@@ -49,7 +57,7 @@ SelComPortDlg::SelComPortDlg(wxWindow* parent, int portNumber)
     top->AddStretchSpacer();
     top->Add(buttons, wxSizerFlags().Right().Border(wxLEFT | wxRIGHT | wxBOTTOM));
     SetSizer(top);
-    Layout();
+    wxMyFitToContents::Install(*this, kLeastSize);
     Centre();
 }
 

@@ -1,9 +1,21 @@
 #include "base/wxMySingleChoiceDialog.h"
 
 #include "base/wxMyApp.h"
+#include "base/wxMyFitToContents.h"
 
 #include <wx/checkbox.h>
+#include <wx/listbox.h>
 #include <wx/sizer.h>
+
+namespace {
+
+// The least size of the dialog.
+const wxSize kLeastSize(200, 150);
+// The list shows at least this many rows; fewer would leave its scroll bar
+// less room than the toolkit draws it in.
+constexpr int kVisibleRows = 5;
+
+} // namespace
 
 wxMySingleChoiceDialog::wxMySingleChoiceDialog(wxWindow* parent, const wxString& message,
                                                const wxString& caption, const wxArrayString& choices,
@@ -12,14 +24,15 @@ wxMySingleChoiceDialog::wxMySingleChoiceDialog(wxWindow* parent, const wxString&
     if (const auto* app = wxMyApp::Current())
         app->ApplyFontSize(*this);
     Create(parent, message, caption, choices);
-    if (checkBoxLabel.empty())
-        return;
-    m_checkBox = new wxCheckBox(this, wxID_ANY, checkBoxLabel);
-    m_checkBox->SetValue(checked);
-    // Below the list, above the buttons.
-    wxSizer* sizer = GetSizer();
-    sizer->Insert(sizer->GetItemCount() - 1, m_checkBox, wxSizerFlags().TripleBorder(wxLEFT | wxRIGHT));
-    sizer->SetSizeHints(this);
+    m_listbox->SetMinSize(wxSize(wxDefaultCoord, kVisibleRows * m_listbox->GetCharHeight()));
+    if (!checkBoxLabel.empty()) {
+        m_checkBox = new wxCheckBox(this, wxID_ANY, checkBoxLabel);
+        m_checkBox->SetValue(checked);
+        // Below the list, above the buttons.
+        wxSizer* sizer = GetSizer();
+        sizer->Insert(sizer->GetItemCount() - 1, m_checkBox, wxSizerFlags().TripleBorder(wxLEFT | wxRIGHT));
+    }
+    wxMyFitToContents::Install(*this, kLeastSize);
 }
 
 bool wxMySingleChoiceDialog::IsChecked() const

@@ -27,7 +27,8 @@ wxDECLARE_EVENT(wxEVT_NIMBO_JOB_DROPPED, wxNotifyEvent);
 // Never posted; unsubscribes a handler from every type.
 wxDECLARE_EVENT(wxEVT_NIMBO_ANY, wxNotifyEvent);
 
-// Application -> main window after device data (int 0) and messages (int 1).
+// Application -> main window after device data (int 0; extra long 1 when the
+// read succeeded, 0 when it failed) and messages (int 1).
 wxDECLARE_EVENT(wxEVT_NIMBO_DEVICE_CHANGED, wxNotifyEvent);
 // Application -> itself: the automatic unit's clock is behind.
 wxDECLARE_EVENT(wxEVT_NIMBO_CLOCK_CHECK, wxNotifyEvent);

@@ -195,6 +195,7 @@ void NimboStatus::OnDeviceData(const tNimboThreadNotifyData& data)
     AfterDeviceRead(data.param);
     wxNotifyEvent changed(wxEVT_NIMBO_DEVICE_CHANGED, 0);
     changed.SetInt(0);
+    changed.SetExtraLong(data.ok ? 1 : 0);
     PostToMainWindow(changed);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/AboutDlg.h"
 
 #include "base/wxMyApp.h"
+#include "base/wxMyFitToContents.h"
 
 #include <wx/bitmap.h>
 #include <wx/button.h>
@@ -127,12 +128,12 @@ bool AboutDlg::Create(wxWindow* parent, wxWindowID id, const wxString& title, co
         top->Add(logo, wxSizerFlags().Centre().Border());
     auto* ok = new wxButton(this, wxID_OK, _("&OK"));
     ok->SetDefault();
+    // Enter closes the box; the link is one Tab away.
+    ok->SetFocus();
     top->Add(ok, wxSizerFlags().Centre().Border());
-    SetSizerAndFit(top);
+    SetSizer(top);
     // The requested size is the least; longer texts widen the box.
-    wxSize least = GetSize();
-    least.IncTo(size);
-    SetSize(least);
+    wxMyFitToContents::Install(*this, size);
     Centre();
     return true;
 }

@@ -5,14 +5,18 @@
 #include "base/WindowIds.h"
 #include "base/wxMyApp.h"
 #include "base/wxMyINIConfig.h"
+#include "base/wxMyFitToContents.h"
 #include "calibrator/DeviceInfo.h"
 #include "calibrator/NimboEvents.h"
 #include "files/ExportCsv.h"
 #include "files/MeasDocumentFile.h"
 #include "ui/MainMenu.h"
 #include "ui/MyFrameHost.h"
+#include "ui/SetpointSpinCtrl.h"
+#include "ui/ValueField.h"
 #include "ui/WarningsText.h"
 #include "ui/calibration/CalibrationLauncher.h"
+#include "ui/wxMyToolbook.h"
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
@@ -51,14 +55,26 @@ constexpr int kSetpointMax = 100;
 constexpr int kSetpointInitial = 50;
 constexpr int kSetpointFontFactor = 5;
 
-const wxColour kValueBackground(212, 208, 200);
-const wxColour kValueText(0, 0, 0);
+// The log window shows this many lines without scrolling.
+constexpr int kLogLines = 10;
 
 // Commands whose procedures are not part of the program yet; they stay
 // disabled until they are.
 constexpr int kCommandsNotYetAvailable[] = {
     MainMenu::ID_DESIGN_PROTOCOL,
     MainMenu::ID_PRINT_PROTOCOL,
+};
+
+// The default button of each page that has one: Enter on the page presses it.
+struct PageDefault
+{
+    MyFrame::Page page;
+    int button;
+};
+
+constexpr PageDefault kPageDefaults[] = {
+    {MyFrame::PAGE_CONFIG, MyFrame::ID_READ_DEVICE},
+    {MyFrame::PAGE_FIXED_SETPOINT, MyFrame::ID_SETPOINT_START},
 };
 
 bool IsAvailable(int id)
@@ -76,21 +92,11 @@ wxString TranslateUtf8(const char* text)
     return wxGetTranslation(wxString::FromUTF8(text));
 }
 
-// A read-only value field of the first page.
-wxTextCtrl* AddValueField(wxWindow* parent, wxWindowID id, wxString* value)
-{
-    auto* field = new wxTextCtrl(parent, id, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_READONLY,
-                                 wxTextValidator(wxFILTER_NONE, value));
-    field->SetBackgroundColour(kValueBackground);
-    field->SetForegroundColour(kValueText);
-    return field;
-}
-
 } // namespace
 
 MyFrame::MyFrame(MyFrameHost& host, wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                  const wxSize& size, long style)
-    : m_host(host), m_tickTimer(this, TIMER_TICK), m_pollTimer(this, TIMER_POLL)
+    : m_host(host), m_values(ConfigPageValues::NotRead()), m_tickTimer(this, TIMER_TICK), m_pollTimer(this, TIMER_POLL)
 {
     SetExtraStyle(wxWS_EX_VALIDATE_RECURSIVELY);
     Create(parent, id, title, pos, size, style, "frame");
@@ -116,6 +122,8 @@ MyFrame::MyFrame(MyFrameHost& host, wxWindow* parent, wxWindowID id, const wxStr
     AttachLogWindow();
     m_tickTimer.Start(kTickIntervalMs);
     m_pollTimer.Start(kPollIntervalMs);
+    // The specified size is the least; the contents decide.
+    wxMyFitToContents::Install(*this, size);
     Centre();
 }
 
@@ -130,7 +138,7 @@ void MyFrame::BuildPages()
 {
     auto* panel = new wxPanel(this);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    m_book = new wxToolbook(panel, ID_PAGE_BOOK);
+    m_book = new wxMyToolbook(panel, ID_PAGE_BOOK);
 
     auto* images = new wxImageList(32, 32);
     for (const char* const* picture : {config_xpm, meas_xpm, const_xpm, Data_warn_xpm})
@@ -145,12 +153,15 @@ void MyFrame::BuildPages()
     m_book->Realize();
     m_book->EnablePage(PAGE_FIXED_SETPOINT, false);
     m_book->EnablePage(PAGE_WARNINGS, false);
+    UsePageDefault(PAGE_CONFIG);
+    // Not in a read-only value field.
+    FindWindow(ID_READ_DEVICE)->SetFocus();
 
     sizer->Add(m_book, 1, wxEXPAND);
     panel->SetSizer(sizer);
     auto* frameSizer = new wxBoxSizer(wxVERTICAL);
     frameSizer->Add(panel, 1, wxEXPAND);
-    SetSizerAndFit(frameSizer);
+    SetSizer(frameSizer);
 }
 
 wxWindow* MyFrame::BuildConfigPage(wxWindow* parent)
@@ -158,13 +169,16 @@ wxWindow* MyFrame::BuildConfigPage(wxWindow* parent)
     auto* page = new wxPanel(parent);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
 
+    // The values keep their width; what the window has beyond their needs
+    // goes to the type and firmware column.
     auto* rows = new wxFlexGridSizer(3, wxSize(8, 4));
-    rows->AddGrowableCol(1);
+    rows->AddGrowableCol(2);
+    const wxArrayString samples = ConfigPageValues::FieldSamples();
     // Label, value field and, for the serial numbers, the type and firmware.
     const auto addRow = [&](const wxString& label, wxWindowID id, wxString* value, wxWindowID typeId = wxID_NONE,
                             wxString* typeAndFirmware = nullptr) {
         rows->Add(new wxStaticText(page, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
-        rows->Add(AddValueField(page, id, value), 1, wxEXPAND);
+        rows->Add(new ValueField(page, id, value, samples), 0, wxALIGN_CENTER_VERTICAL);
         if (typeAndFirmware) {
             auto* text = new wxStaticText(page, typeId, wxString());
             text->SetValidator(wxGenericValidator(typeAndFirmware));
@@ -184,12 +198,12 @@ wxWindow* MyFrame::BuildConfigPage(wxWindow* parent)
     sizer->Add(rows, 0, wxEXPAND | wxALL, 8);
 
     auto* read = new wxButton(page, ID_READ_DEVICE, _("&Lesen"));
-    read->SetDefault();
     sizer->Add(read, 0, wxLEFT | wxRIGHT | wxBOTTOM, 8);
 
     auto* logBox = new wxStaticBoxSizer(wxVERTICAL, page, _("Log"));
-    auto* log = new wxTextCtrl(logBox->GetStaticBox(), ID_LOG_WINDOW, wxString(), wxDefaultPosition,
-                               wxSize(560, 200), wxTE_MULTILINE | wxTE_READONLY | wxHSCROLL);
+    auto* log = new wxTextCtrl(logBox->GetStaticBox(), ID_LOG_WINDOW, wxString(), wxDefaultPosition, wxDefaultSize,
+                               wxTE_MULTILINE | wxTE_READONLY | wxHSCROLL);
+    log->SetMinSize(wxSize(wxDefaultCoord, kLogLines * log->GetCharHeight()));
     logBox->Add(log, 1, wxEXPAND | wxALL, 4);
     sizer->Add(logBox, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
     SetLogWindow(log);
@@ -207,21 +221,13 @@ wxWindow* MyFrame::BuildFixedSetpointPage(wxWindow* parent)
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticText(box, wxID_ANY, _("&Sollwert:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-    m_setpoint = new wxSpinCtrl(box, ID_SETPOINT, wxString(), wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
-                                kSetpointMin, kSetpointMax, kSetpointInitial);
-    wxFont big = GetFont();
-    big.SetPointSize(big.GetPointSize() * kSetpointFontFactor);
-    m_setpoint->SetFont(big);
-    // The toolkit does not resize the control for its new font: three digits
-    // and the two buttons, which grow with the font too.
-    const wxSize digits = m_setpoint->GetTextExtent("100");
-    m_setpoint->SetInitialSize(wxSize(digits.x + 2 * digits.y, digits.y + 12));
+    m_setpoint = new SetpointSpinCtrl(box, ID_SETPOINT, kSetpointMin, kSetpointMax, kSetpointInitial,
+                                      kSetpointFontFactor);
     row->Add(m_setpoint, 0, wxALIGN_CENTER_VERTICAL);
     group->Add(row, 0, wxALL, 8);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     auto* start = new wxButton(box, ID_SETPOINT_START, _("St&art"));
-    start->SetDefault();
     buttons->Add(start, 0, wxRIGHT, 8);
     buttons->Add(new wxButton(box, ID_SETPOINT_STOP, _("Sto&pp")));
     group->Add(buttons, 0, wxALL, 8);
@@ -284,6 +290,7 @@ void MyFrame::BindCommands()
     Bind(wxEVT_NIMBO_ANALOG_CAL_MODE, &MyFrame::OnAnalogCalMode, this);
     Bind(wxEVT_MYFRAME_MESSAGE_REQUEST, &MyFrame::OnMessageRequest, this);
     Bind(wxEVT_TIMER, &MyFrame::OnPollTimer, this, TIMER_POLL);
+    Bind(wxEVT_TOOLBOOK_PAGE_CHANGED, &MyFrame::OnPageChanged, this, ID_PAGE_BOOK);
     Bind(wxEVT_CLOSE_WINDOW, &MyFrame::OnClose, this);
 }
 
@@ -346,11 +353,11 @@ void MyFrame::RefreshFromDevice(wxNotifyEvent& event)
     }
     const DeviceInfo& info = m_host.LockDeviceInfo();
     m_book->EnablePage(PAGE_FIXED_SETPOINT, info.autoPresent && !m_runActive);
-    m_values = ConfigPageValues::From(info);
+    m_values = event.GetExtraLong() != 0 ? ConfigPageValues::From(info) : ConfigPageValues::NotRead();
     TransferDataToWindow();
     m_host.UnlockDeviceInfo();
     // The type and firmware labels take the width they need now.
-    m_book->GetPage(PAGE_CONFIG)->Layout();
+    wxMyFitToContents::Grow(*this);
 }
 
 void MyFrame::UpdateWarnings(wxString& text)
@@ -358,6 +365,12 @@ void MyFrame::UpdateWarnings(wxString& text)
     const DeviceInfo& info = m_host.LockDeviceInfo();
     text = WarningsText::Build(info.messages);
     m_host.UnlockDeviceInfo();
+}
+
+void MyFrame::DoGiveHelp(const wxString& text, bool show)
+{
+    // Without a text, the status text that a former help replaced comes back.
+    wxMyFrame::DoGiveHelp(text, show && !text.empty());
 }
 
 void MyFrame::OnUpdateMenu(wxUpdateUIEvent& event)
@@ -522,6 +535,24 @@ void MyFrame::OnSetpointStart(wxCommandEvent&)
 void MyFrame::OnSetpointStop(wxCommandEvent&)
 {
     m_host.ReleaseAutoNimbo(false, false);
+}
+
+void MyFrame::UsePageDefault(int page)
+{
+    for (const PageDefault& entry : kPageDefaults) {
+        if (entry.page == page) {
+            if (auto* button = dynamic_cast<wxButton*>(FindWindow(entry.button)))
+                button->SetDefault();
+        }
+    }
+}
+
+void MyFrame::OnPageChanged(wxBookCtrlEvent& event)
+{
+    event.Skip();
+    UsePageDefault(event.GetSelection());
+    // The toolkit measures a page's controls once the page is on screen.
+    CallAfter([this] { wxMyFitToContents::Grow(*this); });
 }
 
 void MyFrame::OnPollTimer(wxTimerEvent&)

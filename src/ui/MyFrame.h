@@ -5,6 +5,7 @@
 #include <wx/timer.h>
 
 class MyFrameHost;
+class wxBookCtrlEvent;
 class wxNotifyEvent;
 class wxSpinCtrl;
 class wxToolbook;
@@ -64,6 +65,11 @@ public:
     // The text of the page "Fehler" for the current messages.
     void UpdateWarnings(wxString& text);
 
+    // Help texts show in the status bar; a control without one (the page
+    // buttons) leaves the status text standing instead of blanking it, so
+    // that a failure stays visible.
+    void DoGiveHelp(const wxString& text, bool show) override;
+
     bool IsRunActive() const { return m_runActive; }
     wxToolbook* GetPageBook() const { return m_book; }
     // Where file dialogs for configurations and measurement data start.
@@ -76,6 +82,8 @@ private:
     wxWindow* BuildFixedSetpointPage(wxWindow* parent);
     wxWindow* BuildWarningsPage(wxWindow* parent);
     void SetFrameIcon();
+    // Makes the page's default button the window's, when it has one.
+    void UsePageDefault(int page);
     void BindCommands();
     void CreateFolders();
 
@@ -98,6 +106,7 @@ private:
     void OnReadDevice(wxCommandEvent& event);
     void OnSetpointStart(wxCommandEvent& event);
     void OnSetpointStop(wxCommandEvent& event);
+    void OnPageChanged(wxBookCtrlEvent& event);
     void OnAnalogCalMode(wxNotifyEvent& event);
     void OnMessageRequest(wxCommandEvent& event);
     void OnPollTimer(wxTimerEvent& event);

@@ -3,6 +3,7 @@
 #include "ProgramFolder.h"
 #include "base/ProgramVersion.h"
 #include "base/wxMyVersionInfo.h"
+#include "StderrCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,7 @@ TEST_F(EndToEndTest, StartWritesTheBannerAndCloseTheShutdownLine)
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back(), "Application shut down...");
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "Application shut down..."), 1);
+    EXPECT_EQ(ToolkitWarnings(ReadBytes(m_folder.File("output.txt"))), std::vector<std::string>{});
 }
 
 // 121.0 as the float of a humidity set point request (0x91): the release.
@@ -154,6 +156,8 @@ TEST_F(EndToEndTest, DeviceIsReadAtStartAndItsSetPointReleasedAtClose)
         EXPECT_EQ(Messages(folder.Log()).back(), "Application shut down...");
         const std::string traceAfter = ReadBytes(trace);
         EXPECT_EQ(Count(traceAfter, kReleaseRequest), (c.autoUnit ? 1 : 0) + c.releasesAtClose) << traceAfter;
+        // The window with the device data, shown and closed without a toolkit warning.
+        EXPECT_EQ(ToolkitWarnings(ReadBytes(folder.File("output.txt"))), std::vector<std::string>{});
         simulator.Signal(SIGTERM);
         ASSERT_TRUE(simulator.WaitForExit(kEndMs, exitCode));
     }

@@ -210,11 +210,13 @@ protected:
         m_frame->FindWindow(id)->ProcessWindowEvent(event);
     }
 
-    // The application's device-data-changed event; 1 after a message read.
-    void DeviceChanged(int flag = 0)
+    // The application's device-data-changed event; flag 1 after a message
+    // read; readOk false after a device read that failed.
+    void DeviceChanged(int flag = 0, bool readOk = true)
     {
         wxNotifyEvent event(wxEVT_NIMBO_DEVICE_CHANGED, 0);
         event.SetInt(flag);
+        event.SetExtraLong(readOk ? 1 : 0);
         m_frame->ProcessWindowEvent(event);
     }
 

@@ -9,6 +9,7 @@
 #include <wx/menu.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/toolbook.h>
 
@@ -33,15 +34,15 @@ const testing::Environment* const kAssertEnvironment = testing::AddGlobalTestEnv
 class MyFrameTest : public FrameFixture
 {
 protected:
-    wxString FieldText(int id) const
+    std::string FieldText(int id) const
     {
         wxWindow* window = m_frame->FindWindow(id);
         if (auto* text = dynamic_cast<wxTextCtrl*>(window))
-            return text->GetValue();
+            return text->GetValue().utf8_string();
         if (auto* label = dynamic_cast<wxStaticText*>(window))
-            return label->GetLabel();
+            return label->GetLabel().utf8_string();
         ADD_FAILURE() << "no value field " << id;
-        return wxString();
+        return std::string();
     }
 
     bool MenuEnabled(int id)
@@ -225,8 +226,9 @@ TEST_F(MyFrameTest, FirstPageBeforeAndAfterDeviceData)
                           MyFrame::ID_DEV_EL1,         MyFrame::ID_AUTO_DEV_SER_NR,
                           MyFrame::ID_AUTO_DEV_TYPE_AND_FIRMWARE, MyFrame::ID_AUTO_DEV_EL1,
                           MyFrame::ID_ACTIVE_CALIBRATION, MyFrame::ID_TEMPERATURE_UNIT};
+    // Nothing was read yet.
     for (const int id : fields)
-        EXPECT_EQ(FieldText(id), "") << id;
+        EXPECT_EQ(FieldText(id), "---") << id;
     EXPECT_FALSE(IsPageEntryEnabled(MyFrame::PAGE_FIXED_SETPOINT));
     EXPECT_FALSE(IsPageEntryEnabled(MyFrame::PAGE_WARNINGS));
 
@@ -255,6 +257,70 @@ TEST_F(MyFrameTest, FirstPageBeforeAndAfterDeviceData)
     m_host.info.autoPresent = false;
     DeviceChanged(0);
     EXPECT_FALSE(IsPageEntryEnabled(MyFrame::PAGE_FIXED_SETPOINT));
+}
+
+TEST_F(MyFrameTest, AFailedDeviceReadShowsNoValueAsRead)
+{
+    CreateFrame();
+    const int fields[] = {MyFrame::ID_DEV_SER_NR,      MyFrame::ID_DEV_TYPE_AND_FIRMWARE,
+                          MyFrame::ID_DEV_EL1,         MyFrame::ID_AUTO_DEV_SER_NR,
+                          MyFrame::ID_AUTO_DEV_TYPE_AND_FIRMWARE, MyFrame::ID_AUTO_DEV_EL1,
+                          MyFrame::ID_ACTIVE_CALIBRATION, MyFrame::ID_TEMPERATURE_UNIT};
+    DeviceInfo calibrator;
+    calibrator.devType = "NimboCal";
+    calibrator.devFW = "2.10";
+    calibrator.devSerNr = "NC-24017";
+    calibrator.devEl1 = "EL-31852";
+    calibrator.autoPresent = true;
+    calibrator.autoDevType = "Auto-Nimbo";
+    calibrator.autoDevFW = "1.05";
+    calibrator.autoDevSerNr = "AN-24005";
+    calibrator.autoDevEl1 = "EL-41207";
+    calibrator.calMode = false;
+    calibrator.tempUnitC = false;
+
+    const struct {
+        const char* what;
+        DeviceInfo record;
+    } failures[] = {
+        // A port that did not open: the record keeps the calibrator read before.
+        {"failed reconnect", calibrator},
+        // A calibrator that did not answer: the reset record with its presets.
+        {"failed read", DeviceInfo()},
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.what);
+        m_host.info = calibrator;
+        DeviceChanged(0);
+        ASSERT_EQ(FieldText(MyFrame::ID_DEV_SER_NR), "NC-24017");
+
+        m_host.info = failure.record;
+        DeviceChanged(0, false);
+        for (const int id : fields)
+            EXPECT_EQ(FieldText(id), "---") << id;
+        EXPECT_FALSE(m_host.locked);
+    }
+
+    // The next good read shows the calibrator again.
+    m_host.info = calibrator;
+    DeviceChanged(0);
+    EXPECT_EQ(FieldText(MyFrame::ID_DEV_SER_NR), "NC-24017");
+    EXPECT_EQ(FieldText(MyFrame::ID_ACTIVE_CALIBRATION), "Kundenkalibration");
+}
+
+TEST_F(MyFrameTest, MenuHelpShowsAndGivesTheStatusTextBack)
+{
+    MyFrame& frame = CreateFrame();
+    const auto status = [&] { return frame.GetStatusBar()->GetStatusText(0).utf8_string(); };
+    frame.SetStatusText("FEHLER beim Lesen der Geraetedaten!");
+    // As the library calls it while the operator moves through a menu.
+    frame.DoGiveHelp("Beendet das Programm.", true);
+    EXPECT_EQ(status(), "Beendet das Programm.");
+    frame.DoGiveHelp("", true);
+    EXPECT_EQ(status(), "FEHLER beim Lesen der Geraetedaten!");
+    frame.DoGiveHelp("Informationen ueber dieses Programm anzeigen.", true);
+    frame.DoGiveHelp("", false);
+    EXPECT_EQ(status(), "FEHLER beim Lesen der Geraetedaten!");
 }
 
 TEST_F(MyFrameTest, ValueFieldsAreGreyAndReadOnly)

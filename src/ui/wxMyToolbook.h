@@ -1,0 +1,14 @@
+#pragma once
+#include <wx/toolbook.h>
+
+// A wxToolbook that asks for the width of its whole tool bar: the library's
+// book adds only the tool bar's height to its pages' size, so a narrow
+// window hides the last page buttons behind an overflow arrow.
+class wxMyToolbook : public wxToolbook
+{
+public:
+    using wxToolbook::wxToolbook;
+
+protected:
+    wxSize DoGetBestSize() const override;
+};

@@ -1,0 +1,94 @@
+// The main window as the operator uses it: real key presses and mouse moves
+// on the shown window.
+#include "FrameFixture.h"
+#include "ScreenWait.h"
+
+#include <wx/button.h>
+#include <wx/spinctrl.h>
+#include <wx/toolbook.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+#include <wx/uiaction.h>
+
+namespace {
+
+using Jobs = std::vector<std::string>;
+
+class MyFrameInputTest : public FrameFixture
+{
+protected:
+    MyFrame& ShowFrame()
+    {
+        MyFrame& frame = CreateFrame();
+        frame.Show();
+        ScreenWait::Settle();
+        EXPECT_TRUE(ScreenWait::Activate(frame));
+        return frame;
+    }
+
+    // A key as the keyboard sends it to the focused control; then waits
+    // until a job was handed over (a button pressed by the keyboard clicks
+    // only after its pressed look has been shown).
+    void PressForJob(int key)
+    {
+        const size_t before = m_host.jobs.size();
+        EXPECT_TRUE(ScreenWait::Activate(*m_frame));
+        wxUIActionSimulator keyboard;
+        keyboard.Char(key);
+        for (int i = 0; i < 200 && m_host.jobs.size() == before; ++i)
+            ScreenWait::Settle();
+    }
+};
+
+TEST_F(MyFrameInputTest, FocusStartsOnTheReadButton)
+{
+    MyFrame& frame = ShowFrame();
+    EXPECT_EQ(wxWindow::FindFocus(), frame.FindWindow(MyFrame::ID_READ_DEVICE));
+    PressForJob(WXK_RETURN);
+    EXPECT_EQ(m_host.jobs, Jobs{"DeviceData 0"});
+}
+
+TEST_F(MyFrameInputTest, EnterInTheSetpointFieldPressesStart)
+{
+    MyFrame& frame = ShowFrame();
+    m_host.info.autoPresent = true;
+    DeviceChanged(0);
+    frame.GetPageBook()->SetSelection(MyFrame::PAGE_FIXED_SETPOINT);
+    ScreenWait::Settle();
+    auto* setpoint = dynamic_cast<wxSpinCtrl*>(frame.FindWindow(MyFrame::ID_SETPOINT));
+    ASSERT_NE(setpoint, nullptr);
+    setpoint->SetFocus();
+    setpoint->SetValue(65);
+    ScreenWait::Settle();
+    ASSERT_EQ(wxWindow::FindFocus(), setpoint);
+
+    PressForJob(WXK_RETURN);
+    EXPECT_EQ(m_host.jobs, Jobs{"HumiditySetpoint 65"});
+    EXPECT_EQ(frame.GetDefaultItem(), frame.FindWindow(MyFrame::ID_SETPOINT_START));
+
+    // Back on the first page, Enter reads the device again.
+    frame.GetPageBook()->SetSelection(MyFrame::PAGE_CONFIG);
+    ScreenWait::Settle();
+    EXPECT_EQ(frame.GetDefaultItem(), frame.FindWindow(MyFrame::ID_READ_DEVICE));
+}
+
+TEST_F(MyFrameInputTest, PageButtonsUnderTheMouseLeaveTheStatusText)
+{
+    MyFrame& frame = ShowFrame();
+    const std::string failure = "FEHLER beim Lesen der Geraetedaten!";
+    frame.SetStatusText(failure);
+    wxToolBarBase* pageButtons = frame.GetPageBook()->GetToolBar();
+    wxUIActionSimulator mouse;
+    for (int page = 0; page < MyFrame::PAGE_COUNT; ++page) {
+        const wxSize button = pageButtons->GetToolSize();
+        EXPECT_TRUE(ScreenWait::Activate(frame));
+        mouse.MouseMove(pageButtons->ClientToScreen(wxPoint(page * button.x + button.x / 2, button.y / 2)));
+        ScreenWait::Settle();
+        EXPECT_EQ(frame.GetStatusBar()->GetStatusText(0).utf8_string(), failure) << "page " << page;
+    }
+    mouse.MouseMove(frame.FindWindow(MyFrame::ID_LOG_WINDOW)->GetScreenRect().GetBottomRight());
+    ScreenWait::Settle();
+    EXPECT_EQ(frame.GetStatusBar()->GetStatusText(0).utf8_string(), failure);
+}
+
+} // namespace

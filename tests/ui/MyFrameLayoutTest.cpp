@@ -1,0 +1,102 @@
+// The main window's layout at the font sizes an operator may configure,
+// shown as the program shows it.
+#include "FrameFixture.h"
+#include "LayoutCheck.h"
+#include "ScreenWait.h"
+#include "StderrCapture.h"
+
+#include <wx/toolbook.h>
+
+namespace {
+
+// The simulated calibrator with its automatic unit.
+void FillWithCalibrator(DeviceInfo& info)
+{
+    info.devType = "NimboCal";
+    info.devFW = "2.10";
+    info.devSerNr = "NC-24017";
+    info.devEl1 = "EL-31852";
+    info.autoPresent = true;
+    info.autoDevType = "Auto-Nimbo";
+    info.autoDevFW = "1.05";
+    info.autoDevSerNr = "AN-24005";
+    info.autoDevEl1 = "EL-41207";
+    info.calMode = false;
+    info.tempUnitC = false;
+    info.messages = {{DeviceInfo::Message::Calibrator, 0x2F}};
+}
+
+class MyFrameLayoutTest : public FrameFixture, public testing::WithParamInterface<int>
+{
+protected:
+    MyFrame& ShowFrame()
+    {
+        m_host.fontSize = GetParam();
+        MyFrame& frame = CreateFrame();
+        frame.Show();
+        ScreenWait::Settle();
+        return frame;
+    }
+
+    // Every page in turn, as the operator selects it.
+    void ExpectEveryPageLaidOut(MyFrame& frame, const char* when)
+    {
+        wxToolbook* book = frame.GetPageBook();
+        for (size_t page = 0; page < book->GetPageCount(); ++page) {
+            book->SetSelection(page);
+            ScreenWait::Settle();
+            SCOPED_TRACE(std::string(when) + ", page " + book->GetPageText(page).utf8_string());
+            EXPECT_EQ(LayoutCheck::Problems(frame), std::vector<std::string>{});
+        }
+        book->SetSelection(MyFrame::PAGE_CONFIG);
+    }
+};
+
+TEST_P(MyFrameLayoutTest, EveryControlGetsTheSizeItNeeds)
+{
+    StderrCapture capture;
+    MyFrame& frame = ShowFrame();
+    ExpectEveryPageLaidOut(frame, "before device data");
+
+    FillWithCalibrator(m_host.info);
+    DeviceChanged(0);
+    ScreenWait::Settle();
+    ExpectEveryPageLaidOut(frame, "with device data");
+    // Nothing squeezed below what the toolkit can draw it in, either.
+    EXPECT_EQ(ToolkitWarnings(capture.Text()), std::vector<std::string>{});
+}
+
+TEST_P(MyFrameLayoutTest, ValueColumnKeepsItsWidthWhateverTheTextsBesideIt)
+{
+    MyFrame& frame = ShowFrame();
+    wxWindow* value = frame.FindWindow(MyFrame::ID_DEV_SER_NR);
+    const wxRect before = value->GetRect();
+
+    const struct {
+        const char* what;
+        const char* type;
+        const char* firmware;
+        bool readOk;
+    } cases[] = {
+        {"short texts", "NC", "2", true},
+        {"long texts", "NimboCal Plus", "2.10 beta", true},
+        {"a failed read", "", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FillWithCalibrator(m_host.info);
+        m_host.info.devType = c.type;
+        m_host.info.devFW = c.firmware;
+        DeviceChanged(0, c.readOk);
+        ScreenWait::Settle();
+        EXPECT_EQ(value->GetRect(), before);
+        EXPECT_EQ(LayoutCheck::Problems(frame), std::vector<std::string>{});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FontSizes, MyFrameLayoutTest, testing::Values(0, 4, 8),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "FontSize" + std::to_string(info.param);
+                         });
+
+} // namespace
