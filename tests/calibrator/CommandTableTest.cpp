@@ -5,8 +5,7 @@
 // from the command table, never derived from the code under test.
 #include "calibrator/MyNimboProtocol.h"
 
-#include "ProtocolFixture.h"
-#include "ScriptedPeer.h"
+#include "ScriptedProtocolFixture.h"
 
 #include <cfloat>
 #include <chrono>
@@ -44,13 +43,6 @@ std::string Quoted(const wxString& text)
     return "'" + text.utf8_string() + "'";
 }
 
-std::string Hex(const std::string& bytes)
-{
-    std::string out;
-    for (unsigned char c : bytes)
-        out += (out.empty() ? "" : " ") + Byte(c);
-    return out;
-}
 
 // Hex of the first count bytes of a hex text.
 std::string Cut(const std::string& hex, int count)
@@ -295,24 +287,7 @@ const CommandRow kRows[] = {
      "''"},
 };
 
-class CommandTableFixture : public ProtocolFixture<MyNimboProtocol>
-{
-protected:
-    void Script(std::vector<Reply> replies)
-    {
-        peer = std::make_unique<ScriptedPeer>(pty.Master(), std::move(replies));
-    }
-
-    std::vector<std::string> Sent() const
-    {
-        std::vector<std::string> sent;
-        for (const ScriptedPeer::Request& request : peer->Requests())
-            sent.push_back(Hex(request.bytes));
-        return sent;
-    }
-
-    std::unique_ptr<ScriptedPeer> peer;
-};
+using CommandTableFixture = ScriptedProtocolFixture;
 
 class CommandTableTest : public CommandTableFixture, public testing::WithParamInterface<CommandRow>
 {

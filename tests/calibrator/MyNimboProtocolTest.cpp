@@ -1,7 +1,6 @@
 #include "calibrator/MyNimboProtocol.h"
 
-#include "ProtocolFixture.h"
-#include "ScriptedPeer.h"
+#include "ScriptedProtocolFixture.h"
 #include "link/wxMySerialPort.h"
 
 #include <cfloat>
@@ -18,36 +17,9 @@ Reply Answer(unsigned char cmd, const std::string& dataHex)
     return {{0, Frame(cmd, dataHex)}};
 }
 
-std::string Hex(const std::string& bytes)
+
+class MyNimboProtocolTest : public ScriptedProtocolFixture
 {
-    std::string out;
-    char part[4];
-    for (unsigned char c : bytes) {
-        std::snprintf(part, sizeof part, out.empty() ? "%02X" : " %02X", c);
-        out += part;
-    }
-    return out;
-}
-
-// The calibrator side is scripted per test.
-class MyNimboProtocolTest : public ProtocolFixture<MyNimboProtocol>
-{
-protected:
-    void Script(std::vector<Reply> replies)
-    {
-        peer = std::make_unique<ScriptedPeer>(pty.Master(), std::move(replies));
-    }
-
-    // The requests as hex, one string each.
-    std::vector<std::string> Sent() const
-    {
-        std::vector<std::string> sent;
-        for (const ScriptedPeer::Request& request : peer->Requests())
-            sent.push_back(Hex(request.bytes));
-        return sent;
-    }
-
-    std::unique_ptr<ScriptedPeer> peer;
 };
 
 struct TextCase
