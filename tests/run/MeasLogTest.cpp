@@ -17,7 +17,7 @@ TEST(MeasLogTest, HeaderNamesTheUnitAndEveryCandidate)
 TEST(MeasLogTest, MissingValuesAreEmptyFields)
 {
     const wxDateTime at(3, wxDateTime::Jan, 2025, 8, 5, 9);
-    EXPECT_EQ(MeasLog::DataLine(at, DBL_MAX, 50.004, {12.346, DBL_MAX}), "2025-01-03;08:05:09;;50.00;12.35;;;");
+    EXPECT_EQ(MeasLog::DataLine(at, DBL_MAX, 50.004, {12.346, DBL_MAX}), "2025-01-03;08:05:09;;50.00;12.35;;");
 }
 
 TEST(MeasLogTest, LinesAreAppendedInCodePage1252)
