@@ -135,6 +135,12 @@ void MeasRun::End()
     m_host.SetRunControls(false);
 }
 
+void MeasRun::ShowIdle()
+{
+    StopCountdown();
+    UpdateInfoText();
+}
+
 wxString MeasRun::PointInstruction(bool first) const
 {
     wxString text;

@@ -47,6 +47,8 @@ public:
     void Start(const RunOptions& options);
     // Ends the run at once: abort, time limit, critical code, closing.
     void End();
+    // The countdown and the "Info" box as they are while no run is active.
+    void ShowIdle();
 
     // Notifications of the worker; ignored outside a run.
     void OnHumidity(double humidity);
