@@ -89,6 +89,12 @@ public:
     bool RequestSetAnalogCalMode(bool on) override { return GetWorker() && GetWorker()->RequestSetAnalogCalMode(on); }
     bool RequestHumiditySetpoint(double value) override { return m_nimbo.RequestHumiditySetpoint(value); }
     void ReleaseAutoNimbo(bool askFirst, bool restoreAir) override { m_nimbo.ReleaseAutoNimbo(askFirst, restoreAir); }
+    bool RequestRefTemperature() override { return m_nimbo.RequestRefTemperature(); }
+    bool RequestCandidateValue(int channel, int range, int tag) override
+    {
+        return m_nimbo.RequestCandidateValue(channel, range, tag);
+    }
+    bool RequestModeRange(int channel, int range) override { return m_nimbo.RequestModeRange(channel, range); }
     void ChooseComPort() override { ChooseComPort(true); }
     int GetFontSize() const override { return wxMyApp::GetFontSize(); }
     bool IsWorkerStarted() const { return m_workerStarted; }

@@ -11,6 +11,7 @@ struct MessageText
 };
 
 const MessageText kMessageTexts[] = {
+    {NimboCode::NoAnswer, wxTRANSLATE("Keine Antwort vom Nimbo")},
     {0x10, wxTRANSLATE("Heizung defekt")},
     {0x11, wxTRANSLATE("Ueberdruck")},
     {0x12, wxTRANSLATE("Sensor defekt: Wasserstand niedrig")},

@@ -9,6 +9,8 @@ inline constexpr unsigned char RangeSwitchWrong = 0x32;
 inline constexpr unsigned char UnitSwitchWrong = 0x33;
 // Added by the program itself when a requested set point is no longer run.
 inline constexpr unsigned char AutoInterrupted = 0x43;
+// Added by the program itself when a read got no answer.
+inline constexpr unsigned char NoAnswer = 0x01;
 inline constexpr unsigned char ListOverflow = 0xEE;
 inline constexpr unsigned char ListEnd = 0xEF;
 inline constexpr unsigned char NotSupported = 0xFE;

@@ -1,5 +1,7 @@
 #include "calibrator/NimboThread.h"
 
+#include <cfloat>
+
 #include "base/SettingKey.h"
 #include "base/wxMyINIConfig.h"
 #include "calibrator/MyNimboProtocol.h"
@@ -690,6 +692,8 @@ void NimboThread::ReadCandidateValue(const NimboJob& job)
     const int channel = args.NextInt();
     const int range = args.NextInt();
     static const wxMyVersionInfo kModeRangeFirmware("2.00");
+    // A read that fails must not hand on the value of an earlier read.
+    info.candidateValue = DBL_MAX;
 
     bool ok = true;
     if (info.modeRangeSupported && info.devFWVersion.IsAtLeast(kModeRangeFirmware)) {
@@ -718,8 +722,12 @@ void NimboThread::ReadCandidateValue(const NimboJob& job)
     }
 
     PostStatus(read ? wxString() : NimboJob::ErrorText(job.kind));
+    if (!read)
+        info.candidateValue = DBL_MAX;
     tNimboThreadNotifyData data(tNimboThreadNotifyData::CandidateValue, read, &m_info, job.param);
-    data.status = nimbo.GetLastStatus();
+    // A read that timed out has no refusal code of its own; the run must
+    // still tell it from a reading.
+    data.status = read ? 0 : (nimbo.GetLastStatus() != 0 ? nimbo.GetLastStatus() : NimboCode::NoAnswer);
     data.text = job.text;
     Notify(data);
 }

@@ -11,6 +11,7 @@
 #include "files/ExportCsv.h"
 #include "files/MeasDocumentFile.h"
 #include "ui/MainMenu.h"
+#include "ui/MeasPage.h"
 #include "ui/MyFrameHost.h"
 #include "ui/SetpointSpinCtrl.h"
 #include "ui/ValueField.h"
@@ -100,7 +101,9 @@ MyFrame::MyFrame(MyFrameHost& host, wxWindow* parent, wxWindowID id, const wxStr
 {
     SetExtraStyle(wxWS_EX_VALIDATE_RECURSIVELY);
     Create(parent, id, title, pos, size, style, "frame");
-    m_host.Subscribe(this, wxEVT_NIMBO_ANALOG_CAL_MODE);
+    for (wxEventType type : {wxEVT_NIMBO_HUMIDITY, wxEVT_NIMBO_REF_TEMPERATURE, wxEVT_NIMBO_CANDIDATE_VALUE,
+                             wxEVT_NIMBO_ANALOG_CAL_MODE})
+        m_host.Subscribe(this, type);
 
     if (const int increase = m_host.GetFontSize()) {
         wxFont font = GetFont();
@@ -146,8 +149,8 @@ void MyFrame::BuildPages()
     m_book->AssignImageList(images);
 
     m_book->AddPage(BuildConfigPage(m_book), _("Konfiguration"), true, PAGE_CONFIG);
-    auto* measurement = new wxPanel(m_book);
-    m_book->AddPage(measurement, _("Messung"), false, PAGE_MEASUREMENT);
+    m_measPage = new MeasPage(m_book, *this, m_host);
+    m_book->AddPage(m_measPage, _("Messung"), false, PAGE_MEASUREMENT);
     m_book->AddPage(BuildFixedSetpointPage(m_book), _("Fixwert RH"), false, PAGE_FIXED_SETPOINT);
     m_book->AddPage(BuildWarningsPage(m_book), _("Fehler"), false, PAGE_WARNINGS);
     m_book->Realize();
@@ -289,8 +292,12 @@ void MyFrame::BindCommands()
     Bind(wxEVT_NIMBO_DEVICE_CHANGED, &MyFrame::RefreshFromDevice, this);
     Bind(wxEVT_NIMBO_ANALOG_CAL_MODE, &MyFrame::OnAnalogCalMode, this);
     Bind(wxEVT_MYFRAME_MESSAGE_REQUEST, &MyFrame::OnMessageRequest, this);
+    Bind(wxEVT_TIMER, &MyFrame::OnTickTimer, this, TIMER_TICK);
     Bind(wxEVT_TIMER, &MyFrame::OnPollTimer, this, TIMER_POLL);
     Bind(wxEVT_TOOLBOOK_PAGE_CHANGED, &MyFrame::OnPageChanged, this, ID_PAGE_BOOK);
+    Bind(wxEVT_NIMBO_HUMIDITY, &MyFrame::OnHumidity, this);
+    Bind(wxEVT_NIMBO_REF_TEMPERATURE, &MyFrame::OnRefTemperature, this);
+    Bind(wxEVT_NIMBO_CANDIDATE_VALUE, &MyFrame::OnCandidateValue, this);
     Bind(wxEVT_CLOSE_WINDOW, &MyFrame::OnClose, this);
 }
 
@@ -352,16 +359,32 @@ void MyFrame::RefreshFromDevice(wxNotifyEvent& event)
         return;
     }
     const DeviceInfo& info = m_host.LockDeviceInfo();
-    m_book->EnablePage(PAGE_FIXED_SETPOINT, info.autoPresent && !m_runActive);
+    const bool autoPresent = info.autoPresent;
+    m_book->EnablePage(PAGE_FIXED_SETPOINT, autoPresent && !IsRunActive());
     m_values = event.GetExtraLong() != 0 ? ConfigPageValues::From(info) : ConfigPageValues::NotRead();
     TransferDataToWindow();
     m_host.UnlockDeviceInfo();
+    m_measPage->ApplyAutoCapability(autoPresent);
     // The type and firmware labels take the width they need now.
     wxMyFitToContents::Grow(*this);
 }
 
+bool MyFrame::IsRunActive() const
+{
+    return m_measPage && m_measPage->IsRunActive();
+}
+
+void MyFrame::RunStateChanged(bool active)
+{
+    const DeviceInfo& info = m_host.LockDeviceInfo();
+    const bool autoPresent = info.autoPresent;
+    m_host.UnlockDeviceInfo();
+    m_book->EnablePage(PAGE_FIXED_SETPOINT, autoPresent && !active);
+}
+
 void MyFrame::UpdateWarnings(wxString& text)
 {
+    m_measPage->OnMessages();
     const DeviceInfo& info = m_host.LockDeviceInfo();
     text = WarningsText::Build(info.messages);
     m_host.UnlockDeviceInfo();
@@ -381,7 +404,7 @@ void MyFrame::OnUpdateMenu(wxUpdateUIEvent& event)
         return;
     }
     MainMenu::State state;
-    state.runActive = m_runActive;
+    state.runActive = IsRunActive();
     state.deviceReadPending = m_host.IsDeviceReadPending();
     const DeviceInfo& info = m_host.LockDeviceInfo();
     state.calMode = info.calMode;
@@ -392,7 +415,7 @@ void MyFrame::OnUpdateMenu(wxUpdateUIEvent& event)
 
 void MyFrame::OnUpdateReadDevice(wxUpdateUIEvent& event)
 {
-    event.Enable(!m_runActive && !m_host.IsDeviceReadPending());
+    event.Enable(!IsRunActive() && !m_host.IsDeviceReadPending());
 }
 
 void MyFrame::OnAbortWarmUp(wxCommandEvent&)
@@ -539,6 +562,10 @@ void MyFrame::OnSetpointStop(wxCommandEvent&)
 
 void MyFrame::UsePageDefault(int page)
 {
+    if (page == PAGE_MEASUREMENT) {
+        m_measPage->UseDefaultButton();
+        return;
+    }
     for (const PageDefault& entry : kPageDefaults) {
         if (entry.page == page) {
             if (auto* button = dynamic_cast<wxButton*>(FindWindow(entry.button)))
@@ -555,16 +582,44 @@ void MyFrame::OnPageChanged(wxBookCtrlEvent& event)
     CallAfter([this] { wxMyFitToContents::Grow(*this); });
 }
 
+void MyFrame::OnTickTimer(wxTimerEvent&)
+{
+    m_measPage->OnTick();
+}
+
 void MyFrame::OnPollTimer(wxTimerEvent&)
 {
-    if (++m_pollTicks < kMessagePollTicks)
-        return;
-    m_pollTicks = 0;
-    m_host.RequestMessages(0);
+    if (++m_pollTicks >= kMessagePollTicks) {
+        m_pollTicks = 0;
+        m_host.RequestMessages(0);
+    }
+    m_measPage->OnPoll();
+}
+
+void MyFrame::OnHumidity(wxNotifyEvent&)
+{
+    m_measPage->OnHumidity();
+}
+
+void MyFrame::OnRefTemperature(wxNotifyEvent&)
+{
+    m_measPage->OnRefTemperature();
+}
+
+void MyFrame::OnCandidateValue(wxNotifyEvent& event)
+{
+    m_measPage->OnCandidateValue(event.GetString(), event.GetInt());
 }
 
 void MyFrame::OnClose(wxCloseEvent& event)
 {
+    if (IsRunActive()) {
+        if (!Confirm(_("Messablauf abbrechen?")) && event.CanVeto()) {
+            event.Veto();
+            return;
+        }
+        m_measPage->EndRun();
+    }
     m_host.Shutdown();
     event.Skip();
 }

@@ -4,6 +4,7 @@
 
 #include <wx/timer.h>
 
+class MeasPage;
 class MyFrameHost;
 class wxBookCtrlEvent;
 class wxNotifyEvent;
@@ -70,11 +71,16 @@ public:
     // that a failure stays visible.
     void DoGiveHelp(const wxString& text, bool show) override;
 
-    bool IsRunActive() const { return m_runActive; }
+    bool IsRunActive() const;
     wxToolbook* GetPageBook() const { return m_book; }
+    MeasPage* GetMeasPage() const { return m_measPage; }
+    // A run started or ended: the pages and commands that it locks follow.
+    void RunStateChanged(bool active);
     // Where file dialogs for configurations and measurement data start.
     const wxString& GetConfigFolder() const { return m_configFolder; }
     const wxString& GetDataFolder() const { return m_dataFolder; }
+    // The folder of a configuration file the operator chose.
+    void RememberConfigFolder(const wxString& folder) { m_configFolder = folder; }
 
 private:
     void BuildPages();
@@ -109,16 +115,19 @@ private:
     void OnPageChanged(wxBookCtrlEvent& event);
     void OnAnalogCalMode(wxNotifyEvent& event);
     void OnMessageRequest(wxCommandEvent& event);
+    void OnTickTimer(wxTimerEvent& event);
     void OnPollTimer(wxTimerEvent& event);
+    void OnHumidity(wxNotifyEvent& event);
+    void OnRefTemperature(wxNotifyEvent& event);
+    void OnCandidateValue(wxNotifyEvent& event);
     void OnClose(wxCloseEvent& event);
 
     MyFrameHost& m_host;
     wxToolbook* m_book = nullptr;
     wxSpinCtrl* m_setpoint = nullptr;
+    MeasPage* m_measPage = nullptr;
     ConfigPageValues m_values;
     wxString m_warningsText;
-    // Set while a measurement run is active.
-    bool m_runActive = false;
     wxString m_configFolder;
     wxString m_dataFolder;
     // Run clock and countdown of the measurement sequence.

@@ -2,6 +2,7 @@
 #include <wx/event.h>
 
 class CalibrationHost;
+struct AppSettings;
 struct DeviceInfo;
 
 // What the main window needs from the application: the shared calibrator
@@ -36,6 +37,11 @@ public:
     virtual bool RequestAnalogCalMode() = 0;
     virtual bool RequestSetAnalogCalMode(bool on) = 0;
     virtual bool RequestHumiditySetpoint(double value) = 0;
+    // The measurement run's readings; the tag comes back with the value.
+    virtual bool RequestHumidity() = 0;
+    virtual bool RequestRefTemperature() = 0;
+    virtual bool RequestCandidateValue(int channel, int range, int tag) = 0;
+    virtual bool RequestModeRange(int channel, int range) = 0;
     // Ends the program-controlled set point of the automatic humidity unit
     // or, with restoreAir, switches the compressed air back on.
     virtual void ReleaseAutoNimbo(bool askFirst, bool restoreAir) = 0;
@@ -46,6 +52,8 @@ public:
     virtual void Shutdown() = 0;
     // Points added to the default font size; 0 leaves it.
     virtual int GetFontSize() const = 0;
+    // The limits of a measurement run.
+    virtual const AppSettings& GetAppSettings() const = 0;
     // What the calibration dialogs the window opens work with.
     virtual CalibrationHost& GetCalibrationHost() = 0;
 

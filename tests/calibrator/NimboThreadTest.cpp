@@ -208,6 +208,22 @@ TEST_F(NimboThreadTest, CandidateRetriesEndAfterTheirBound)
     EXPECT_EQ(host.statuses.back(), Error(NimboJob::CandidateValue));
 }
 
+TEST_F(NimboThreadTest, AReadWhoseSwitchCommandGoesUnansweredHandsOnNoValue)
+{
+    Start({"--no-auto"});
+    ASSERT_TRUE(WaitForDeviceRead());
+    ASSERT_TRUE(nimbo.RequestCandidateValue(1, 1, 0));
+    ASSERT_TRUE(Pump([&] { return recorder.entries.size() == 1; }));
+    ASSERT_NE(Info().candidateValue, DBL_MAX) << "the first read succeeds";
+
+    ASSERT_EQ(sim->Control("fault drop cmd=68 times=always"), "OK");
+    ASSERT_TRUE(nimbo.RequestCandidateValue(2, 1, 1));
+    ASSERT_TRUE(Pump([&] { return recorder.entries.size() == 2; }));
+    EXPECT_EQ(Info().candidateValue, DBL_MAX);
+    EXPECT_NE(recorder.entries[1].value, 0) << "a failed read reports a status";
+    EXPECT_EQ(host.statuses.back(), Error(NimboJob::CandidateValue));
+}
+
 TEST_F(NimboThreadTest, StopRequestEndsTheCandidateRetriesAtOnce)
 {
     Start({"--no-auto"});

@@ -63,6 +63,15 @@ public:
     {
         return Job(wxString::Format("HumiditySetpoint %g", value).utf8_string());
     }
+    bool RequestRefTemperature() override { return Job("RefTemperature"); }
+    bool RequestCandidateValue(int channel, int range, int tag) override
+    {
+        return Job(wxString::Format("CandidateValue %d;%d;%d", channel, range, tag).utf8_string());
+    }
+    bool RequestModeRange(int channel, int range) override
+    {
+        return Job(wxString::Format("ModeRange %d;%d", channel, range).utf8_string());
+    }
     void ReleaseAutoNimbo(bool askFirst, bool restoreAir) override
     {
         calls.push_back(std::string("ReleaseAutoNimbo ") + (askFirst ? "1 " : "0 ") + (restoreAir ? "1" : "0"));

@@ -419,9 +419,13 @@ TEST_F(MyFrameTest, MessagesArePolledEveryThirdPollTick)
 TEST_F(MyFrameTest, SubscribesAtStartAndUnsubscribesWhenDestroyed)
 {
     MyFrame& frame = CreateFrame();
-    ASSERT_EQ(m_host.subscriptions.size(), 1u);
-    EXPECT_EQ(m_host.subscriptions[0].handler, &frame);
-    EXPECT_EQ(m_host.subscriptions[0].type, wxEVT_NIMBO_ANALOG_CAL_MODE);
+    const std::vector<wxEventType> types = {wxEVT_NIMBO_HUMIDITY, wxEVT_NIMBO_REF_TEMPERATURE,
+                                            wxEVT_NIMBO_CANDIDATE_VALUE, wxEVT_NIMBO_ANALOG_CAL_MODE};
+    ASSERT_EQ(m_host.subscriptions.size(), types.size());
+    for (size_t i = 0; i < types.size(); ++i) {
+        EXPECT_EQ(m_host.subscriptions[i].handler, &frame);
+        EXPECT_EQ(m_host.subscriptions[i].type, types[i]);
+    }
     EXPECT_TRUE(m_host.unsubscriptions.empty());
 
     DestroyFrame();

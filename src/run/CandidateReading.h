@@ -1,0 +1,25 @@
+#pragma once
+#include "util/wxMyMeasVal.h"
+
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+// What a run keeps of one candidate's readings.
+struct CandidateReading
+{
+    static constexpr int kHistoryLimit = 50;
+
+    CandidateReading() { history.SetHistoryLimit(kHistoryLimit); }
+
+    // Told fresh from stale against the time of the last reading request.
+    bool IsFreshSince(const wxDateTime& requestTime) const
+    {
+        return lastReading.IsValid() && requestTime.IsValid() && !lastReading.IsEarlierThan(requestTime);
+    }
+
+    wxMyMeasVal history;
+    // Invalid until the first accepted reading.
+    wxDateTime lastReading;
+    // Why the last reading failed; empty after a good one.
+    wxString status;
+};

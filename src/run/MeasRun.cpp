@@ -1,0 +1,457 @@
+#include "run/MeasRun.h"
+
+#include "calibrator/NimboCodes.h"
+#include "run/MeasLog.h"
+#include "run/PointColumns.h"
+#include "run/PointValue.h"
+#include "run/RunHost.h"
+#include "util/wxMyString.h"
+
+#include <wx/intl.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <utility>
+
+namespace {
+
+// A reading or humidity below this is no reading.
+constexpr double kLeastReading = 0.01;
+constexpr int kMinStabSeconds = 1;
+
+// Unit number of the request text's first field, or of a UnitPort text.
+int UnitNumber(const wxString& text)
+{
+    wxMyString digits(text);
+    digits.KeepDigits(wxString());
+    int unit = -1;
+    return digits.ToInt(unit) ? unit : -1;
+}
+
+bool IsReading(double value)
+{
+    return value >= kLeastReading && value != DBL_MAX;
+}
+
+} // namespace
+
+MeasRun::MeasRun(RunHost& host, RunClock clock)
+    : m_host(host), m_clock(std::move(clock))
+{
+    m_instruction = StartHint();
+}
+
+wxString MeasRun::StartHint()
+{
+    return _("* Prueflings-Anzahl und -Eigenschaften konfigurieren\n* Messpunkte definieren\n* START klicken");
+}
+
+MeasRun::PointProblem MeasRun::ValidatePoints(const RunHost& host, double rangeMin, double rangeMax)
+{
+    PointProblem problem;
+    for (int row = 0; row < host.GetPointCount(); ++row) {
+        double set = 0;
+        if (!PointValue::ReadHumidity(host.GetPointText(row, PointColumns::SetRH), set))
+            set = 0;
+        if (set < rangeMin || set > rangeMax) {
+            problem = {false, row, PointColumns::SetRH,
+                       wxString::Format(_("Soll-Feuchte ist ausserhalb des erlaubten Bereiches (%.0f..%.0f %%rH)"),
+                                        rangeMin, rangeMax)};
+            return problem;
+        }
+        if (PointValue::ReadOrZero(host.GetPointText(row, PointColumns::StabTime)) < kMinStabSeconds) {
+            problem = {false, row, PointColumns::StabTime, _("Stabilisierungszeit fehlt!")};
+            return problem;
+        }
+    }
+    return problem;
+}
+
+int MeasRun::IntervalSeconds(bool logEnabled, const wxString& intervalText)
+{
+    if (!logEnabled)
+        return kDefaultInterval;
+    wxMyString text(intervalText);
+    int seconds = 0;
+    return text.ToInt(seconds) && seconds > 0 ? seconds : kDefaultInterval;
+}
+
+wxString MeasRun::FileNameFor(const wxDateTime& start)
+{
+    wxMyString date(start.Format("%Y-%m-%d"));
+    wxMyString time(start.Format("%H:%M:%S"));
+    date.MakeValidFileName("_", false);
+    time.MakeValidFileName("_", false);
+    return date + "_" + time + ".nmf";
+}
+
+void MeasRun::Start(const RunOptions& options)
+{
+    m_options = options;
+    m_warnings = WarningsLog(options.timeStampFormat);
+    m_readings.assign(options.candidates.size(), CandidateReading());
+    m_firstUnit = -1;
+    for (const Candidate& candidate : options.candidates) {
+        if (candidate.OutputKind == Candidate::KIND_ANALOG) {
+            m_firstUnit = UnitNumber(candidate.UnitPort);
+            break;
+        }
+    }
+    m_timings.assign(m_host.GetPointCount(), PointTiming());
+
+    StopCountdown();
+    m_host.ReleaseSetpoint();
+    m_current = 0;
+    m_host.MarkPointRow(m_current, true);
+    m_stabElapsed = false;
+    m_start = m_clock.Now();
+    m_end = wxDateTime();
+    m_warnings.Add(options.messages, options.messagesReadAt);
+    BeginPointWait();
+    UpdateInfoText(PointInstruction(true));
+
+    m_interval = IntervalSeconds(options.logEnabled, options.intervalText);
+    m_tickCount = 0;
+    m_headerPending = true;
+    m_requestPending = false;
+    m_requestTime = wxDateTime();
+    m_running = true;
+    m_host.SetRunControls(true);
+    m_host.RequestHumidity();
+    m_host.RequestRefTemperature();
+}
+
+void MeasRun::End()
+{
+    StopCountdown();
+    m_host.ReleaseSetpoint();
+    m_host.RequestModeRange(0, 0);
+    m_stabElapsed = false;
+    m_waiting = false;
+    WriteLogLine();
+    m_readings.clear();
+    UpdateInfoText(StartHint());
+    m_running = false;
+    m_host.SetRunControls(false);
+}
+
+void MeasRun::ShowIdle()
+{
+    StopCountdown();
+    UpdateInfoText();
+}
+
+wxString MeasRun::PointInstruction(bool first) const
+{
+    wxString text;
+    if (first)
+        text = m_options.autoSetting ? _("* Erster Messpunkt wird automatisch eingestellt")
+                                     : _("* Nimbo auf ersten Messpunkt einstellen");
+    else
+        text = m_options.autoSetting ? _("* Naechster Messpunkt wird automatisch eingestellt")
+                                     : _("* Nimbo auf naechsten Messpunkt einstellen");
+    text += "\n" + _("* Warten, bis Stabilisierungszeit abgelaufen ist");
+    if (!m_options.autoTake)
+        text += "\n" + _("* Prueflings-Werte eingeben und anschliessend SETZEN druecken");
+    return text;
+}
+
+bool MeasRun::ReadSetHumidity(double& value) const
+{
+    value = 0;
+    return PointValue::ReadHumidity(m_host.GetPointText(m_current, PointColumns::SetRH), value);
+}
+
+void MeasRun::BeginPointWait()
+{
+    m_waiting = true;
+    m_waitStart = m_clock.Now();
+    m_stabElapsed = false;
+    if (m_current < static_cast<int>(m_timings.size()))
+        m_timings[m_current].start = m_waitStart;
+    double set = 0;
+    if (m_options.autoSetting && ReadSetHumidity(set))
+        m_host.RequestHumiditySetpoint(set);
+}
+
+void MeasRun::BeginStabilisation()
+{
+    m_stabStart = m_clock.Now();
+    m_stabTotal = static_cast<int>(PointValue::ReadOrZero(m_host.GetPointText(m_current, PointColumns::StabTime)));
+    m_remaining = m_stabTotal;
+    m_waiting = false;
+    m_stabElapsed = false;
+    UpdateCountdown();
+}
+
+void MeasRun::StopCountdown()
+{
+    m_stabTotal = 0;
+    m_remaining = 0;
+    m_countdownActive = false;
+    UpdateCountdown();
+}
+
+void MeasRun::UpdateCountdown()
+{
+    const int gauge = m_stabTotal != 0 ? 100 - std::min(100, m_remaining * 100 / m_stabTotal) : 0;
+    m_host.ShowCountdown(gauge, wxString::Format(_("%02d:%02d Rest"), m_remaining / 60, m_remaining % 60));
+    if (m_remaining != 0) {
+        m_countdownActive = true;
+    } else if (m_countdownActive) {
+        m_countdownActive = false;
+        m_stabElapsed = true;
+    }
+}
+
+wxString MeasRun::InfoText() const
+{
+    wxString text;
+    for (const CandidateReading& reading : m_readings) {
+        if (!reading.status.empty())
+            text += reading.status + "\n";
+    }
+    text += m_instruction;
+    if (!m_warnings.Text().empty())
+        text += "\n\n" + m_warnings.Text();
+    return text;
+}
+
+void MeasRun::UpdateInfoText(const wxString& instruction)
+{
+    if (!instruction.empty())
+        m_instruction = instruction;
+    const bool highlighted = std::ranges::any_of(m_readings, [](const CandidateReading& r) { return !r.status.empty(); });
+    m_host.ShowInfo(InfoText(), highlighted);
+}
+
+void MeasRun::UpdateDeviation(int row, int candidate)
+{
+    m_host.SetPointText(row, PointColumns::Deviation(candidate),
+                        PointValue::DeviationText(m_host.GetPointText(row, PointColumns::Reading(candidate)),
+                                                  m_host.GetPointText(row, PointColumns::RefRH)));
+}
+
+void MeasRun::UpdateDeviations()
+{
+    for (size_t i = 0; i < m_options.candidates.size(); ++i)
+        UpdateDeviation(m_current, static_cast<int>(i));
+}
+
+void MeasRun::OnHumidity(double humidity)
+{
+    if (!m_running)
+        return;
+    if (m_waiting) {
+        double set = 0;
+        ReadSetHumidity(set);
+        const double tolerance = m_options.startTolerance;
+        if (set - tolerance <= humidity && humidity <= set + tolerance) {
+            BeginStabilisation();
+        } else if (m_waitStart.IsValid() &&
+                   (m_clock.Now() - m_waitStart).GetSeconds().ToLong() / 60 >= m_options.maxWaitMinutes) {
+            End();
+            m_host.ShowError(wxString::Format(_("Soll-Feuchtewert wurde innerhalb %d Minuten nicht erreicht!"),
+                                              m_options.maxWaitMinutes));
+            return;
+        }
+    }
+    m_host.SetPointText(m_current, PointColumns::RefRH, PointValue::Format(humidity));
+    UpdateDeviations();
+    CheckReadings();
+}
+
+void MeasRun::OnRefTemperature(double refTemperature)
+{
+    if (m_running)
+        m_host.SetPointText(m_current, PointColumns::RefTemperature, PointValue::Format(refTemperature));
+}
+
+wxString MeasRun::CandidateStatus(int index, int status, int unit) const
+{
+    wxString text = wxString::Format(_("Pruefling Nr. %d:"), index + 1) + " " + GetMessageText(status);
+    if (status == NimboCode::RangeSwitchWrong) {
+        const int code = m_options.candidates[index].RangeCode;
+        const wxString range = code != 0 ? Candidate::AnalogRanges().TextOf(code) : wxString();
+        text += "; " + wxString::Format(_("[%s] erforderlich"), range.empty() ? range : wxGetTranslation(range));
+    } else if (status == NimboCode::UnitSwitchWrong) {
+        text += "; " + wxString::Format(_("[%s] erforderlich"), wxString::Format("Unit %d", unit));
+    }
+    return text;
+}
+
+void MeasRun::OnCandidateValue(const wxString& text, int status, double value)
+{
+    if (!m_running)
+        return;
+    wxMyString fields(text);
+    wxString unitField, rangeField, indexField;
+    fields.GetNextToken(unitField, ';', '"', true);
+    fields.GetNextToken(rangeField, ';', '"', true);
+    fields.GetNextToken(indexField, ';', '"', true);
+    int index = -1;
+    if (!wxMyString(indexField).ToInt(index) || index < 0 || index >= static_cast<int>(m_readings.size()))
+        return;
+
+    CandidateReading& reading = m_readings[index];
+    if (status != 0) {
+        reading.status = CandidateStatus(index, status, UnitNumber(unitField));
+    } else if (IsReading(value)) {
+        reading.status.clear();
+        const wxDateTime now = m_clock.Now();
+        reading.history.Add(value, static_cast<double>(now.GetValue().GetValue()));
+        reading.lastReading = now;
+        m_host.SetPointText(m_current, PointColumns::Reading(index), PointValue::Format(value));
+        UpdateDeviation(m_current, index);
+    }
+    UpdateInfoText();
+    CheckReadings();
+}
+
+void MeasRun::OnMessages(const std::vector<DeviceInfo::Message>& messages, const wxDateTime& readAt)
+{
+    if (!m_running)
+        return;
+    const WarningsLog::Added added = m_warnings.Add(messages, readAt);
+    if (added.critical) {
+        End();
+        m_host.ShowError(_("Nimbo hat kritischen Fehler gemeldet!") + "\n\n" + m_warnings.Text());
+    } else if (added.lineAdded) {
+        UpdateInfoText();
+    }
+}
+
+void MeasRun::CheckReadings()
+{
+    for (size_t i = 0; i < m_options.candidates.size(); ++i) {
+        const int kind = m_options.candidates[i].OutputKind;
+        if (kind == Candidate::KIND_MANUAL)
+            return;
+        if ((kind == Candidate::KIND_ANALOG || kind == Candidate::KIND_DIGITAL) &&
+            !m_readings[i].IsFreshSince(m_requestTime))
+            return;
+    }
+    WriteLogLine();
+    if (m_stabElapsed && m_options.autoTake)
+        CompletePoint(true);
+}
+
+void MeasRun::RequestReadings()
+{
+    WriteLogLine();
+    m_requestPending = true;
+    m_requestTime = m_clock.Now();
+    const bool modeRange = m_host.IsModeRangeSupported();
+    for (size_t i = 0; i < m_options.candidates.size(); ++i) {
+        const Candidate& candidate = m_options.candidates[i];
+        if (candidate.OutputKind != Candidate::KIND_ANALOG)
+            continue;
+        const int unit = UnitNumber(candidate.UnitPort);
+        // Without its own switching the calibrator reads one unit until the
+        // point is stabilised, so the operator switches only then.
+        if (!modeRange && !m_stabElapsed && unit != m_firstUnit)
+            continue;
+        m_host.RequestCandidateValue(unit, candidate.RangeCode / 100, static_cast<int>(i));
+    }
+}
+
+void MeasRun::WriteLogLine()
+{
+    if (!m_options.logEnabled || m_logInProgress)
+        return;
+    m_logInProgress = true;
+    const RunHost::Reference reference = m_host.ReadReference();
+    if (m_headerPending) {
+        MeasLog::Append(m_options.logPath, MeasLog::HeaderLine(m_options.candidates.size(), reference.tempUnitC));
+        m_headerPending = false;
+    }
+    if (m_requestPending) {
+        std::vector<double> values;
+        for (const CandidateReading& reading : m_readings)
+            values.push_back(reading.IsFreshSince(m_requestTime) ? reading.history.Last() : DBL_MAX);
+        const wxString line = MeasLog::DataLine(m_requestTime, reference.refTemperature, reference.humidity, values);
+        m_requestPending = false;
+        if (!MeasLog::Append(m_options.logPath, line))
+            m_host.ReportLogFailure(_("Schreiben in Datei fehlgeschlagen! Durch andere Anwendung gesperrt?"));
+    }
+    m_logInProgress = false;
+}
+
+void MeasRun::Tick()
+{
+    ++m_tickCount;
+    if (m_running && m_tickCount % m_interval == 0)
+        RequestReadings();
+    if (m_stabTotal != 0 && m_stabStart.IsValid())
+        m_host.SetPointText(m_current, PointColumns::ActualStabTime,
+                            wxString::Format("%ld", (m_clock.Now() - m_stabStart).GetSeconds().ToLong()));
+    if (m_remaining > 0) {
+        --m_remaining;
+        UpdateCountdown();
+    }
+}
+
+void MeasRun::Poll()
+{
+    if (!m_running)
+        return;
+    m_host.RequestHumidity();
+    m_host.RequestRefTemperature();
+}
+
+bool MeasRun::CompletePoint(bool automatic)
+{
+    if (!m_running || m_completing)
+        return false;
+    wxString problems;
+    double value = 0;
+    for (size_t i = 0; i < m_options.candidates.size(); ++i) {
+        if (!PointValue::ReadHumidity(m_host.GetPointText(m_current, PointColumns::Reading(i)), value) ||
+            value < kLeastReading)
+            problems += wxString::Format(_("Pruefling Nr. %d: Messwert ungueltig!"), static_cast<int>(i + 1)) + "\n";
+    }
+    if (!ReadSetHumidity(value) || value < kLeastReading)
+        problems += _("Soll-Messwert ungueltig!") + "\n";
+    if (!PointValue::ReadHumidity(m_host.GetPointText(m_current, PointColumns::RefRH), value) ||
+        value < kLeastReading)
+        problems += _("Nimbo-Messwert ungueltig!") + "\n";
+
+    if (!problems.empty()) {
+        if (automatic)
+            return false;
+        m_completing = true;
+        const bool yes =
+            m_host.ConfirmIncompletePoint(problems + "\n" + _("Soll der Messpunkt dennoch abgeschlossen werden?"));
+        m_completing = false;
+        // The run may have ended while the question was open.
+        if (!yes || !m_running)
+            return false;
+    }
+
+    m_timings[m_current].end = m_clock.Now();
+    StopCountdown();
+    m_host.MarkPointRow(m_current, false);
+    if (m_current + 1 < m_host.GetPointCount()) {
+        ++m_current;
+        m_host.MarkPointRow(m_current, true);
+        BeginPointWait();
+        UpdateInfoText(PointInstruction(false));
+        return true;
+    }
+    m_end = m_clock.Now();
+    SaveRun();
+    return true;
+}
+
+void MeasRun::SaveRun()
+{
+    const wxString path = m_options.dataFolder + "/" + FileNameFor(m_start);
+    wxString reason;
+    const bool saved = m_host.SaveRun(path, reason);
+    End();
+    if (!saved)
+        m_host.ShowError(wxString::Format(_("Die Messdatei \"%s\" konnte nicht geschrieben werden:\n%s\n\n"
+                                            "Die Messwerte stehen noch in der Tabelle; bitte mit "
+                                            "\"Konfig. speichern\" sichern."),
+                                          path, reason));
+}

@@ -1,0 +1,129 @@
+#pragma once
+#include "run/CandidateReading.h"
+#include "run/PointTiming.h"
+#include "run/RunClock.h"
+#include "run/RunOptions.h"
+#include "run/WarningsLog.h"
+
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+#include <vector>
+
+class RunHost;
+
+// The measurement run: waits for each set point, counts its stabilisation
+// time down, requests and takes the readings, completes the points and saves
+// the run. It owns the run's state and records; the main window owns the
+// controls, forwards the timers and notifications and shows what it is told
+// through RunHost.
+class MeasRun
+{
+public:
+    // A problem of the points grid before a run.
+    struct PointProblem
+    {
+        bool ok = true;
+        int row = -1;
+        int col = -1;
+        wxString message;
+    };
+
+    static constexpr int kDefaultInterval = 5;
+
+    MeasRun(RunHost& host, RunClock clock = RunClock());
+
+    // Set humidities within the range, stabilisation times of at least 1 s.
+    static PointProblem ValidatePoints(const RunHost& host, double rangeMin, double rangeMax);
+    // Seconds between reading requests: the interval field when logging is
+    // on and it holds a positive number, else 5.
+    static int IntervalSeconds(bool logEnabled, const wxString& intervalText);
+    // "2024-05-17_14_03_22.nmf" for a run started then.
+    static wxString FileNameFor(const wxDateTime& start);
+    // The instruction shown while no run is active.
+    static wxString StartHint();
+
+    // The grids are validated; the run starts at the first point.
+    void Start(const RunOptions& options);
+    // Ends the run at once: abort, time limit, critical code, closing.
+    void End();
+    // The countdown and the "Info" box as they are while no run is active.
+    void ShowIdle();
+
+    // Notifications of the worker; ignored outside a run.
+    void OnHumidity(double humidity);
+    void OnRefTemperature(double refTemperature);
+    // text = "unit;range;index" of the request, status = the calibrator's
+    // code (0 = read), value = the reading.
+    void OnCandidateValue(const wxString& text, int status, double value);
+    // The calibrator's current messages: logged, and a critical one ends
+    // the run with an error box.
+    void OnMessages(const std::vector<DeviceInfo::Message>& messages, const wxDateTime& readAt);
+
+    // Every second: run clock, reading requests, countdown.
+    void Tick();
+    // Every three seconds: the calibrator's humidity and temperature.
+    void Poll();
+    // From the automatic check or "Set&zen"; false when the point stays open.
+    bool CompletePoint(bool automatic);
+    // A reading cell was edited by the operator.
+    void UpdateDeviation(int row, int candidate);
+
+    bool IsRunning() const { return m_running; }
+    bool IsWaiting() const { return m_waiting; }
+    bool IsStabilisationElapsed() const { return m_stabElapsed; }
+    int GetCurrentPoint() const { return m_current; }
+    int GetRemaining() const { return m_remaining; }
+    const wxDateTime& GetStart() const { return m_start; }
+    const wxDateTime& GetEnd() const { return m_end; }
+    const wxString& GetWarningsLog() const { return m_warnings.Text(); }
+    const std::vector<PointTiming>& GetTimings() const { return m_timings; }
+    const std::vector<CandidateReading>& GetReadings() const { return m_readings; }
+    // The text of the "Info" box.
+    wxString InfoText() const;
+
+private:
+    void BeginPointWait();
+    void BeginStabilisation();
+    void StopCountdown();
+    void UpdateCountdown();
+    void UpdateInfoText(const wxString& instruction = wxString());
+    void UpdateDeviations();
+    void CheckReadings();
+    void RequestReadings();
+    void WriteLogLine();
+    void SaveRun();
+    wxString PointInstruction(bool first) const;
+    bool ReadSetHumidity(double& value) const;
+    wxString CandidateStatus(int index, int status, int unit) const;
+
+    RunHost& m_host;
+    RunClock m_clock;
+    RunOptions m_options;
+    WarningsLog m_warnings;
+    std::vector<CandidateReading> m_readings;
+    std::vector<PointTiming> m_timings;
+    wxDateTime m_start;
+    wxDateTime m_end;
+    wxString m_instruction;
+
+    bool m_running = false;
+    int m_current = 0;
+    bool m_waiting = false;
+    wxDateTime m_waitStart;
+    wxDateTime m_stabStart;
+    int m_stabTotal = 0;
+    int m_remaining = 0;
+    bool m_countdownActive = false;
+    bool m_stabElapsed = false;
+    int m_firstUnit = -1;
+    int m_interval = kDefaultInterval;
+    long m_tickCount = 0;
+    bool m_headerPending = false;
+    bool m_requestPending = false;
+    wxDateTime m_requestTime;
+    // Guards against a nested log write while its failure box is open.
+    bool m_logInProgress = false;
+    // Guards against a second completion while the question is open.
+    bool m_completing = false;
+};

@@ -1,0 +1,20 @@
+#pragma once
+#include <wx/string.h>
+
+// The numbers of the points grid's cells as the run reads and writes them.
+namespace PointValue {
+
+// A humidity cell (set point, reference, reading): not empty, only digits and
+// "-.,Ee+", and between -5 and 105 %RH inclusive.
+bool ReadHumidity(const wxString& text, double& value);
+// The allowed deviation: read like a humidity, but a negative number counts
+// as its amount.
+bool ReadDeviation(const wxString& text, double& value);
+// Any cell read leniently: an empty or unreadable text is 0.
+double ReadOrZero(const wxString& text);
+// "%g"; the missing-value markers give an empty text.
+wxString Format(double value);
+// Reading minus reference when both cells hold text, else empty.
+wxString DeviationText(const wxString& reading, const wxString& reference);
+
+} // namespace PointValue

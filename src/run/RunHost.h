@@ -1,0 +1,52 @@
+#pragma once
+#include <wx/string.h>
+
+// What a measurement run needs from around it: the worker's jobs, the
+// calibrator's current values, the points grid, the display and the
+// operator. The main window implements it; a test implements it without one.
+class RunHost
+{
+public:
+    // The calibrator's values that the interval log records.
+    struct Reference
+    {
+        double refTemperature = 0;
+        double humidity = 0;
+        bool tempUnitC = true;
+    };
+
+    virtual void RequestHumidity() = 0;
+    virtual void RequestRefTemperature() = 0;
+    virtual void RequestCandidateValue(int unit, int range, int index) = 0;
+    virtual void RequestHumiditySetpoint(double value) = 0;
+    virtual void RequestModeRange(int channel, int range) = 0;
+    // Ends a humidity set point that the program requested.
+    virtual void ReleaseSetpoint() = 0;
+    virtual Reference ReadReference() = 0;
+    // The calibrator switches its own mode and range for each input.
+    virtual bool IsModeRangeSupported() = 0;
+
+    virtual int GetPointCount() const = 0;
+    virtual wxString GetPointText(int row, int col) const = 0;
+    virtual void SetPointText(int row, int col, const wxString& text) = 0;
+    // The row being measured: its manual reading cells open for input.
+    virtual void MarkPointRow(int row, bool marked) = 0;
+
+    virtual void ShowCountdown(int gauge, const wxString& label) = 0;
+    // Highlighted while a candidate's reading failed.
+    virtual void ShowInfo(const wxString& text, bool highlighted) = 0;
+    // The controls follow the run's start and end.
+    virtual void SetRunControls(bool active) = 0;
+    // Yes/No with No preselected; true only for Yes.
+    virtual bool ConfirmIncompletePoint(const wxString& question) = 0;
+    // Shown once the current handler has returned.
+    virtual void ShowError(const wxString& text) = 0;
+    // A line of the interval log could not be written: draws the operator's
+    // attention and tells why.
+    virtual void ReportLogFailure(const wxString& text) = 0;
+    // Writes the run as a measurement file; false with a reason on failure.
+    virtual bool SaveRun(const wxString& path, wxString& reason) = 0;
+
+protected:
+    ~RunHost() = default;
+};

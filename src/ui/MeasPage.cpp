@@ -1,0 +1,830 @@
+#include "ui/MeasPage.h"
+
+#include "base/AppSettings.h"
+#include "base/wxMyApp.h"
+#include "calibrator/DeviceInfo.h"
+#include "files/MeasDocumentFile.h"
+#include "run/CandidateCheck.h"
+#include "run/MeasLog.h"
+#include "run/PointColumns.h"
+#include "run/PointValue.h"
+#include "ui/MyFrame.h"
+#include "ui/MyFrameHost.h"
+#include "ui/wxGridCellArrStr2IntEditor.h"
+#include "ui/wxGridCellArrStr2IntRenderer.h"
+#include "ui/wxMyGrid.h"
+#include "util/wxMyString.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/filedlg.h>
+#include <wx/gauge.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/valgen.h>
+#include <wx/valtext.h>
+
+#include <cfloat>
+
+namespace {
+
+const wxColour kEditable(255, 255, 255);
+const wxColour kReadOnly(224, 224, 224);
+const wxColour kInfoAlert(255, 255, 128);
+const wxColour kInfoAlertText(0, 0, 0);
+
+constexpr char kTimeSpanType[] = "myTimeSpanSec";
+constexpr char kTimeSpanFormat[] = "%Hh %Mmin";
+constexpr int kGaugeRange = 100;
+
+constexpr char kConfigWildcard[] =
+    "Nimbo Configuration Files (*.ncf)|*.ncf|Nimbo Measurement Files (*.nmf)|*.nmf||";
+constexpr char kConfigExtension[] = "*.ncf";
+
+// The digital protocols; the kind only comes from files.
+constexpr ChoiceList::Entry kProtocolEntries[] = {
+    {0, wxTRANSLATE("<waehlen>")},
+    {1000, wxTRANSLATE("Traxx Protokoll")},
+    {5000, wxTRANSLATE("QB-Interface")},
+};
+constexpr ChoiceList kProtocols(kProtocolEntries);
+
+const char* const kCandidateLabels[MeasPage::CDT_COUNT] = {
+    wxTRANSLATE("Ausgang"), wxTRANSLATE("Ber./Prot."), wxTRANSLATE("Unit/Port"),
+    wxTRANSLATE("Pruefling"), wxTRANSLATE("Ser.Nr."), wxTRANSLATE("Type"),
+    wxTRANSLATE("Hersteller"), wxTRANSLATE("Kunde"), wxTRANSLATE("Kal.Nr."),
+};
+
+const char* const kPointLabels[PointColumns::FirstCandidate] = {
+    wxTRANSLATE("Soll RH"), wxTRANSLATE("Sollzeit\n[min]"), wxTRANSLATE("max. zul.\nAbw. RH"),
+    wxTRANSLATE("Istzeit\n[min]"), wxTRANSLATE("Ref.\nTemp."), wxTRANSLATE("Ref. RH"),
+};
+
+// The translated texts and the codes of a list, as the choice cells take them.
+void Split(const ChoiceList& list, wxArrayString& labels, wxArrayInt& codes)
+{
+    for (const ChoiceList::Entry& entry : list.Entries()) {
+        labels.Add(wxGetTranslation(entry.text));
+        codes.Add(entry.code);
+    }
+}
+
+void SetChoiceCell(wxGrid* grid, int row, int col, const ChoiceList& list)
+{
+    wxArrayString labels;
+    wxArrayInt codes;
+    Split(list, labels, codes);
+    auto* attr = new wxGridCellAttr;
+    attr->SetRenderer(new wxGridCellArrStr2IntRenderer(labels, codes));
+    attr->SetEditor(new wxGridCellArrStr2IntEditor(labels, codes));
+    attr->SetAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
+    grid->SetAttr(row, col, attr);
+}
+
+void SetTextCell(wxGrid* grid, int row, int col)
+{
+    auto* attr = new wxGridCellAttr;
+    attr->SetRenderer(new wxGridCellStringRenderer);
+    attr->SetEditor(new wxGridCellTextEditor);
+    attr->SetAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
+    grid->SetAttr(row, col, attr);
+}
+
+void SetCellLocked(wxGrid* grid, int row, int col, bool locked)
+{
+    grid->SetReadOnly(row, col, locked);
+    grid->SetCellBackgroundColour(row, col, locked ? kReadOnly : kEditable);
+}
+
+int IntOf(const wxString& text)
+{
+    wxMyString number(text);
+    int value = 0;
+    return number.ToInt(value) ? value : 0;
+}
+
+} // namespace
+
+MeasPage::MeasPage(wxWindow* parent, MyFrame& frame, MyFrameHost& host)
+    : wxPanel(parent), m_frame(frame), m_host(host), m_run(*this)
+{
+    m_candidateCount = wxString::Format("%d", kInitialCandidates);
+    m_pointCount = wxString::Format("%d", kInitialPoints);
+    m_logInterval = wxString::Format("%d", MeasRun::kDefaultInterval);
+    BuildControls();
+    BindEvents();
+
+    ResizeCandidates(kInitialCandidates);
+    for (int row = 0; row < kInitialCandidates; ++row)
+        SetupCandidateRow(row, true);
+    ResizePoints(kInitialPoints, kInitialCandidates);
+    m_infoBackground = m_info->GetBackgroundColour();
+    m_infoText = m_info->GetForegroundColour();
+    m_run.ShowIdle();
+}
+
+void MeasPage::BuildControls()
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(BuildCandidatesGroup(), 1, wxEXPAND | wxALL, 4);
+    sizer->Add(BuildRunGroup(), 2, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
+    SetSizer(sizer);
+}
+
+wxSizer* MeasPage::BuildCandidatesGroup()
+{
+    auto* group = new wxStaticBoxSizer(wxVERTICAL, this, _("Prueflinge"));
+    wxWindow* box = group->GetStaticBox();
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxStaticText(box, wxID_ANY, _("Anzahl Prueflinge:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    auto* count = new wxTextCtrl(box, ID_CANDIDATE_COUNT, wxString(), wxDefaultPosition, wxDefaultSize,
+                                 wxTE_PROCESS_ENTER, wxTextValidator(wxFILTER_NONE, &m_candidateCount));
+    count->SetToolTip(_("Anzahl der zu vermessenden Prueflinge eingeben und Uebernehmen druecken"));
+    row->Add(count, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    row->Add(new wxButton(box, ID_CANDIDATES_APPLY, _("Ue&bernehmen")), 0, wxRIGHT, 12);
+    auto* read = new wxButton(box, ID_CANDIDATES_READ, _("Prueflinge aus&lesen"));
+    read->SetToolTip(_("Prueflinge mit digitaler Kommunikation auslesen"));
+    read->Disable();
+    row->Add(read, 0, wxRIGHT, 4);
+    row->Add(new wxButton(box, ID_CONFIG_SAVE, _("Konfig. speiche&rn")), 0, wxRIGHT, 4);
+    row->Add(new wxButton(box, ID_CONFIG_LOAD, _("K&onfig. laden")));
+    group->Add(row, 0, wxALL, 4);
+
+    m_candidates = new wxMyGrid(box, ID_CANDIDATES_GRID);
+    m_candidates->CreateGrid(0, CDT_COUNT);
+    for (int col = 0; col < CDT_COUNT; ++col)
+        m_candidates->SetColLabelValue(col, wxGetTranslation(kCandidateLabels[col]));
+    m_candidates->SetRowLabelSize(wxGRID_AUTOSIZE);
+    group->Add(m_candidates, 1, wxEXPAND | wxALL, 4);
+    return group;
+}
+
+wxSizer* MeasPage::BuildRunGroup()
+{
+    auto* group = new wxStaticBoxSizer(wxVERTICAL, this, _("Messablauf"));
+    wxWindow* box = group->GetStaticBox();
+
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxStaticText(box, wxID_ANY, _("Anzahl Messpunkte:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    auto* count = new wxTextCtrl(box, ID_POINT_COUNT, wxString(), wxDefaultPosition, wxDefaultSize,
+                                 wxTE_PROCESS_ENTER, wxTextValidator(wxFILTER_NONE, &m_pointCount));
+    count->SetToolTip(_("Anzahl der gewuenschten Messpunkte eingeben und Uebernehmen druecken"));
+    row->Add(count, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    row->Add(new wxButton(box, ID_POINTS_APPLY, _("Ue&bernehmen")), 0, wxRIGHT, 12);
+    m_autoTakeBox = new wxCheckBox(box, ID_AUTO_TAKE, _("Messwerte autom. uebernehmen"), wxDefaultPosition,
+                                   wxDefaultSize, 0, wxGenericValidator(&m_autoTake));
+    m_autoTakeBox->SetToolTip(_("Messwerte nach Ablauf der Stabilisierungszeit automatisch uebernehmen und "
+                                "Messablauf fortsetzen?"));
+    m_autoTakeBox->Disable();
+    row->Add(m_autoTakeBox, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
+    m_start = new wxButton(box, ID_START, _("&Start"));
+    m_start->SetDefault();
+    row->Add(m_start);
+    group->Add(row, 0, wxALL, 4);
+
+    auto* logRow = new wxBoxSizer(wxHORIZONTAL);
+    logRow->Add(new wxCheckBox(box, ID_LOG_ENABLED, _("Messwerte zusaetzlich in fixem Intervall loggen:"),
+                               wxDefaultPosition, wxDefaultSize, 0, wxGenericValidator(&m_logEnabled)),
+                0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    logRow->Add(new wxTextCtrl(box, ID_LOG_INTERVAL, wxString(), wxDefaultPosition, wxDefaultSize, 0,
+                               wxTextValidator(wxFILTER_NONE, &m_logInterval)),
+                0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    logRow->Add(new wxStaticText(box, ID_LOG_SECONDS, _("Sekunden")), 0, wxALIGN_CENTER_VERTICAL);
+    group->Add(logRow, 0, wxLEFT | wxRIGHT | wxBOTTOM, 4);
+
+    m_points = new wxMyGrid(box, ID_POINTS_GRID);
+    m_points->RegisterTimespanType(kTimeSpanFormat, kTimeSpanType);
+    m_points->CreateGrid(0, PointColumns::FirstCandidate);
+    m_points->SetRowLabelSize(wxGRID_AUTOSIZE);
+    m_points->SetDefaultCellAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
+    group->Add(m_points, 1, wxEXPAND | wxALL, 4);
+
+    auto* progress = new wxBoxSizer(wxHORIZONTAL);
+    m_gauge = new wxGauge(box, ID_GAUGE, kGaugeRange);
+    progress->Add(m_gauge, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+    m_remaining = new wxStaticText(box, ID_REMAINING, _("00:00 left"));
+    progress->Add(m_remaining, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+    m_complete = new wxButton(box, ID_COMPLETE, _("Set&zen"));
+    progress->Add(m_complete);
+    group->Add(progress, 0, wxEXPAND | wxALL, 4);
+
+    auto* infoGroup = new wxStaticBoxSizer(wxVERTICAL, box, _("Info"));
+    m_info = new wxTextCtrl(infoGroup->GetStaticBox(), ID_INFO, wxString(), wxDefaultPosition, wxDefaultSize,
+                            wxTE_MULTILINE | wxTE_READONLY);
+    // Room for the instruction's three lines at any font size.
+    m_info->SetInitialSize(wxSize(-1, 4 * m_info->GetCharHeight()));
+    infoGroup->Add(m_info, 1, wxEXPAND | wxALL, 4);
+    group->Add(infoGroup, 1, wxEXPAND | wxALL, 4);
+    return group;
+}
+
+void MeasPage::BindEvents()
+{
+    Bind(wxEVT_BUTTON, &MeasPage::OnCandidatesApply, this, ID_CANDIDATES_APPLY);
+    Bind(wxEVT_TEXT_ENTER, &MeasPage::OnCandidatesApply, this, ID_CANDIDATE_COUNT);
+    Bind(wxEVT_BUTTON, &MeasPage::OnPointsApply, this, ID_POINTS_APPLY);
+    Bind(wxEVT_TEXT_ENTER, &MeasPage::OnPointsApply, this, ID_POINT_COUNT);
+    Bind(wxEVT_BUTTON, &MeasPage::OnSaveConfig, this, ID_CONFIG_SAVE);
+    Bind(wxEVT_BUTTON, &MeasPage::OnLoadConfig, this, ID_CONFIG_LOAD);
+    Bind(wxEVT_BUTTON, &MeasPage::OnStart, this, ID_START);
+    Bind(wxEVT_BUTTON, &MeasPage::OnComplete, this, ID_COMPLETE);
+    Bind(wxEVT_CHECKBOX, &MeasPage::OnAutoTakeClicked, this, ID_AUTO_TAKE);
+    Bind(wxEVT_CHECKBOX, &MeasPage::OnLogEnabled, this, ID_LOG_ENABLED);
+    m_candidates->Bind(wxEVT_GRID_CELL_CHANGED, &MeasPage::OnCandidateChanged, this);
+    m_points->Bind(wxEVT_GRID_CELL_CHANGED, &MeasPage::OnPointChanged, this);
+    for (int id : {ID_CANDIDATE_COUNT, ID_CANDIDATES_APPLY, ID_CONFIG_SAVE, ID_CONFIG_LOAD, ID_POINT_COUNT,
+                   ID_POINTS_APPLY, ID_LOG_ENABLED})
+        Bind(wxEVT_UPDATE_UI, &MeasPage::OnUpdateIdleOnly, this, id);
+    Bind(wxEVT_UPDATE_UI, &MeasPage::OnUpdateComplete, this, ID_COMPLETE);
+    Bind(wxEVT_UPDATE_UI, &MeasPage::OnUpdateLogInterval, this, ID_LOG_INTERVAL);
+    Bind(wxEVT_UPDATE_UI, &MeasPage::OnUpdateLogInterval, this, ID_LOG_SECONDS);
+}
+
+void MeasPage::OnUpdateIdleOnly(wxUpdateUIEvent& event)
+{
+    event.Enable(!m_run.IsRunning());
+}
+
+void MeasPage::OnUpdateComplete(wxUpdateUIEvent& event)
+{
+    event.Enable(m_run.IsStabilisationElapsed());
+}
+
+void MeasPage::OnUpdateLogInterval(wxUpdateUIEvent& event)
+{
+    const auto* box = static_cast<wxCheckBox*>(FindWindow(ID_LOG_ENABLED));
+    event.Enable(!m_run.IsRunning() && box->GetValue());
+}
+
+int MeasPage::CountFrom(const wxString& text) const
+{
+    // Not a number gives no rows, and so does a negative one.
+    return std::max(0, IntOf(text));
+}
+
+Candidate MeasPage::ReadCandidate(int row) const
+{
+    Candidate candidate;
+    candidate.OutputKind = IntOf(m_candidates->GetCellValue(row, CDT_KIND));
+    candidate.RangeCode = IntOf(m_candidates->GetCellValue(row, CDT_RANGE));
+    int col = CDT_FIRST_TEXT;
+    for (wxString* text : candidate.Texts())
+        *text = m_candidates->GetCellValue(row, col++);
+    return candidate;
+}
+
+void MeasPage::WriteCandidate(int row, const Candidate& candidate)
+{
+    m_candidates->SetCellValue(row, CDT_KIND, wxString::Format("%d", candidate.OutputKind));
+    SetupCandidateRow(row, true);
+    m_candidates->SetCellValue(row, CDT_RANGE,
+                               candidate.RangeCode != 0 ? wxString::Format("%d", candidate.RangeCode) : wxString());
+    int col = CDT_FIRST_TEXT;
+    for (const wxString* text : candidate.Texts())
+        m_candidates->SetCellValue(row, col++, *text);
+}
+
+void MeasPage::SetupCandidateRow(int row, bool reset)
+{
+    const int kind = IntOf(m_candidates->GetCellValue(row, CDT_KIND));
+    wxString hint;
+    const bool coded = kind == Candidate::KIND_ANALOG || kind == Candidate::KIND_DIGITAL;
+    if (kind == Candidate::KIND_ANALOG) {
+        SetChoiceCell(m_candidates, row, CDT_RANGE, Candidate::AnalogRanges());
+        hint = _("<Unit 1-4>");
+    } else if (kind == Candidate::KIND_DIGITAL) {
+        SetChoiceCell(m_candidates, row, CDT_RANGE, kProtocols);
+        hint = _("<COM 1..n>");
+    } else {
+        SetTextCell(m_candidates, row, CDT_RANGE);
+    }
+    if (reset) {
+        m_candidates->SetCellValue(row, CDT_RANGE, coded ? "0" : "");
+        m_candidates->SetCellValue(row, CDT_UNIT_PORT, hint);
+    }
+    const bool locked = !coded || m_run.IsRunning();
+    SetCellLocked(m_candidates, row, CDT_RANGE, locked);
+    SetCellLocked(m_candidates, row, CDT_UNIT_PORT, locked);
+}
+
+void MeasPage::ResizeCandidates(int count)
+{
+    count = std::max(0, count);
+    if (m_candidates->GetNumberRows() > count)
+        m_candidates->DeleteRows(count, m_candidates->GetNumberRows() - count);
+    while (m_candidates->GetNumberRows() < count) {
+        const int row = m_candidates->GetNumberRows();
+        m_candidates->AppendRows(1);
+        m_candidates->SetCellValue(row, CDT_KIND, wxString::Format("%d", Candidate::KIND_MANUAL));
+        SetChoiceCell(m_candidates, row, CDT_KIND, Candidate::OutputKinds());
+        SetupCandidateRow(row, false);
+    }
+    ApplyCandidateReadOnly();
+    m_candidates->AutoSize();
+}
+
+void MeasPage::ApplyCandidateReadOnly()
+{
+    const bool running = m_run.IsRunning();
+    m_candidates->SetDefaultCellBackgroundColour(running ? kReadOnly : kEditable);
+    for (int row = 0; row < m_candidates->GetNumberRows(); ++row) {
+        for (int col = 0; col < CDT_COUNT; ++col) {
+            if (col == CDT_RANGE || col == CDT_UNIT_PORT) {
+                if (running)
+                    SetCellLocked(m_candidates, row, col, true);
+            } else {
+                SetCellLocked(m_candidates, row, col, running);
+            }
+        }
+        if (!running)
+            SetupCandidateRow(row, false);
+    }
+    m_candidates->ForceRefresh();
+}
+
+void MeasPage::ResizePoints(int count, int candidates)
+{
+    count = std::max(0, count);
+    candidates = std::max(0, candidates);
+    const int cols = PointColumns::Count(candidates);
+    if (m_points->GetNumberRows() > count)
+        m_points->DeleteRows(count, m_points->GetNumberRows() - count);
+    if (m_points->GetNumberRows() < count)
+        m_points->AppendRows(count - m_points->GetNumberRows());
+    if (m_points->GetNumberCols() > cols)
+        m_points->DeleteCols(cols, m_points->GetNumberCols() - cols);
+    if (m_points->GetNumberCols() < cols)
+        m_points->AppendCols(cols - m_points->GetNumberCols());
+
+    for (int col = 0; col < cols; ++col) {
+        if (col < PointColumns::FirstCandidate) {
+            m_points->SetColLabelValue(col, wxGetTranslation(kPointLabels[col]));
+        } else {
+            const int candidate = (col - PointColumns::FirstCandidate) / 2 + 1;
+            const bool reading = (col - PointColumns::FirstCandidate) % 2 == 0;
+            m_points->SetColLabelValue(
+                col, wxString::Format(reading ? _("Messw.\n#%d RH") : _("Abw.\n#%d RH"), candidate));
+        }
+        if (col == PointColumns::StabTime || col == PointColumns::ActualStabTime)
+            m_points->SetColType(col, kTimeSpanType);
+        else if (col >= PointColumns::RefTemperature)
+            m_points->SetColFormatFloat(col, -1, 2);
+    }
+    ApplyPointsReadOnly();
+    m_points->AutoSizeLabels();
+    m_points->AutoSize();
+}
+
+void MeasPage::ApplyPointsReadOnly()
+{
+    const bool running = m_run.IsRunning();
+    m_points->SetDefaultCellBackgroundColour(running ? kReadOnly : kEditable);
+    for (int row = 0; row < m_points->GetNumberRows(); ++row) {
+        for (int col = 0; col < m_points->GetNumberCols(); ++col)
+            SetCellLocked(m_points, row, col, col > PointColumns::MaxDeviation || running);
+    }
+    m_points->ForceRefresh();
+}
+
+void MeasPage::MoveCursor(wxMyGrid* grid, int row, int col)
+{
+    grid->SetGridCursor(row, col);
+    grid->MakeCellVisible(row, col);
+    grid->SetFocus();
+}
+
+void MeasPage::OnCandidatesApply(wxCommandEvent&)
+{
+    if (m_run.IsRunning())
+        return;
+    TransferDataFromWindow();
+    ResizeCandidates(CountFrom(m_candidateCount));
+    ResizePoints(m_points->GetNumberRows(), m_candidates->GetNumberRows());
+    m_frame.RequestRelayout();
+}
+
+void MeasPage::OnPointsApply(wxCommandEvent&)
+{
+    if (m_run.IsRunning())
+        return;
+    TransferDataFromWindow();
+    ResizePoints(CountFrom(m_pointCount), CountFrom(m_candidateCount));
+    m_frame.RequestRelayout();
+}
+
+void MeasPage::OnCandidateChanged(wxGridEvent& event)
+{
+    if (event.GetCol() == CDT_KIND)
+        SetupCandidateRow(event.GetRow(), true);
+    event.Skip();
+}
+
+void MeasPage::OnPointChanged(wxGridEvent& event)
+{
+    if (event.GetCol() >= PointColumns::FirstCandidate)
+        m_run.UpdateDeviation(event.GetRow(), (event.GetCol() - PointColumns::FirstCandidate) / 2);
+    event.Skip();
+}
+
+void MeasPage::OnAutoTakeClicked(wxCommandEvent& event)
+{
+    m_autoTakeSetByOperator = true;
+    event.Skip();
+}
+
+void MeasPage::OnLogEnabled(wxCommandEvent& event)
+{
+    m_logEnabled = event.IsChecked();
+}
+
+void MeasPage::ApplyAutoCapability(bool present)
+{
+    m_autoCapability = present;
+    m_autoTakeBox->Enable(present && !m_run.IsRunning());
+    if (!m_autoTakeSetByOperator)
+        m_autoTakeBox->SetValue(present);
+    else if (!present)
+        m_autoTakeBox->SetValue(false);
+}
+
+bool MeasPage::ValidateRun()
+{
+    std::vector<Candidate> candidates;
+    for (int row = 0; row < m_candidates->GetNumberRows(); ++row)
+        candidates.push_back(ReadCandidate(row));
+    const DeviceInfo& info = m_host.LockDeviceInfo();
+    const CandidateCheck check(info.devFWVersion);
+    m_host.UnlockDeviceInfo();
+    const CandidateCheck::Result result = check.Validate(candidates);
+    if (!result.ok) {
+        MoveCursor(m_candidates, result.row, CDT_KIND);
+        wxMessageBox(result.message, _("Fehler"), wxOK | wxICON_ERROR, this);
+        return false;
+    }
+    const AppSettings& settings = m_host.GetAppSettings();
+    const MeasRun::PointProblem problem =
+        MeasRun::ValidatePoints(*this, settings.MeasHumidityRangeMin, settings.MeasHumidityRangeMax);
+    if (!problem.ok) {
+        MoveCursor(m_points, problem.row, problem.col);
+        wxMessageBox(problem.message, _("Fehler"), wxOK | wxICON_ERROR, this);
+        return false;
+    }
+    return true;
+}
+
+void MeasPage::OnStart(wxCommandEvent&)
+{
+    if (m_startBusy)
+        return;
+    m_startBusy = true;
+    if (m_run.IsRunning()) {
+        if (wxMessageBox(_("Messablauf abbrechen?"), _("Bestaetigung noetig"),
+                         wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_EXCLAMATION, this) == wxYES &&
+            m_run.IsRunning())
+            m_run.End();
+    } else if (ValidateRun()) {
+        TransferDataFromWindow();
+        RunOptions options;
+        for (int row = 0; row < m_candidates->GetNumberRows(); ++row)
+            options.candidates.push_back(ReadCandidate(row));
+        options.autoSetting = m_autoCapability;
+        options.autoTake = m_autoTake;
+        options.logEnabled = m_logEnabled;
+        options.intervalText = m_logInterval;
+        options.logPath = wxMyApp::GetProgramDir(true) + "/" + MeasLog::kFileName;
+        options.dataFolder = m_frame.GetDataFolder();
+        if (const wxMyApp* app = wxMyApp::Current())
+            options.timeStampFormat = app->GetLogTimeStampFormat();
+        const AppSettings& settings = m_host.GetAppSettings();
+        options.startTolerance = settings.MeasStartCountdownTolerance;
+        options.maxWaitMinutes = settings.MeasStartCountdownMaxMinutes;
+        const DeviceInfo& info = m_host.LockDeviceInfo();
+        options.messages = info.messages;
+        options.messagesReadAt = info.messagesReadAt;
+        m_host.UnlockDeviceInfo();
+        m_run.Start(options);
+    }
+    m_startBusy = false;
+}
+
+void MeasPage::OnComplete(wxCommandEvent&)
+{
+    m_run.CompletePoint(false);
+}
+
+void MeasPage::EndRun()
+{
+    if (m_run.IsRunning())
+        m_run.End();
+}
+
+void MeasPage::OnHumidity()
+{
+    const DeviceInfo& info = m_host.LockDeviceInfo();
+    const double humidity = info.humidity;
+    m_host.UnlockDeviceInfo();
+    m_run.OnHumidity(humidity);
+}
+
+void MeasPage::OnRefTemperature()
+{
+    const DeviceInfo& info = m_host.LockDeviceInfo();
+    const double refTemperature = info.refTemperature;
+    m_host.UnlockDeviceInfo();
+    m_run.OnRefTemperature(refTemperature);
+}
+
+void MeasPage::OnCandidateValue(const wxString& text, int status)
+{
+    const DeviceInfo& info = m_host.LockDeviceInfo();
+    const double value = info.candidateValue;
+    m_host.UnlockDeviceInfo();
+    m_run.OnCandidateValue(text, status, value);
+}
+
+void MeasPage::OnTick()
+{
+    m_run.Tick();
+}
+
+void MeasPage::OnPoll()
+{
+    m_run.Poll();
+}
+
+void MeasPage::OnMessages()
+{
+    if (!m_run.IsRunning())
+        return;
+    const DeviceInfo& info = m_host.LockDeviceInfo();
+    const std::vector<DeviceInfo::Message> messages = info.messages;
+    const wxDateTime readAt = info.messagesReadAt;
+    m_host.UnlockDeviceInfo();
+    m_run.OnMessages(messages, readAt);
+}
+
+MeasDocument MeasPage::BuildDocument()
+{
+    TransferDataFromWindow();
+    MeasDocument document;
+    for (int row = 0; row < m_candidates->GetNumberRows(); ++row)
+        document.Candidates.push_back(ReadCandidate(row));
+    const int candidates = (m_points->GetNumberCols() - PointColumns::FirstCandidate) / 2;
+    const std::vector<PointTiming>& timings = m_run.GetTimings();
+    for (int row = 0; row < m_points->GetNumberRows(); ++row) {
+        MeasPoint point;
+        point.RH = PointValue::ReadOrZero(GetPointText(row, PointColumns::SetRH));
+        point.StabTime = PointValue::ReadOrZero(GetPointText(row, PointColumns::StabTime));
+        point.MaxDeviationRH = PointValue::ReadOrZero(GetPointText(row, PointColumns::MaxDeviation));
+        point.ActualStabTime = PointValue::ReadOrZero(GetPointText(row, PointColumns::ActualStabTime));
+        point.NimboTemp = PointValue::ReadOrZero(GetPointText(row, PointColumns::RefTemperature));
+        point.NimboRH = PointValue::ReadOrZero(GetPointText(row, PointColumns::RefRH));
+        for (int i = 0; i < candidates; ++i) {
+            CdtValue value;
+            value.CdtRH = PointValue::ReadOrZero(GetPointText(row, PointColumns::Reading(i)));
+            value.DeviationRH = PointValue::ReadOrZero(GetPointText(row, PointColumns::Deviation(i)));
+            point.Values.push_back(value);
+        }
+        if (row < static_cast<int>(timings.size())) {
+            point.DateTimeStart = timings[row].start;
+            point.DateTimeEnd = timings[row].end;
+        }
+        document.Points.push_back(point);
+    }
+    document.AutoTake = m_autoTake;
+    document.LogEnabled = m_logEnabled;
+    document.LogIntervalSecs = IntOf(m_logInterval);
+    document.DateTimeStart = m_run.GetStart();
+    document.DateTimeEnd = m_run.GetEnd();
+    document.WarningsLog = m_run.GetWarningsLog();
+    if (const wxMyApp* app = wxMyApp::Current())
+        document.ProgramVersion = app->GetVersionInfo();
+
+    const DeviceInfo& info = m_host.LockDeviceInfo();
+    CalibratorSnapshot& snapshot = document.Calibrator;
+    snapshot.calMode = info.calMode;
+    snapshot.tempUnitC = info.tempUnitC;
+    snapshot.devSerNr = info.devSerNr;
+    snapshot.devType = info.devType;
+    snapshot.devEl1 = info.devEl1;
+    snapshot.devFW = info.devFW;
+    snapshot.autoDevSerNr = info.autoDevSerNr;
+    snapshot.autoDevType = info.autoDevType;
+    snapshot.autoDevEl1 = info.autoDevEl1;
+    snapshot.autoDevFW = info.autoDevFW;
+    snapshot.offsP1 = info.offsP1;
+    snapshot.offsP2 = info.offsP2;
+    snapshot.offsT = info.offsT;
+    m_host.UnlockDeviceInfo();
+    return document;
+}
+
+bool MeasPage::SaveDocument(const wxString& path, wxString& reason)
+{
+    return WriteMeasDocument(path, BuildDocument(), &reason);
+}
+
+void MeasPage::LoadConfiguration(const wxString& path)
+{
+    m_autoTakeSetByOperator = true;
+    MeasDocument document;
+    if (!ReadMeasDocument(path, document)) {
+        wxMessageBox(MeasDocumentRefusedText(), _("Fehler"), wxOK | wxICON_ERROR, this);
+        return;
+    }
+    TransferDataFromWindow();
+    m_candidateCount = wxString::Format("%zu", document.Candidates.size());
+    m_pointCount = wxString::Format("%zu", document.Points.size());
+    m_autoTake = m_autoTakeBox->IsEnabled() && document.AutoTake;
+    m_logEnabled = document.LogEnabled;
+    m_logInterval = wxString::Format("%ld", document.LogIntervalSecs);
+    TransferDataToWindow();
+
+    ResizeCandidates(static_cast<int>(document.Candidates.size()));
+    for (size_t row = 0; row < document.Candidates.size(); ++row)
+        WriteCandidate(static_cast<int>(row), document.Candidates[row]);
+    ResizePoints(static_cast<int>(document.Points.size()), static_cast<int>(document.Candidates.size()));
+    for (size_t i = 0; i < document.Points.size(); ++i) {
+        const int row = static_cast<int>(i);
+        const MeasPoint& point = document.Points[i];
+        for (int col = 0; col < m_points->GetNumberCols(); ++col)
+            m_points->SetCellValue(row, col, wxString());
+        m_points->SetCellValue(row, PointColumns::SetRH, PointValue::Format(point.RH));
+        m_points->SetCellValue(row, PointColumns::StabTime, PointValue::Format(point.StabTime));
+        m_points->SetCellValue(row, PointColumns::MaxDeviation,
+                               point.MaxDeviationRH != 0 ? PointValue::Format(point.MaxDeviationRH) : wxString());
+    }
+    m_frame.RequestRelayout();
+}
+
+void MeasPage::OnSaveConfig(wxCommandEvent&)
+{
+    const wxString path = wxFileSelector(_("Konfigurationsdatei speichern"), m_frame.GetConfigFolder(), wxString(),
+                                         kConfigExtension, kConfigWildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
+    if (path.empty())
+        return;
+    m_frame.RememberConfigFolder(wxMyApp::GetDirOfPath(path));
+    wxString reason;
+    if (!SaveDocument(path, reason))
+        wxMessageBox(wxString::Format(_("Die Datei \"%s\" konnte nicht geschrieben werden:\n%s"), path, reason),
+                     _("Fehler"), wxOK | wxICON_ERROR, this);
+}
+
+void MeasPage::OnLoadConfig(wxCommandEvent&)
+{
+    const wxString path = wxFileSelector(_("Konfigurationsdatei laden"), m_frame.GetConfigFolder(), wxString(),
+                                         kConfigExtension, kConfigWildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
+    if (path.empty() || !wxMyApp::FileExists(path))
+        return;
+    m_frame.RememberConfigFolder(wxMyApp::GetDirOfPath(path));
+    LoadConfiguration(path);
+}
+
+void MeasPage::RequestHumidity()
+{
+    m_host.RequestHumidity();
+}
+
+void MeasPage::RequestRefTemperature()
+{
+    m_host.RequestRefTemperature();
+}
+
+void MeasPage::RequestCandidateValue(int unit, int range, int index)
+{
+    m_host.RequestCandidateValue(unit, range, index);
+}
+
+void MeasPage::RequestHumiditySetpoint(double value)
+{
+    m_host.RequestHumiditySetpoint(value);
+}
+
+void MeasPage::RequestModeRange(int channel, int range)
+{
+    m_host.RequestModeRange(channel, range);
+}
+
+void MeasPage::ReleaseSetpoint()
+{
+    m_host.ReleaseAutoNimbo(false, false);
+}
+
+RunHost::Reference MeasPage::ReadReference()
+{
+    const DeviceInfo& info = m_host.LockDeviceInfo();
+    const Reference reference{info.refTemperature, info.humidity, info.tempUnitC};
+    m_host.UnlockDeviceInfo();
+    return reference;
+}
+
+bool MeasPage::IsModeRangeSupported()
+{
+    const DeviceInfo& info = m_host.LockDeviceInfo();
+    const bool supported = info.modeRangeSupported;
+    m_host.UnlockDeviceInfo();
+    return supported;
+}
+
+int MeasPage::GetPointCount() const
+{
+    return m_points->GetNumberRows();
+}
+
+wxString MeasPage::GetPointText(int row, int col) const
+{
+    return m_points->GetCellValue(row, col);
+}
+
+void MeasPage::SetPointText(int row, int col, const wxString& text)
+{
+    if (row < m_points->GetNumberRows() && col < m_points->GetNumberCols())
+        m_points->SetCellValue(row, col, text);
+}
+
+void MeasPage::MarkPointRow(int row, bool marked)
+{
+    if (row >= m_points->GetNumberRows())
+        return;
+    int cursorCol = PointColumns::SetRH;
+    for (int i = m_candidates->GetNumberRows() - 1; i >= 0; --i) {
+        const int col = PointColumns::Reading(i);
+        if (ReadCandidate(i).OutputKind != Candidate::KIND_MANUAL || col >= m_points->GetNumberCols())
+            continue;
+        SetCellLocked(m_points, row, col, !marked);
+        cursorCol = col;
+    }
+    m_points->SetGridCursor(row, cursorCol);
+    m_points->MakeCellVisible(row, cursorCol);
+    m_points->ForceRefresh();
+}
+
+void MeasPage::ShowCountdown(int gauge, const wxString& label)
+{
+    m_gauge->SetValue(gauge);
+    m_remaining->SetLabel(label);
+}
+
+void MeasPage::ShowInfo(const wxString& text, bool highlighted)
+{
+    m_info->SetBackgroundColour(highlighted ? kInfoAlert : m_infoBackground);
+    m_info->SetForegroundColour(highlighted ? kInfoAlertText : m_infoText);
+    m_info->ChangeValue(text);
+}
+
+void MeasPage::UseDefaultButton()
+{
+    (IsRunActive() ? m_complete : m_start)->SetDefault();
+}
+
+void MeasPage::SetRunControls(bool active)
+{
+    m_frame.RunStateChanged(active);
+    m_start->SetLabel(active ? _("&Abbrechen") : _("&Start"));
+    UseDefaultButton();
+    m_autoTakeBox->Enable(!active && m_autoCapability);
+    ApplyCandidateReadOnly();
+    if (active) {
+        for (int row = 0; row < m_points->GetNumberRows(); ++row) {
+            for (int col = PointColumns::ActualStabTime; col < m_points->GetNumberCols(); ++col)
+                m_points->SetCellValue(row, col, wxString());
+        }
+    }
+    // The reading cells of the current row stay as the run marked them.
+    m_points->SetDefaultCellBackgroundColour(active ? kReadOnly : kEditable);
+    for (int row = 0; row < m_points->GetNumberRows(); ++row) {
+        for (int col = 0; col <= PointColumns::MaxDeviation; ++col)
+            SetCellLocked(m_points, row, col, active);
+        if (!active) {
+            for (int col = PointColumns::ActualStabTime; col < m_points->GetNumberCols(); ++col)
+                SetCellLocked(m_points, row, col, true);
+        }
+    }
+    m_points->ForceRefresh();
+    Layout();
+}
+
+bool MeasPage::ConfirmIncompletePoint(const wxString& question)
+{
+    return wxMessageBox(question, _("Bestaetigung noetig"), wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION, this) ==
+           wxYES;
+}
+
+void MeasPage::ShowError(const wxString& text)
+{
+    m_frame.ShowMessage(text, true);
+}
+
+void MeasPage::ReportLogFailure(const wxString& text)
+{
+    m_frame.RequestUserAttention();
+    wxMessageBox(text, _("Fehler"), wxOK | wxICON_ERROR, this);
+}
+
+bool MeasPage::SaveRun(const wxString& path, wxString& reason)
+{
+    return SaveDocument(path, reason);
+}

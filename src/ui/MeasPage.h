@@ -1,0 +1,159 @@
+#pragma once
+#include "files/MeasDocument.h"
+#include "run/MeasRun.h"
+#include "run/RunHost.h"
+
+#include <wx/panel.h>
+
+class MyFrame;
+class MyFrameHost;
+class wxButton;
+class wxCheckBox;
+class wxGauge;
+class wxGridEvent;
+class wxMyGrid;
+class wxStaticText;
+class wxTextCtrl;
+class wxUpdateUIEvent;
+
+// The page "Messung": the candidates and points grids with their controls,
+// and the measurement run they drive. The run's logic lives in MeasRun; the
+// page owns the controls, forwards the window's timers and the worker's
+// notifications to it and shows what it asks for.
+class MeasPage : public wxPanel, private RunHost
+{
+public:
+    enum ControlId {
+        ID_CANDIDATE_COUNT = 10300,
+        ID_CANDIDATES_APPLY,
+        ID_CANDIDATES_READ,
+        ID_CONFIG_SAVE,
+        ID_CONFIG_LOAD,
+        ID_CANDIDATES_GRID,
+        ID_POINT_COUNT,
+        ID_POINTS_APPLY,
+        ID_AUTO_TAKE,
+        ID_START,
+        ID_LOG_ENABLED,
+        ID_LOG_INTERVAL,
+        ID_LOG_SECONDS,
+        ID_POINTS_GRID,
+        ID_GAUGE,
+        ID_REMAINING,
+        ID_COMPLETE,
+        ID_INFO,
+    };
+
+    // Candidate grid columns.
+    enum CandidateCol { CDT_KIND, CDT_RANGE, CDT_UNIT_PORT, CDT_FIRST_TEXT = CDT_UNIT_PORT, CDT_COUNT = 9 };
+
+    static constexpr int kInitialCandidates = 2;
+    static constexpr int kInitialPoints = 3;
+
+    MeasPage(wxWindow* parent, MyFrame& frame, MyFrameHost& host);
+
+    bool IsRunActive() const { return m_run.IsRunning(); }
+    // Makes the page's default button the window's: "&Start", or "Set&zen" during a run.
+    void UseDefaultButton();
+    MeasRun& GetRun() { return m_run; }
+    wxMyGrid* GetCandidatesGrid() const { return m_candidates; }
+    wxMyGrid* GetPointsGrid() const { return m_points; }
+
+    // The worker's notifications, the window's timers and the messages.
+    void OnHumidity();
+    void OnRefTemperature();
+    void OnCandidateValue(const wxString& text, int status);
+    void OnTick();
+    void OnPoll();
+    void OnMessages();
+    // The automatic humidity unit's presence after a device read decides
+    // about the check box "Messwerte autom. uebernehmen".
+    void ApplyAutoCapability(bool present);
+    // Ends a run without asking (the window closes).
+    void EndRun();
+
+    // The grids as records.
+    Candidate ReadCandidate(int row) const;
+    void WriteCandidate(int row, const Candidate& candidate);
+    void ResizeCandidates(int count);
+    void ResizePoints(int count, int candidates);
+    // Column set-up of a candidate row after its kind.
+    void SetupCandidateRow(int row, bool reset);
+
+    // The run's preparation and results as a file; false with the reason.
+    MeasDocument BuildDocument();
+    bool SaveDocument(const wxString& path, wxString& reason);
+    void LoadConfiguration(const wxString& path);
+
+private:
+    void BuildControls();
+    wxSizer* BuildCandidatesGroup();
+    wxSizer* BuildRunGroup();
+    void BindEvents();
+    void ApplyCandidateReadOnly();
+    void ApplyPointsReadOnly();
+    int CountFrom(const wxString& text) const;
+    bool ValidateRun();
+    void MoveCursor(wxMyGrid* grid, int row, int col);
+
+    void OnCandidatesApply(wxCommandEvent& event);
+    void OnPointsApply(wxCommandEvent& event);
+    void OnSaveConfig(wxCommandEvent& event);
+    void OnLoadConfig(wxCommandEvent& event);
+    void OnStart(wxCommandEvent& event);
+    void OnComplete(wxCommandEvent& event);
+    void OnAutoTakeClicked(wxCommandEvent& event);
+    void OnLogEnabled(wxCommandEvent& event);
+    void OnCandidateChanged(wxGridEvent& event);
+    void OnPointChanged(wxGridEvent& event);
+    void OnUpdateIdleOnly(wxUpdateUIEvent& event);
+    void OnUpdateComplete(wxUpdateUIEvent& event);
+    void OnUpdateLogInterval(wxUpdateUIEvent& event);
+
+    // RunHost.
+    void RequestHumidity() override;
+    void RequestRefTemperature() override;
+    void RequestCandidateValue(int unit, int range, int index) override;
+    void RequestHumiditySetpoint(double value) override;
+    void RequestModeRange(int channel, int range) override;
+    void ReleaseSetpoint() override;
+    Reference ReadReference() override;
+    bool IsModeRangeSupported() override;
+    int GetPointCount() const override;
+    wxString GetPointText(int row, int col) const override;
+    void SetPointText(int row, int col, const wxString& text) override;
+    void MarkPointRow(int row, bool marked) override;
+    void ShowCountdown(int gauge, const wxString& label) override;
+    void ShowInfo(const wxString& text, bool highlighted) override;
+    void SetRunControls(bool active) override;
+    bool ConfirmIncompletePoint(const wxString& question) override;
+    void ShowError(const wxString& text) override;
+    void ReportLogFailure(const wxString& text) override;
+    bool SaveRun(const wxString& path, wxString& reason) override;
+
+    MyFrame& m_frame;
+    MyFrameHost& m_host;
+    MeasRun m_run;
+
+    wxString m_candidateCount;
+    wxString m_pointCount;
+    bool m_autoTake = false;
+    bool m_logEnabled = false;
+    wxString m_logInterval;
+    // The operator clicked the auto-take box or loaded a configuration.
+    bool m_autoTakeSetByOperator = false;
+    bool m_autoCapability = false;
+    // A second click on "&Start" while its handler runs is ignored.
+    bool m_startBusy = false;
+
+    wxMyGrid* m_candidates = nullptr;
+    wxMyGrid* m_points = nullptr;
+    wxCheckBox* m_autoTakeBox = nullptr;
+    wxButton* m_start = nullptr;
+    wxButton* m_complete = nullptr;
+    wxGauge* m_gauge = nullptr;
+    wxStaticText* m_remaining = nullptr;
+    wxTextCtrl* m_info = nullptr;
+    wxColour m_infoBackground;
+    wxColour m_infoText;
+};

@@ -1,0 +1,89 @@
+#pragma once
+#include "run/PointColumns.h"
+#include "run/RunHost.h"
+
+#include <wx/datetime.h>
+
+#include <string>
+#include <vector>
+
+// The points grid as a table of texts, the jobs and the operator's boxes as
+// records, and a clock a test moves by hand.
+class FakeRunHost : public RunHost
+{
+public:
+    FakeRunHost(int points, int candidates)
+        : rows(points, std::vector<wxString>(PointColumns::Count(candidates)))
+    {
+    }
+
+    void RequestHumidity() override { jobs.push_back("Humidity"); }
+    void RequestRefTemperature() override { jobs.push_back("RefTemperature"); }
+    void RequestCandidateValue(int unit, int range, int index) override
+    {
+        jobs.push_back(wxString::Format("CandidateValue %d;%d;%d", unit, range, index).utf8_string());
+    }
+    void RequestHumiditySetpoint(double value) override
+    {
+        jobs.push_back(wxString::Format("HumiditySetpoint %g", value).utf8_string());
+    }
+    void RequestModeRange(int channel, int range) override
+    {
+        jobs.push_back(wxString::Format("ModeRange %d;%d", channel, range).utf8_string());
+    }
+    void ReleaseSetpoint() override { jobs.push_back("Release"); }
+    Reference ReadReference() override { return reference; }
+    bool IsModeRangeSupported() override { return modeRange; }
+
+    int GetPointCount() const override { return static_cast<int>(rows.size()); }
+    wxString GetPointText(int row, int col) const override { return rows.at(row).at(col); }
+    void SetPointText(int row, int col, const wxString& text) override { rows.at(row).at(col) = text; }
+    void MarkPointRow(int row, bool marked) override { marks.push_back(marked ? row : -1 - row); }
+
+    void ShowCountdown(int gauge_, const wxString& label_) override
+    {
+        gauge = gauge_;
+        label = label_;
+    }
+    void ShowInfo(const wxString& text, bool highlighted_) override
+    {
+        info = text;
+        highlighted = highlighted_;
+    }
+    void SetRunControls(bool active) override { controls.push_back(active); }
+    bool ConfirmIncompletePoint(const wxString& question) override
+    {
+        questions.push_back(question);
+        return answerYes;
+    }
+    void ShowError(const wxString& text) override { errors.push_back(text); }
+    void ReportLogFailure(const wxString& text) override { logFailures.push_back(text); }
+    bool SaveRun(const wxString& path, wxString& reason) override
+    {
+        savedPaths.push_back(path);
+        reason = saveFailure;
+        return saveFailure.empty();
+    }
+
+    // The clock of the run under test.
+    wxDateTime Now() const { return now; }
+    void Advance(long seconds) { now += wxTimeSpan::Seconds(seconds); }
+
+    std::vector<std::vector<wxString>> rows;
+    std::vector<std::string> jobs;
+    std::vector<int> marks;
+    std::vector<bool> controls;
+    std::vector<wxString> questions;
+    std::vector<wxString> errors;
+    std::vector<wxString> logFailures;
+    std::vector<wxString> savedPaths;
+    Reference reference{23.5, 50.0, true};
+    bool modeRange = true;
+    bool answerYes = false;
+    wxString saveFailure;
+    int gauge = -1;
+    wxString label;
+    wxString info;
+    bool highlighted = false;
+    wxDateTime now{17, wxDateTime::May, 2024, 14, 3, 22};
+};

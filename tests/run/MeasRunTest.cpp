@@ -1,0 +1,408 @@
+#include "run/MeasRun.h"
+
+#include "FakeRunHost.h"
+#include "TempDir.h"
+#include "run/MeasLog.h"
+#include "run/PointColumns.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filefn.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <functional>
+#include <memory>
+
+namespace {
+
+Candidate Manual()
+{
+    return Candidate();
+}
+
+Candidate Analog(int unit, int range = 300)
+{
+    Candidate candidate;
+    candidate.OutputKind = Candidate::KIND_ANALOG;
+    candidate.RangeCode = range;
+    candidate.UnitPort = wxString::Format("%d", unit);
+    return candidate;
+}
+
+// Two points, 50 %RH for 900 s and 30 %RH for 60 s.
+class MeasRunTest : public testing::Test
+{
+protected:
+    void Begin(std::vector<Candidate> candidates, bool autoTake = false, bool autoSetting = false)
+    {
+        host = std::make_unique<FakeRunHost>(2, static_cast<int>(candidates.size()));
+        host->rows[0][PointColumns::SetRH] = "50";
+        host->rows[0][PointColumns::StabTime] = "900";
+        host->rows[1][PointColumns::SetRH] = "30";
+        host->rows[1][PointColumns::StabTime] = "60";
+        run = std::make_unique<MeasRun>(*host, RunClock([this] { return host->Now(); }));
+        options.candidates = std::move(candidates);
+        options.autoTake = autoTake;
+        options.autoSetting = autoSetting;
+        options.dataFolder = "/data";
+        run->Start(options);
+    }
+
+    // Seconds pass on the clock and on the window's one-second timer.
+    void Ticks(int seconds)
+    {
+        for (int i = 0; i < seconds; ++i) {
+            host->Advance(1);
+            run->Tick();
+        }
+    }
+
+    // The set point is reached and its countdown runs out.
+    void Stabilise()
+    {
+        run->OnHumidity(50.0);
+        Ticks(run->GetRemaining());
+        ASSERT_TRUE(run->IsStabilisationElapsed());
+    }
+
+    bool Requested(const std::string& job) const
+    {
+        return std::ranges::find(host->jobs, job) != host->jobs.end();
+    }
+
+    std::unique_ptr<FakeRunHost> host;
+    std::unique_ptr<MeasRun> run;
+    RunOptions options;
+};
+
+struct BandCase
+{
+    double humidity;
+    bool starts;
+    const char* shown;
+};
+
+class MeasRunBandTest : public MeasRunTest, public testing::WithParamInterface<BandCase>
+{
+};
+
+TEST_P(MeasRunBandTest, CountdownStartsOnlyInsideTheTolerance)
+{
+    Begin({Manual()});
+    run->OnHumidity(GetParam().humidity);
+    EXPECT_EQ(run->IsWaiting(), !GetParam().starts);
+    EXPECT_EQ(run->GetRemaining(), GetParam().starts ? 900 : 0);
+    EXPECT_EQ(host->rows[0][PointColumns::RefRH], GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, MeasRunBandTest,
+                         testing::Values(BandCase{49.1, true, "49.1"}, BandCase{48.9, false, "48.9"},
+                                         BandCase{50.9, true, "50.9"}, BandCase{51.1, false, "51.1"},
+                                         BandCase{DBL_MAX, false, ""}));
+
+TEST_F(MeasRunTest, RunEndsAtTheFirstHumidityAfterTenWholeMinutes)
+{
+    Begin({Manual()});
+    host->Advance(599);
+    run->OnHumidity(40);
+    EXPECT_TRUE(run->IsRunning());
+    host->Advance(1);
+    run->OnHumidity(40);
+    EXPECT_FALSE(run->IsRunning());
+    ASSERT_EQ(host->errors.size(), 1u);
+    EXPECT_EQ(host->errors[0], "Soll-Feuchtewert wurde innerhalb 10 Minuten nicht erreicht!");
+    EXPECT_EQ(host->jobs.back(), "ModeRange 0;0");
+    EXPECT_EQ(host->controls.back(), false);
+}
+
+TEST_F(MeasRunTest, GaugeAndLabelFollowTheCountdownOf900Seconds)
+{
+    Begin({Manual()});
+    run->OnHumidity(50);
+    EXPECT_EQ(host->gauge, 0);
+    EXPECT_EQ(host->label, "15:00 Rest");
+    Ticks(450);
+    EXPECT_EQ(host->gauge, 50);
+    EXPECT_EQ(host->label, "07:30 Rest");
+    EXPECT_EQ(host->rows[0][PointColumns::ActualStabTime], "450");
+    EXPECT_FALSE(run->IsStabilisationElapsed());
+    Ticks(450);
+    EXPECT_EQ(host->gauge, 100);
+    EXPECT_EQ(host->label, "00:00 Rest");
+    EXPECT_TRUE(run->IsStabilisationElapsed());
+}
+
+TEST_F(MeasRunTest, DriftAfterTheBandDoesNotRestartTheCountdown)
+{
+    Begin({Manual()});
+    run->OnHumidity(50);
+    Ticks(100);
+    run->OnHumidity(40);
+    EXPECT_EQ(run->GetRemaining(), 800);
+}
+
+TEST_F(MeasRunTest, ManualCompletionAsksForAnEmptyReadingAndGoesOnOnlyOnYes)
+{
+    Begin({Manual()});
+    Stabilise();
+    EXPECT_FALSE(run->CompletePoint(true)) << "a manual reading is never taken by itself";
+    EXPECT_TRUE(host->questions.empty());
+
+    EXPECT_FALSE(run->CompletePoint(false));
+    ASSERT_EQ(host->questions.size(), 1u);
+    EXPECT_EQ(host->questions[0],
+              "Pruefling Nr. 1: Messwert ungueltig!\n\nSoll der Messpunkt dennoch abgeschlossen werden?");
+    EXPECT_EQ(run->GetCurrentPoint(), 0);
+
+    host->answerYes = true;
+    EXPECT_TRUE(run->CompletePoint(false));
+    EXPECT_EQ(run->GetCurrentPoint(), 1);
+    EXPECT_TRUE(run->IsWaiting());
+    EXPECT_EQ(run->GetTimings()[0].end, host->Now());
+}
+
+TEST_F(MeasRunTest, ManualCompletionWithAValidReadingAsksNothing)
+{
+    Begin({Manual()});
+    Stabilise();
+    host->rows[0][PointColumns::Reading(0)] = "50,4";
+    EXPECT_TRUE(run->CompletePoint(false));
+    EXPECT_TRUE(host->questions.empty());
+    EXPECT_EQ(host->marks, (std::vector<int>{0, -1, 1}));
+}
+
+TEST_F(MeasRunTest, AutomaticCompletionWaitsForTheFirstFreshReadingsAfterTheCountdown)
+{
+    Begin({Analog(1)}, true);
+    run->OnHumidity(50);
+    Ticks(5);
+    ASSERT_TRUE(Requested("CandidateValue 1;3;0"));
+    run->OnCandidateValue("1;3;0", 0, 49.8);
+    EXPECT_EQ(host->rows[0][PointColumns::Reading(0)], "49.8");
+    EXPECT_EQ(host->rows[0][PointColumns::Deviation(0)], "-0.2");
+    EXPECT_EQ(run->GetCurrentPoint(), 0) << "the countdown still runs";
+
+    Ticks(895);
+    ASSERT_TRUE(run->IsStabilisationElapsed());
+    run->OnHumidity(50);
+    EXPECT_EQ(run->GetCurrentPoint(), 0) << "the reading is older than the last request";
+
+    host->Advance(1);
+    run->OnCandidateValue("1;3;0", 0, 49.9);
+    EXPECT_EQ(run->GetCurrentPoint(), 1);
+    EXPECT_EQ(host->rows[0][PointColumns::Reading(0)], "49.9");
+}
+
+TEST_F(MeasRunTest, FailedReadsAreNeverStored)
+{
+    Begin({Analog(1, 300), Analog(2, 600)}, true);
+    run->OnHumidity(50);
+    Ticks(5);
+    run->OnCandidateValue("1;3;0", 0, DBL_MAX);
+    run->OnCandidateValue("2;6;1", 0, 0.005);
+    EXPECT_EQ(host->rows[0][PointColumns::Reading(0)], "");
+    EXPECT_EQ(host->rows[0][PointColumns::Reading(1)], "");
+    EXPECT_TRUE(run->GetReadings()[0].history.GetValues().empty());
+
+    run->OnCandidateValue("1;3;0", 0x32, 12.0);
+    run->OnCandidateValue("2;6;1", 0x33, 12.0);
+    EXPECT_EQ(host->rows[0][PointColumns::Reading(0)], "");
+    EXPECT_TRUE(host->highlighted);
+    EXPECT_TRUE(host->info.StartsWith("Pruefling Nr. 1: Schalterstellung BEREICH falsch; [0..10 V] erforderlich\n"
+                                      "Pruefling Nr. 2: Schalterstellung UNIT falsch; [Unit 2] erforderlich\n"))
+        << host->info;
+
+    run->OnCandidateValue("1;3;0", 0, 49.0);
+    EXPECT_EQ(run->GetReadings()[0].status, "");
+    EXPECT_TRUE(host->highlighted) << "candidate 2 still failed";
+}
+
+TEST_F(MeasRunTest, TheLastPointSavesTheRunUnderItsStartTime)
+{
+    Begin({Manual()});
+    host->answerYes = true;
+    Stabilise();
+    run->CompletePoint(false);
+    run->OnHumidity(30);
+    Ticks(60);
+    run->CompletePoint(false);
+    ASSERT_EQ(host->savedPaths, std::vector<wxString>{"/data/2024-05-17_14_03_22.nmf"});
+    EXPECT_FALSE(run->IsRunning());
+    EXPECT_TRUE(run->GetEnd().IsValid());
+    EXPECT_TRUE(host->errors.empty());
+}
+
+TEST_F(MeasRunTest, AFailedSaveEndsTheRunAndTellsFileAndReason)
+{
+    Begin({Manual()});
+    host->answerYes = true;
+    host->saveFailure = "No space left on device";
+    host->rows[1][PointColumns::Reading(0)] = "31";
+    run->CompletePoint(false);
+    run->CompletePoint(false);
+    EXPECT_FALSE(run->IsRunning());
+    ASSERT_EQ(host->errors.size(), 1u);
+    EXPECT_NE(host->errors[0].find("/data/2024-05-17_14_03_22.nmf"), wxString::npos);
+    EXPECT_NE(host->errors[0].find("No space left on device"), wxString::npos);
+    EXPECT_NE(host->errors[0].find("Konfig. speichern"), wxString::npos);
+    EXPECT_EQ(host->rows[1][PointColumns::Reading(0)], "31") << "the results stay in the grid";
+}
+
+TEST_F(MeasRunTest, FileNameReplacesTheColonsOfTheStartTime)
+{
+    EXPECT_EQ(MeasRun::FileNameFor(wxDateTime(17, wxDateTime::May, 2024, 14, 3, 22)), "2024-05-17_14_03_22.nmf");
+}
+
+// Every way out of a run releases the set point it requested.
+TEST_F(MeasRunTest, EveryWayOutReleasesTheSetpoint)
+{
+    const std::vector<std::function<void()>> ways = {
+        [this] { run->End(); },
+        [this] {
+            host->Advance(600);
+            run->OnHumidity(20);
+        },
+        [this] { run->OnMessages({{DeviceInfo::Message::Calibrator, 0x11}}, host->Now()); },
+    };
+    for (size_t i = 0; i < ways.size(); ++i) {
+        Begin({Manual()}, false, true);
+        ASSERT_TRUE(Requested("HumiditySetpoint 50"));
+        host->jobs.clear();
+        ways[i]();
+        EXPECT_FALSE(run->IsRunning()) << i;
+        EXPECT_TRUE(Requested("Release")) << i;
+    }
+}
+
+TEST_F(MeasRunTest, ACriticalCodeEndsTheRunWithTheLog)
+{
+    Begin({Manual()});
+    run->OnMessages({{DeviceInfo::Message::Calibrator, 0x05}}, host->Now());
+    EXPECT_TRUE(run->IsRunning());
+    run->OnMessages({{DeviceInfo::Message::Calibrator, 0x05}, {DeviceInfo::Message::Calibrator, 0x10}},
+                    host->Now());
+    EXPECT_FALSE(run->IsRunning());
+    ASSERT_EQ(host->errors.size(), 1u);
+    EXPECT_TRUE(host->errors[0].StartsWith("Nimbo hat kritischen Fehler gemeldet!\n\n[2024-05-17 14:03:22] 0x05: "));
+    EXPECT_NE(host->errors[0].find("\n[2024-05-17 14:03:22] 0x10: Heizung defekt"), wxString::npos);
+}
+
+TEST_F(MeasRunTest, ACriticalCodePresentAtTheStartEndsTheRunAtTheNextList)
+{
+    options.messages = {{DeviceInfo::Message::Calibrator, 0x43}};
+    options.messagesReadAt = wxDateTime(17, wxDateTime::May, 2024, 14, 0, 0);
+    Begin({Manual()});
+    EXPECT_NE(host->info.find("\n\n[2024-05-17 14:00:00] 0x43: "), wxString::npos) << host->info;
+    run->OnMessages(options.messages, host->Now());
+    EXPECT_FALSE(run->IsRunning());
+}
+
+TEST_F(MeasRunTest, WithoutItsOwnSwitchingOnlyTheFirstUnitIsReadUntilStabilised)
+{
+    Begin({Analog(2), Analog(1)});
+    host->modeRange = false;
+    Ticks(5);
+    EXPECT_TRUE(Requested("CandidateValue 2;3;0"));
+    EXPECT_FALSE(Requested("CandidateValue 1;3;1"));
+    Stabilise();
+    host->jobs.clear();
+    Ticks(5);
+    EXPECT_TRUE(Requested("CandidateValue 1;3;1"));
+}
+
+TEST_F(MeasRunTest, ADigitalCandidateIsNeverRequestedAndNeverCompletesByItself)
+{
+    Candidate digital;
+    digital.OutputKind = Candidate::KIND_DIGITAL;
+    digital.RangeCode = 1000;
+    digital.UnitPort = "3";
+    Begin({digital}, true);
+    Stabilise();
+    Ticks(10);
+    EXPECT_FALSE(std::ranges::any_of(host->jobs, [](const std::string& job) { return job.starts_with("Candidate"); }));
+    EXPECT_EQ(run->GetCurrentPoint(), 0);
+}
+
+struct IntervalCase
+{
+    bool logEnabled;
+    const char* text;
+    int seconds;
+};
+
+class MeasRunIntervalTest : public testing::TestWithParam<IntervalCase>
+{
+};
+
+TEST_P(MeasRunIntervalTest, UnusableIntervalsFallBackToFiveSeconds)
+{
+    EXPECT_EQ(MeasRun::IntervalSeconds(GetParam().logEnabled, GetParam().text), GetParam().seconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, MeasRunIntervalTest,
+                         testing::Values(IntervalCase{true, "7", 7}, IntervalCase{false, "7", 5},
+                                         IntervalCase{true, "0", 5}, IntervalCase{true, "abc", 5},
+                                         IntervalCase{true, "-3", 5}, IntervalCase{true, "", 5}));
+
+TEST_F(MeasRunTest, TheIntervalLogHoldsAHeaderAndOneLinePerCycle)
+{
+    TempDir folder;
+    options.logEnabled = true;
+    options.intervalText = "0";
+    options.logPath = folder.File(MeasLog::kFileName);
+    Begin({Analog(1), Manual()});
+    Ticks(5);
+    EXPECT_EQ(ReadBytes(options.logPath), "Datum;Zeit;Nimbo Temp. [\xB0" "C];Nimbo RH;Prfl. 1;Prfl. 2;\n")
+        << "the first cycle has nothing to log yet";
+    run->OnCandidateValue("1;3;0", 0, 45.0);
+    Ticks(5);
+    run->End();
+    EXPECT_EQ(ReadBytes(options.logPath), "Datum;Zeit;Nimbo Temp. [\xB0" "C];Nimbo RH;Prfl. 1;Prfl. 2;\n"
+                                          "2024-05-17;14:03:27;23.50;50.00;45.00;;\n"
+                                          "2024-05-17;14:03:32;23.50;50.00;;;\n");
+}
+
+TEST_F(MeasRunTest, WithoutIntervalLoggingTheFileIsNeverTouched)
+{
+    TempDir folder;
+    options.logPath = folder.File(MeasLog::kFileName);
+    Begin({Analog(1)});
+    Ticks(10);
+    run->End();
+    EXPECT_FALSE(wxFileExists(options.logPath));
+}
+
+TEST_F(MeasRunTest, EachPendingCycleThatCannotBeLoggedIsReportedOnce)
+{
+    options.logEnabled = true;
+    options.logPath = "/nonexistent-folder/MeasLog.csv";
+    Begin({Manual()});
+    Ticks(15);
+    EXPECT_EQ(host->logFailures.size(), 2u);
+    EXPECT_TRUE(run->IsRunning());
+}
+
+TEST_F(MeasRunTest, PointChecksRefuseTheRangeAndAMissingStabilisationTime)
+{
+    host = std::make_unique<FakeRunHost>(2, 1);
+    host->rows[0][PointColumns::SetRH] = "50";
+    host->rows[0][PointColumns::StabTime] = "60";
+    host->rows[1][PointColumns::SetRH] = "95";
+    MeasRun::PointProblem problem = MeasRun::ValidatePoints(*host, 10.0, 94.0);
+    EXPECT_FALSE(problem.ok);
+    EXPECT_EQ(problem.row, 1);
+    EXPECT_EQ(problem.col, PointColumns::SetRH);
+    EXPECT_EQ(problem.message, "Soll-Feuchte ist ausserhalb des erlaubten Bereiches (10..94 %rH)");
+
+    host->rows[1][PointColumns::SetRH] = "94";
+    host->rows[1][PointColumns::StabTime] = "0";
+    problem = MeasRun::ValidatePoints(*host, 10.0, 94.0);
+    EXPECT_EQ(problem.col, PointColumns::StabTime);
+    EXPECT_EQ(problem.message, "Stabilisierungszeit fehlt!");
+
+    host->rows[1][PointColumns::StabTime] = "1";
+    EXPECT_TRUE(MeasRun::ValidatePoints(*host, 10.0, 94.0).ok);
+}
+
+} // namespace

@@ -1,0 +1,163 @@
+#include "ui/MeasPage.h"
+
+#include "FrameFixture.h"
+#include "run/PointColumns.h"
+#include "ui/wxMyGrid.h"
+
+#include <wx/button.h>
+#include <wx/dir.h>
+
+namespace {
+
+class MeasPageTest : public FrameFixture
+{
+protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        m_host.settings.MeasHumidityRangeMin = 10;
+        m_host.settings.MeasHumidityRangeMax = 94;
+        m_host.settings.MeasStartCountdownTolerance = 1;
+        m_host.settings.MeasStartCountdownMaxMinutes = 10;
+        m_host.info.devFWVersion = wxMyVersionInfo("2.00");
+        CreateFrame();
+        page = m_frame->GetMeasPage();
+        candidates = page->GetCandidatesGrid();
+        points = page->GetPointsGrid();
+    }
+
+    void ChangeKind(int row, int kind)
+    {
+        candidates->SetCellValue(row, MeasPage::CDT_KIND, wxString::Format("%d", kind));
+        wxGridEvent event(candidates->GetId(), wxEVT_GRID_CELL_CHANGED, candidates, row, MeasPage::CDT_KIND);
+        candidates->ProcessWindowEvent(event);
+    }
+
+    MeasPage* page = nullptr;
+    wxMyGrid* candidates = nullptr;
+    wxMyGrid* points = nullptr;
+};
+
+TEST_F(MeasPageTest, StartsWithTwoManualCandidatesAndThreePoints)
+{
+    EXPECT_EQ(candidates->GetNumberRows(), 2);
+    EXPECT_EQ(candidates->GetNumberCols(), 9);
+    EXPECT_EQ(points->GetNumberRows(), 3);
+    EXPECT_EQ(points->GetNumberCols(), PointColumns::Count(2));
+    EXPECT_EQ(points->GetColLabelValue(PointColumns::Reading(1)), "Messw.\n#2 RH");
+    EXPECT_TRUE(candidates->IsReadOnly(0, MeasPage::CDT_RANGE));
+    EXPECT_TRUE(points->IsReadOnly(0, PointColumns::ActualStabTime));
+    EXPECT_FALSE(points->IsReadOnly(0, PointColumns::SetRH));
+}
+
+TEST_F(MeasPageTest, ChangingTheKindSetsUpRangeAndUnitCells)
+{
+    ChangeKind(0, Candidate::KIND_ANALOG);
+    EXPECT_EQ(candidates->GetCellValue(0, MeasPage::CDT_RANGE), "0");
+    EXPECT_EQ(candidates->GetCellValue(0, MeasPage::CDT_UNIT_PORT), "<Unit 1-4>");
+    EXPECT_FALSE(candidates->IsReadOnly(0, MeasPage::CDT_RANGE));
+    EXPECT_FALSE(candidates->IsReadOnly(0, MeasPage::CDT_UNIT_PORT));
+    ChangeKind(0, Candidate::KIND_MANUAL);
+    EXPECT_EQ(candidates->GetCellValue(0, MeasPage::CDT_RANGE), "");
+    EXPECT_EQ(candidates->GetCellValue(0, MeasPage::CDT_UNIT_PORT), "");
+    EXPECT_TRUE(candidates->IsReadOnly(0, MeasPage::CDT_RANGE));
+}
+
+TEST_F(MeasPageTest, ReducingTheCountKeepsTheFirstRow)
+{
+    page->ResizeCandidates(3);
+    candidates->SetCellValue(0, 3, "Sensor A");
+    page->ResizeCandidates(1);
+    EXPECT_EQ(candidates->GetNumberRows(), 1);
+    EXPECT_EQ(candidates->GetCellValue(0, 3), "Sensor A");
+    page->ResizeCandidates(-4);
+    EXPECT_EQ(candidates->GetNumberRows(), 0) << "a negative count gives no rows";
+}
+
+TEST_F(MeasPageTest, AnInvalidPointRefusesTheStart)
+{
+    points->SetCellValue(0, PointColumns::SetRH, "95");
+    wxTEST_DIALOG(Click(MeasPage::ID_START),
+                  ExpectBox(m_host, "Soll-Feuchte ist ausserhalb des erlaubten Bereiches (10..94 %rH)", "Fehler",
+                            wxOK | wxICON_ERROR, wxID_OK));
+    EXPECT_FALSE(m_frame->IsRunActive());
+    EXPECT_EQ(points->GetGridCursorRow(), 0);
+    EXPECT_EQ(points->GetGridCursorCol(), PointColumns::SetRH);
+}
+
+// One manual candidate over two points, completed with "Set&zen"; the run is
+// then in the data folder under its start time.
+TEST_F(MeasPageTest, AManualRunIsCompletedWithSetzenAndSaved)
+{
+    page->ResizeCandidates(1);
+    page->ResizePoints(1, 1);
+    points->SetCellValue(0, PointColumns::SetRH, "50");
+    points->SetCellValue(0, PointColumns::StabTime, "2");
+    ExpectNoDialog([&] { Click(MeasPage::ID_START); });
+    ASSERT_TRUE(m_frame->IsRunActive());
+    EXPECT_EQ(static_cast<wxButton*>(m_frame->FindWindow(MeasPage::ID_START))->GetLabel(), "&Abbrechen");
+    EXPECT_FALSE(points->IsReadOnly(0, PointColumns::Reading(0))) << "the manual reading is typed in";
+
+    m_host.info.humidity = 50.2;
+    wxNotifyEvent humidity(wxEVT_NIMBO_HUMIDITY, 0);
+    m_frame->ProcessWindowEvent(humidity);
+    page->OnTick();
+    page->OnTick();
+    ASSERT_TRUE(page->GetRun().IsStabilisationElapsed());
+
+    points->SetCellValue(0, PointColumns::Reading(0), "50.6");
+    ExpectNoDialog([&] { Click(MeasPage::ID_COMPLETE); });
+    EXPECT_FALSE(m_frame->IsRunActive());
+    wxArrayString files;
+    wxDir::GetAllFiles(m_frame->GetDataFolder(), &files, "*.nmf");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(files[0].EndsWith(MeasRun::FileNameFor(page->GetRun().GetStart())));
+}
+
+TEST_F(MeasPageTest, AConfigurationRoundTripsCountsGridsAndOptions)
+{
+    page->ResizeCandidates(3);
+    page->WriteCandidate(1, [] {
+        Candidate c;
+        c.OutputKind = Candidate::KIND_ANALOG;
+        c.RangeCode = 600;
+        c.UnitPort = "2";
+        c.Name = "Sensor;B";
+        return c;
+    }());
+    page->ResizePoints(2, 3);
+    points->SetCellValue(1, PointColumns::SetRH, "75");
+    points->SetCellValue(1, PointColumns::StabTime, "600");
+    points->SetCellValue(1, PointColumns::MaxDeviation, "1.5");
+    const wxString path = m_programDir.File("run.ncf");
+    wxString reason;
+    ASSERT_TRUE(page->SaveDocument(path, reason)) << reason;
+
+    page->ResizeCandidates(1);
+    page->ResizePoints(5, 1);
+    page->LoadConfiguration(path);
+    EXPECT_EQ(candidates->GetNumberRows(), 3);
+    EXPECT_EQ(points->GetNumberRows(), 2);
+    const Candidate loaded = page->ReadCandidate(1);
+    EXPECT_EQ(loaded.OutputKind, Candidate::KIND_ANALOG);
+    EXPECT_EQ(loaded.RangeCode, 600);
+    EXPECT_EQ(loaded.Name, "Sensor;B");
+    EXPECT_EQ(points->GetCellValue(1, PointColumns::StabTime), "600");
+    EXPECT_EQ(points->GetCellValue(1, PointColumns::MaxDeviation), "1.5");
+    EXPECT_EQ(points->GetCellValue(0, PointColumns::MaxDeviation), "");
+}
+
+TEST_F(MeasPageTest, ClosingDuringARunAsksAndNoKeepsTheRun)
+{
+    for (int row = 0; row < points->GetNumberRows(); ++row) {
+        points->SetCellValue(row, PointColumns::SetRH, "50");
+        points->SetCellValue(row, PointColumns::StabTime, "60");
+    }
+    ExpectNoDialog([&] { Click(MeasPage::ID_START); });
+    ASSERT_TRUE(m_frame->IsRunActive());
+    wxTEST_DIALOG(m_frame->Close(), ExpectBox::Confirmation(m_host, "Messablauf abbrechen?", wxID_NO));
+    EXPECT_TRUE(m_frame->IsRunActive());
+    EXPECT_TRUE(m_host.calls.empty() || m_host.calls.back() != "Shutdown");
+}
+
+} // namespace
