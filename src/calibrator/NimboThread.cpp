@@ -408,6 +408,7 @@ void NimboThread::PostResult(int kind, bool ok, const NimboJob& job)
     tNimboThreadNotifyData data(kind, ok, &m_info, job.param);
     data.status = m_protocol->GetLastStatus();
     data.job = job.kind;
+    data.text = job.text;
     Notify(data);
 }
 
@@ -468,6 +469,7 @@ void NimboThread::RunJob(const NimboJob& job)
         break;
     case NimboJob::FactoryReset:
         ok = nimbo.ResetToFactorySettings();
+        notification = tNimboThreadNotifyData::WriteDone;
         readDeviceAfter = true;
         break;
     case NimboJob::SetAutoClock:
@@ -546,6 +548,7 @@ void NimboThread::RunJob(const NimboJob& job)
         break;
     case NimboJob::SetAnalogCalMode:
         ok = nimbo.SetAnalogCalMode(args.NextInt());
+        notification = tNimboThreadNotifyData::WriteDone;
         break;
     default:
         return;
@@ -745,6 +748,7 @@ void NimboThread::AdjustPressure(const NimboJob& job)
     PostStatus(ok ? wxString() : NimboJob::ErrorText(job.kind));
     tNimboThreadNotifyData data(tNimboThreadNotifyData::PressureAdjust, ok, &m_info, job.param);
     data.status = status;
+    data.job = job.kind;
     Notify(data);
 }
 

@@ -1,12 +1,14 @@
 #include "ui/MyFrame.h"
 
 #include "ui/AboutDlg.h"
+#include "ui/CalibrationHistoryDlg.h"
 #include "base/SettingKey.h"
 #include "base/WindowIds.h"
 #include "base/wxMyApp.h"
 #include "base/wxMyINIConfig.h"
 #include "calibrator/DeviceInfo.h"
 #include "calibrator/NimboEvents.h"
+#include "files/CalibrationRecord.h"
 #include "files/ExportCsv.h"
 #include "files/MeasDocumentFile.h"
 #include "ui/MainMenu.h"
@@ -272,6 +274,7 @@ void MyFrame::BindCommands()
                    MainMenu::ID_MONITOR_CAL})
         Bind(wxEVT_MENU, &MyFrame::OnCalibration, this, id);
     Bind(wxEVT_MENU, &MyFrame::OnExportData, this, MainMenu::ID_EXPORT_DATA);
+    Bind(wxEVT_MENU, &MyFrame::OnCalibrationHistory, this, MainMenu::ID_CALIBRATION_HISTORY);
     Bind(wxEVT_MENU, &MyFrame::OnAbout, this, MainMenu::ID_ABOUT);
 
     Bind(wxEVT_BUTTON, &MyFrame::OnReadDevice, this, ID_READ_DEVICE);
@@ -492,6 +495,12 @@ void MyFrame::OnExportData(wxCommandEvent&)
     const wxString error = ExportCsv(path);
     if (!error.empty())
         wxMessageBox(error, _("Fehler"), wxOK | wxICON_ERROR, this);
+}
+
+void MyFrame::OnCalibrationHistory(wxCommandEvent&)
+{
+    CalibrationHistoryDlg dialog(this, CalibrationRecord::DefaultPath());
+    dialog.ShowModal();
 }
 
 void MyFrame::OnAbout(wxCommandEvent&)
