@@ -249,7 +249,7 @@ wxWindow* MyFrame::BuildWarningsPage(wxWindow* parent)
 void MyFrame::SetFrameIcon()
 {
     // The picture in the program folder wins; the built-in copy stands in.
-    const wxString path = wxMyApp::GetProgramDir() + "/images/wxApp32x32.xpm";
+    const wxString path = wxMyApp::GetInstallDir() + "/images/wxApp32x32.xpm";
     wxImage image;
     wxIcon icon(wxApp32x32_xpm);
     if (wxMyApp::FileExists(path) && image.LoadFile(path, wxBITMAP_TYPE_XPM))
