@@ -108,12 +108,12 @@ wxString MyApp::GetCompanyName() const
 
 wxString MyApp::GetAboutLogoPath() const
 {
-    return GetProgramDir() + "/images/logo_about.bmp";
+    return GetInstallDir() + "/images/logo_about.bmp";
 }
 
 wxString MyApp::GetMainLogoPath() const
 {
-    return GetProgramDir() + "/images/logo_main.bmp";
+    return GetInstallDir() + "/images/logo_main.bmp";
 }
 
 void MyApp::LoadSettings()

@@ -37,6 +37,10 @@
 namespace {
 
 constexpr char kArchiveMarker[] = "#zip:";
+constexpr char kUserFolderName[] = "NimboCal";
+// What an install folder ships for the program folder to start with.
+constexpr const char* kShippedFiles[] = {"Data.stg"};
+constexpr const char* kShippedFolders[] = {"Designs"};
 constexpr const char* kBuildFolders[] = {"/VC_MSW", "/RELEASE"};
 constexpr size_t kMaxExpandedPath = 65536;
 // Stands for the file name while an open command is split into arguments,
@@ -51,6 +55,9 @@ struct Services {
     std::mutex programDirLock;
     bool programDirKnown = false;
     wxString programDir; // untrimmed
+    // The install folder was found read-only: the user folder, made ready.
+    bool userDirReady = false;
+    wxString userDir;
 
     std::mutex baseNameLock;
     wxString baseName;
@@ -104,6 +111,22 @@ void RemoveFile(const wxString& path)
     ::unlink(path.fn_str());
 }
 
+// Copies the folder with its files and subfolders; what exists is kept.
+void CopyTree(const wxString& from, const wxString& to)
+{
+    wxLogNull noLog;
+    wxArrayString files;
+    wxDir::GetAllFiles(from, &files, wxString(), wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    wxMkdir(to);
+    for (const wxString& file : files) {
+        const wxString target = to + wxMyApp::NormalizeSeparators(file).Mid(from.length());
+        const wxString folder = target.BeforeLast('/');
+        wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        if (!wxFileExists(target))
+            wxCopyFile(file, target, false);
+    }
+}
+
 } // namespace
 
 wxString wxMyApp::NormalizeSeparators(const wxString& path)
@@ -125,7 +148,7 @@ wxString wxMyApp::TrimBuildFolder(const wxString& dir)
     return normal;
 }
 
-wxString wxMyApp::GetProgramDir(bool trimBuildFolder)
+wxString wxMyApp::GetInstallDir(bool trimBuildFolder)
 {
     Services& shared = Shared();
     const Guard guard(shared.programDirLock);
@@ -134,6 +157,46 @@ wxString wxMyApp::GetProgramDir(bool trimBuildFolder)
         shared.programDirKnown = true;
     }
     return trimBuildFolder ? TrimBuildFolder(shared.programDir) : shared.programDir;
+}
+
+wxString wxMyApp::GetUserProgramDir()
+{
+    wxString base;
+    if (!wxGetEnv("XDG_DATA_HOME", &base) || !wxIsAbsolutePath(base))
+        base = wxGetHomeDir() + "/.local/share";
+    return JoinPath(NormalizeSeparators(base), kUserFolderName);
+}
+
+wxString wxMyApp::GetProgramDir(bool trimBuildFolder)
+{
+    const wxString installDir = GetInstallDir(trimBuildFolder);
+    {
+        Services& shared = Shared();
+        const Guard guard(shared.programDirLock);
+        if (shared.userDirReady)
+            return shared.userDir;
+    }
+    // A folder that does not exist is a name given by a caller, not an
+    // installation: it stays as it is.
+    if (!wxDirExists(installDir) || CanReadWrite(installDir))
+        return installDir;
+
+    const wxString userDir = GetUserProgramDir();
+    CreateDirectoryTree(userDir);
+    for (const char* name : kShippedFiles) {
+        const wxString copy = JoinPath(userDir, name);
+        if (!FileExists(copy) && FileExists(JoinPath(installDir, name)))
+            wxCopyFile(JoinPath(installDir, name), copy, false);
+    }
+    for (const char* name : kShippedFolders) {
+        if (!wxDirExists(JoinPath(userDir, name)) && wxDirExists(JoinPath(installDir, name)))
+            CopyTree(JoinPath(installDir, name), JoinPath(userDir, name));
+    }
+    Services& shared = Shared();
+    const Guard guard(shared.programDirLock);
+    shared.userDir = userDir;
+    shared.userDirReady = true;
+    return userDir;
 }
 
 void wxMyApp::SetProgramDir(const wxString& dir)
@@ -146,6 +209,7 @@ void wxMyApp::SetProgramDir(const wxString& dir)
             normal.RemoveLast();
         shared.programDir = normal;
         shared.programDirKnown = !normal.empty();
+        shared.userDirReady = false;
     }
     ClearSettingsPath();
 }
@@ -479,8 +543,9 @@ bool wxMyApp::OnInit()
 
     const int language = ChooseLanguage();
     m_locale.Init(language, wxLOCALE_LOAD_DEFAULT);
-    if (wxDirExists(GetProgramDir() + "/lang"))
-        wxLocale::AddCatalogLookupPathPrefix("lang");
+    const wxString langDir = GetInstallDir() + "/lang";
+    if (wxDirExists(langDir))
+        wxLocale::AddCatalogLookupPathPrefix(langDir);
     m_locale.AddCatalog(GetAppName().Lower());
     // The version is built into the program (ProgramVersion.h), set at construction.
     return true;
@@ -631,7 +696,7 @@ wxMyApp::LanguageList wxMyApp::ListLanguages(const wxString& langDir, const wxSt
 
 int wxMyApp::ChooseLanguage()
 {
-    const wxString langDir = GetProgramDir() + "/lang";
+    const wxString langDir = GetInstallDir() + "/lang";
     const bool hasLangDir = wxDirExists(langDir);
     wxMyINIConfig* settings = GetUserSettings();
     if (!settings)

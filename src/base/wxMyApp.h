@@ -109,10 +109,19 @@ public:
     // user when no language is stored and "lang" offers any.
     int ChooseLanguage();
 
-    // The folder of the program file; with trimming, cut at the first
-    // "/VC_MSW", else at the first "/RELEASE" (compared in upper case), so
-    // that a program started from a build folder uses the project folder.
+    // The folder everything the program writes lives in (settings, log,
+    // measurement files, Data.stg, Designs): the install folder while that
+    // is writable or missing, else the user folder (GetUserProgramDir),
+    // which the first call that finds the install folder read-only creates
+    // with copies of its Data.stg and Designs; from then on it stays.
     static wxString GetProgramDir(bool trimBuildFolder = true);
+    // The folder of the program file, where the shipped pictures and
+    // catalogues are read from; with trimming, cut at the first "/VC_MSW",
+    // else at the first "/RELEASE" (compared in upper case), so that a
+    // program started from a build folder uses the project folder.
+    static wxString GetInstallDir(bool trimBuildFolder = true);
+    // $XDG_DATA_HOME/NimboCal, or ~/.local/share/NimboCal without it.
+    static wxString GetUserProgramDir();
     // Replaces the program file's folder (tests, tools); an empty dir goes
     // back to the program file's folder. Clears the cached settings path.
     static void SetProgramDir(const wxString& dir);

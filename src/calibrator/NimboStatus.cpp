@@ -157,6 +157,7 @@ void NimboStatus::Dispatch(const tNimboThreadNotifyData& data)
         break;
     }
 
+    m_calibrationLog.Note(data);
     for (const ResultEvent& entry : kResultEvents) {
         if (entry.kind != data.kind)
             continue;

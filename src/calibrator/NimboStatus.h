@@ -1,4 +1,5 @@
 #pragma once
+#include "calibrator/CalibrationLog.h"
 #include "calibrator/DeviceInfo.h"
 #include "calibrator/NimboSubscriptions.h"
 
@@ -101,4 +102,5 @@ private:
     // Until the first device read that finds the automatic unit.
     bool m_firstDeviceRead = true;
     NimboSubscriptions m_subscriptions;
+    CalibrationLog m_calibrationLog{m_host};
 };

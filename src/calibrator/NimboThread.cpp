@@ -410,6 +410,7 @@ void NimboThread::PostResult(int kind, bool ok, const NimboJob& job)
     tNimboThreadNotifyData data(kind, ok, &m_info, job.param);
     data.status = m_protocol->GetLastStatus();
     data.job = job.kind;
+    data.text = job.text;
     Notify(data);
 }
 
@@ -470,6 +471,7 @@ void NimboThread::RunJob(const NimboJob& job)
         break;
     case NimboJob::FactoryReset:
         ok = nimbo.ResetToFactorySettings();
+        notification = tNimboThreadNotifyData::WriteDone;
         readDeviceAfter = true;
         break;
     case NimboJob::SetAutoClock:
@@ -548,6 +550,7 @@ void NimboThread::RunJob(const NimboJob& job)
         break;
     case NimboJob::SetAnalogCalMode:
         ok = nimbo.SetAnalogCalMode(args.NextInt());
+        notification = tNimboThreadNotifyData::WriteDone;
         break;
     default:
         return;
@@ -753,6 +756,7 @@ void NimboThread::AdjustPressure(const NimboJob& job)
     PostStatus(ok ? wxString() : NimboJob::ErrorText(job.kind));
     tNimboThreadNotifyData data(tNimboThreadNotifyData::PressureAdjust, ok, &m_info, job.param);
     data.status = status;
+    data.job = job.kind;
     Notify(data);
 }
 

@@ -24,7 +24,7 @@ public:
         CandidateValue = 11,
         AnalogCalMode = 14,
         PressureAdjust = 15,
-        // A write job (58, 59, 69) is done; job = its kind.
+        // A write job (12, 58, 59, 69, 72) is done; job = its kind.
         WriteDone = 16,
         // A job was skipped for lack of a connection; job = its kind.
         JobDropped = 17
@@ -43,9 +43,9 @@ public:
     // The worker's record; null for kinds 1 to 3.
     const DeviceInfo* deviceInfo = nullptr;
     int param = 0;
-    // Kinds 16 and 17: the kind of the job reported.
+    // Kinds 15, 16 and 17: the kind of the job reported.
     int job = 0;
-    // Kind 11: the job text.
+    // Kinds 11 and 16: the job text (for 16 the values as sent).
     wxString text;
     // Kind 3: the status text; kind 2: an optional detail.
     wxString message;

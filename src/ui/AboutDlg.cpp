@@ -102,7 +102,7 @@ bool AboutDlg::Create(wxWindow* parent, wxWindowID id, const wxString& title, co
 
     auto* group = new wxStaticBoxSizer(wxHORIZONTAL, this, wxString());
     wxWindow* box = group->GetStaticBox();
-    if (wxStaticBitmap* icon = LoadPicture(box, wxMyApp::GetProgramDir() + kAppIcon))
+    if (wxStaticBitmap* icon = LoadPicture(box, wxMyApp::GetInstallDir() + kAppIcon))
         group->Add(icon, wxSizerFlags().Top().Border());
 
     auto* texts = new wxBoxSizer(wxVERTICAL);

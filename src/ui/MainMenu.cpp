@@ -44,6 +44,7 @@ constexpr Item kItems[] = {
     Separator(1),
     {1, ID_FACTORY_RESET, wxTRANSLATE("Au&f Werkseinstellungen ruecksetzen"), "", Rule::DeviceCommand},
     {2, ID_PRESSURE_ADJUST, wxTRANSLATE("&Abgleich"), "", Rule::DeviceCommand},
+    {3, ID_CALIBRATION_HISTORY, wxTRANSLATE("Kalibrierhistorie anzeigen"), "", Rule::Always},
     {3, ID_ABOUT, wxTRANSLATE("&Info ueber..."), wxTRANSLATE("Informationen ueber dieses Programm anzeigen."),
      Rule::Always},
 };

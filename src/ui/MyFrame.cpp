@@ -1,6 +1,7 @@
 #include "ui/MyFrame.h"
 
 #include "ui/AboutDlg.h"
+#include "ui/CalibrationHistoryDlg.h"
 #include "base/SettingKey.h"
 #include "base/WindowIds.h"
 #include "base/wxMyApp.h"
@@ -8,6 +9,7 @@
 #include "base/wxMyFitToContents.h"
 #include "calibrator/DeviceInfo.h"
 #include "calibrator/NimboEvents.h"
+#include "files/CalibrationRecord.h"
 #include "files/ExportCsv.h"
 #include "files/MeasDocumentFile.h"
 #include "ui/MainMenu.h"
@@ -256,7 +258,7 @@ wxWindow* MyFrame::BuildWarningsPage(wxWindow* parent)
 void MyFrame::SetFrameIcon()
 {
     // The picture in the program folder wins; the built-in copy stands in.
-    const wxString path = wxMyApp::GetProgramDir() + "/images/wxApp32x32.xpm";
+    const wxString path = wxMyApp::GetInstallDir() + "/images/wxApp32x32.xpm";
     wxImage image;
     wxIcon icon(wxApp32x32_xpm);
     if (wxMyApp::FileExists(path) && image.LoadFile(path, wxBITMAP_TYPE_XPM))
@@ -281,6 +283,7 @@ void MyFrame::BindCommands()
                    MainMenu::ID_MONITOR_CAL})
         Bind(wxEVT_MENU, &MyFrame::OnCalibration, this, id);
     Bind(wxEVT_MENU, &MyFrame::OnExportData, this, MainMenu::ID_EXPORT_DATA);
+    Bind(wxEVT_MENU, &MyFrame::OnCalibrationHistory, this, MainMenu::ID_CALIBRATION_HISTORY);
     Bind(wxEVT_MENU, &MyFrame::OnAbout, this, MainMenu::ID_ABOUT);
 
     Bind(wxEVT_BUTTON, &MyFrame::OnReadDevice, this, ID_READ_DEVICE);
@@ -528,6 +531,12 @@ void MyFrame::OnExportData(wxCommandEvent&)
     const wxString error = ExportCsv(path);
     if (!error.empty())
         wxMessageBox(error, _("Fehler"), wxOK | wxICON_ERROR, this);
+}
+
+void MyFrame::OnCalibrationHistory(wxCommandEvent&)
+{
+    CalibrationHistoryDlg dialog(this, CalibrationRecord::DefaultPath());
+    dialog.ShowModal();
 }
 
 void MyFrame::OnAbout(wxCommandEvent&)

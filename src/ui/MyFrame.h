@@ -108,6 +108,7 @@ private:
     // The pressure adjustment, six-point, temperature and monitoring commands.
     void OnCalibration(wxCommandEvent& event);
     void OnExportData(wxCommandEvent& event);
+    void OnCalibrationHistory(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnReadDevice(wxCommandEvent& event);
     void OnSetpointStart(wxCommandEvent& event);

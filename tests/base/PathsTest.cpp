@@ -1,10 +1,14 @@
 #include "base/wxMyApp.h"
 
 #include "TempDir.h"
+#include "Unprivileged.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
+#include <wx/utils.h>
+
+#include <sys/stat.h>
 
 #include <string>
 
@@ -103,6 +107,95 @@ TEST(ProgramDirTest, SettingsPathFollowsProgramDirAndBaseName)
     EXPECT_EQ(wxMyApp::GetSettingsFilePath(), "/opt/nimbo/Other.ini");
     wxMyApp::SetProgramDir("");
     wxMyApp::SetAppBaseName("");
+}
+
+// An install folder the program cannot write into, with what it ships.
+class ReadOnlyInstallTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(wxMyApp::CreateDirectoryTree(Install() + "/Designs/Protocol"));
+        ASSERT_TRUE(WriteBytes(Install() + "/Data.stg", "shipped defaults"));
+        ASSERT_TRUE(WriteBytes(Install() + "/Designs/Protocol/Protocol.lst", "shipped design"));
+        ::chmod(dir.Path().fn_str(), 0777);
+        ::chmod(Install().fn_str(), 0555);
+    }
+    void TearDown() override
+    {
+        ::chmod(Install().fn_str(), 0755);
+        wxMyApp::SetProgramDir("");
+        wxUnsetEnv("XDG_DATA_HOME");
+    }
+    wxString Install() const { return dir.File("install"); }
+    wxString User() const { return dir.File("data/NimboCal"); }
+
+    // Runs the check as a user that cannot write into the install folder;
+    // 0 when every step held, else the number of the first that failed.
+    int Unprivileged(const std::function<int()>& check)
+    {
+        return RunUnprivileged([&] {
+            wxSetEnv("XDG_DATA_HOME", dir.File("data"));
+            wxMyApp::SetProgramDir(Install());
+            return check();
+        });
+    }
+
+    TempDir dir;
+};
+
+TEST_F(ReadOnlyInstallTest, ProgramFolderMovesToTheUserFolderWithCopiesOfWhatIsShipped)
+{
+    const int failed = Unprivileged([this] {
+        if (wxMyApp::GetProgramDir() != User())
+            return 1;
+        if (wxMyApp::GetInstallDir() != Install())
+            return 2;
+        if (ReadBytes(User() + "/Data.stg") != "shipped defaults")
+            return 3;
+        if (ReadBytes(User() + "/Designs/Protocol/Protocol.lst") != "shipped design")
+            return 4;
+        if (wxMyApp::GetSettingsFilePath() != User() + "/" + wxMyApp::GetAppBaseName() + ".ini")
+            return 5;
+        return 0;
+    });
+    EXPECT_EQ(failed, 0);
+}
+
+TEST_F(ReadOnlyInstallTest, CopiesInTheUserFolderAreKept)
+{
+    ASSERT_TRUE(wxMyApp::CreateDirectoryTree(User() + "/Designs/Protocol"));
+    ASSERT_TRUE(WriteBytes(User() + "/Data.stg", "changed defaults"));
+    ASSERT_TRUE(WriteBytes(User() + "/Designs/Protocol/Protocol.lst", "changed design"));
+    ::chmod(dir.File("data").fn_str(), 0777);
+    ::chmod(User().fn_str(), 0777);
+    ::chmod((User() + "/Data.stg").fn_str(), 0666);
+    const int failed = Unprivileged([this] {
+        if (wxMyApp::GetProgramDir() != User())
+            return 1;
+        if (ReadBytes(User() + "/Data.stg") != "changed defaults")
+            return 2;
+        return ReadBytes(User() + "/Designs/Protocol/Protocol.lst") == "changed design" ? 0 : 3;
+    });
+    EXPECT_EQ(failed, 0);
+}
+
+TEST_F(ReadOnlyInstallTest, WithoutXdgDataHomeTheUserFolderIsBelowHome)
+{
+    wxUnsetEnv("XDG_DATA_HOME");
+    EXPECT_EQ(wxMyApp::GetUserProgramDir(), wxGetHomeDir() + "/.local/share/NimboCal");
+    wxSetEnv("XDG_DATA_HOME", "relative/ignored");
+    EXPECT_EQ(wxMyApp::GetUserProgramDir(), wxGetHomeDir() + "/.local/share/NimboCal");
+}
+
+TEST_F(ReadOnlyInstallTest, AWritableInstallFolderStaysTheProgramFolder)
+{
+    ::chmod(Install().fn_str(), 0777);
+    const int failed = Unprivileged([this] {
+        if (wxMyApp::GetProgramDir() != Install() || wxMyApp::GetProgramDir(false) != Install())
+            return 1;
+        return wxDirExists(User()) ? 2 : 0;
+    });
+    EXPECT_EQ(failed, 0);
 }
 
 TEST(MonthTest, MapsMonthsAndIndexes)

@@ -32,7 +32,7 @@ TEST(MainMenuTest, MenusAndItemsInOrder)
         "&Beenden"};
     EXPECT_EQ(Labels(bar->GetMenu(0)), operation);
     EXPECT_EQ(Labels(bar->GetMenu(2)), std::vector<wxString>{"&Abgleich"});
-    EXPECT_EQ(Labels(bar->GetMenu(3)), std::vector<wxString>{"&Info ueber..."});
+    EXPECT_EQ(Labels(bar->GetMenu(3)), (std::vector<wxString>{"Kalibrierhistorie anzeigen", "&Info ueber..."}));
 
     const struct {
         int id;

@@ -1,0 +1,117 @@
+// Every calibration the worker sends leaves one line in Calibrations.csv,
+// with the calibrator's answer; jobs that were never sent leave none.
+#include "WorkerFixture.h"
+#include "calibrator/NimboEvents.h"
+#include "calibrator/NimboJob.h"
+#include "calibrator/NimboThread.h"
+#include "files/CalibrationRecord.h"
+
+#include <wx/utils.h>
+
+#include <functional>
+
+namespace {
+
+using Row = CalibrationRecord::Row;
+
+// Column positions of the record's header.
+size_t Column(const char* title)
+{
+    const Row header = CalibrationRecord::Header();
+    return static_cast<size_t>(std::find(header.begin(), header.end(), title) - header.begin());
+}
+
+class CalibrationLogTest : public WorkerFixture
+{
+protected:
+    std::vector<Row> Rows()
+    {
+        std::vector<Row> rows;
+        EXPECT_TRUE(CalibrationRecord::ReadNewestFirst(dir.File("MeasData/Calibrations.csv"), rows));
+        return rows;
+    }
+};
+
+struct ChangeCase
+{
+    const char* change;
+    std::function<bool(NimboStatus&)> request;
+    const char* values;
+    // The command that the fault refuses.
+    int command;
+};
+
+const ChangeCase kChanges[] = {
+    {"Referenztemperatur", [](NimboStatus& n) { return n.RequestWriteRefTemperature(23.5); }, "23.500000", 0x65},
+    {"Ueberwachungssensor-Sollwert", [](NimboStatus& n) { return n.RequestWriteMonitorSetpoint(30.0, 1); },
+     "30.000000;1", 0x66},
+    {"Feinkalibriertabelle", [](NimboStatus& n) { return n.RequestWriteHumCalTable("0;0;0;15;15.2;15.1;100;100;100"); },
+     "0;0;0;15;15.2;15.1;100;100;100", 0x62},
+    {"Drucktransmitter-Abgleich", [](NimboStatus& n) { return n.RequestPressureAdjust(); }, "", 0x79},
+    {"Analogkalibrationsmodus", [](NimboStatus& n) { return n.GetWorker()->RequestSetAnalogCalMode(true); }, "1",
+     0x6F},
+    {"Werkseinstellungen", [](NimboStatus& n) { return n.GetWorker()->RequestFactoryReset(); }, "", 0x58},
+};
+
+TEST_F(CalibrationLogTest, EachChangeSentIsRecordedWithTheCalibratorsAnswer)
+{
+    Start({"--no-auto"});
+    ASSERT_TRUE(WaitForDeviceRead());
+    const DeviceInfo info = Info();
+    ASSERT_FALSE(info.devSerNr.empty());
+    size_t expected = 0;
+    for (const ChangeCase& c : kChanges) {
+        SCOPED_TRACE(c.change);
+        ASSERT_TRUE(c.request(nimbo));
+        ASSERT_TRUE(Barrier());
+        ASSERT_TRUE(sim->Control("fault nak FC cmd=" + wxString::Format("%02X", c.command).utf8_string()).starts_with("OK"));
+        ASSERT_TRUE(c.request(nimbo));
+        ASSERT_TRUE(Barrier());
+        expected += 2;
+
+        const std::vector<Row> rows = Rows();
+        ASSERT_EQ(rows.size(), expected);
+        const Row& refused = rows[0];
+        const Row& accepted = rows[1];
+        for (const Row* row : {&refused, &accepted}) {
+            ASSERT_EQ(row->size(), CalibrationRecord::Header().size());
+            EXPECT_EQ((*row)[Column("Aenderung")], c.change);
+            EXPECT_EQ((*row)[Column("Werte")], c.values);
+            EXPECT_EQ((*row)[Column("Typ")], info.devType);
+            EXPECT_EQ((*row)[Column("Seriennummer")], info.devSerNr);
+            EXPECT_EQ((*row)[Column("Firmware")], info.devFW);
+            EXPECT_EQ((*row)[Column("Benutzer")], wxGetUserId());
+            EXPECT_TRUE(wxDateTime().ParseISOCombined((*row)[Column("Zeit")], ' ')) << (*row)[Column("Zeit")];
+        }
+        EXPECT_EQ(accepted[Column("Ergebnis")], "OK");
+        EXPECT_EQ(refused[Column("Ergebnis")], "Abgelehnt");
+        EXPECT_EQ(refused[Column("Status")], "252") << "the calibrator's refusal 0xFC";
+    }
+}
+
+TEST_F(CalibrationLogTest, ReadingsAndJobsNeverSentRecordNothing)
+{
+    Start({"--no-auto"});
+    ASSERT_TRUE(WaitForDeviceRead());
+    ASSERT_TRUE(nimbo.RequestRefTemperature());
+    ASSERT_TRUE(nimbo.RequestMonitorTolerance());
+    ASSERT_TRUE(nimbo.RequestAnalogCalMode());
+    ASSERT_TRUE(Barrier());
+    EXPECT_FALSE(wxFileExists(dir.File("MeasData/Calibrations.csv"))) << "no calibration was sent";
+}
+
+TEST_F(CalibrationLogTest, JobsDroppedWithoutAPortRecordNothing)
+{
+    wxEvtHandler drops;
+    size_t dropped = 0;
+    drops.Bind(wxEVT_NIMBO_JOB_DROPPED, [&](wxNotifyEvent&) { ++dropped; });
+    nimbo.Subscribe(&drops, wxEVT_NIMBO_JOB_DROPPED);
+    StartDisconnected();
+    for (const ChangeCase& c : kChanges)
+        ASSERT_TRUE(c.request(nimbo)) << c.change;
+    ASSERT_TRUE(Pump([&] { return dropped == std::size(kChanges); }));
+    EXPECT_FALSE(wxFileExists(dir.File("MeasData/Calibrations.csv")));
+    nimbo.Unsubscribe(&drops, wxEVT_NIMBO_JOB_DROPPED);
+}
+
+} // namespace
