@@ -9,6 +9,7 @@
 #include "ui/MyFrame.h"
 
 #include <wx/cmdline.h>
+#include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/imaggif.h>
@@ -209,6 +210,8 @@ void MyApp::WriteStartBanner()
 void MyApp::OnIdle(wxIdleEvent& event)
 {
     event.Skip();
+    if (m_endPending)
+        EndWhenDialogsAreClosed();
     if (m_workerStarted || !m_initDone)
         return;
     m_workerStarted = true;
@@ -218,9 +221,22 @@ void MyApp::OnIdle(wxIdleEvent& event)
 
 void MyApp::OnTerminateSignal(int)
 {
-    MyApp& app = wxGetApp();
-    if (wxWindow* top = app.GetTopWindow())
+    wxGetApp().EndWhenDialogsAreClosed();
+}
+
+void MyApp::EndWhenDialogsAreClosed()
+{
+    // The signal is handled by whichever loop runs; a main window closed
+    // under a dialog's modal loop would be destroyed while that loop still
+    // runs for one of its children.
+    if (m_openDialogs.Any() || wxEventLoopBase::GetActive() != GetMainLoop()) {
+        m_endPending = true;
+        m_openDialogs.CancelAll();
+        return;
+    }
+    m_endPending = false;
+    if (wxWindow* top = GetTopWindow())
         top->Close();
     else
-        app.ExitMainLoop();
+        ExitMainLoop();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/OpenDialogs.h"
 #include "base/AppSettings.h"
 #include "base/wxMyApp.h"
 #include "calibrator/NimboHost.h"
@@ -121,6 +122,10 @@ private:
     void OnIdle(wxIdleEvent& event);
     void WriteStartBanner();
     static void OnTerminateSignal(int signal);
+    // Closes the main window as the operator does, once no modal dialog is
+    // open and control is back in the main event loop; until then it ends
+    // the open dialogs and the idle handler tries again.
+    void EndWhenDialogsAreClosed();
 
     AppSettings m_settings;
     std::unique_ptr<wxSingleInstanceChecker> m_instanceChecker;
@@ -129,7 +134,10 @@ private:
     bool m_workerStarted = false;
     bool m_shutdownDone = false;
     bool m_closingDown = false;
+    bool m_endPending = false;
     NimboStatus m_nimbo{*this};
+    // A dialog that returns lets the idle handler look again.
+    OpenDialogs m_openDialogs{[] { wxWakeUpIdle(); }};
 };
 
 wxDECLARE_APP(MyApp);

@@ -1,6 +1,7 @@
 #include "app/MyApp.h"
 
 #include "ShellFixture.h"
+#include "StartEnvironment.h"
 #include "TestModalHook.h"
 #include "base/ProgramVersion.h"
 #include "app/SelComPortDlg.h"
@@ -11,7 +12,6 @@
 #include <wx/log.h>
 #include <wx/statusbr.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -170,28 +170,6 @@ TEST_F(MyAppTest, PressureAdjustmentOpensAfterTheFirstDeviceReadOnlyWithTheSwitc
         app.Yield();
     }
 }
-
-// The environment variable and working folder the start steps change,
-// restored when the test ends.
-class StartEnvironment
-{
-public:
-    explicit StartEnvironment(const wxString& home) : m_cwd(wxGetCwd())
-    {
-        if (const char* old = std::getenv("HOME"))
-            m_home = old;
-        ::setenv("HOME", home.utf8_str(), 1);
-    }
-    ~StartEnvironment()
-    {
-        ::setenv("HOME", m_home.c_str(), 1);
-        wxSetWorkingDirectory(m_cwd);
-    }
-
-private:
-    wxString m_cwd;
-    std::string m_home;
-};
 
 TEST_F(MyAppTest, WorkerStartsOnceOnTheFirstIdleEventAfterTheMainWindowIsShown)
 {

@@ -163,12 +163,14 @@ TEST_F(EndToEndTest, DeviceIsReadAtStartAndItsSetPointReleasedAtClose)
     }
 }
 
-// Presses a key in the window with this title on the test's display; false
-// when there is no such window (yet).
-bool PressKeyIn(const std::string& title, const std::string& key, const ProgramFolder& folder)
+// Presses keys one after the other in the window with this title on the
+// test's display; false when there is no such window (yet).
+bool PressKeyIn(const std::string& title, const std::vector<std::string>& keys, const ProgramFolder& folder)
 {
-    Process press("/usr/bin/xdotool", {"search", "--name", title, "windowfocus", "--sync", "key", key}, folder.Home(),
-                  folder.File("xdotool.txt"));
+    // Time for a menu to open before the next key.
+    std::vector<std::string> args{"search", "--name", title, "windowfocus", "--sync", "key", "--delay", "300"};
+    args.insert(args.end(), keys.begin(), keys.end());
+    Process press("/usr/bin/xdotool", args, folder.Home(), folder.File("xdotool.txt"));
     int exitCode = -1;
     return press.WaitForExit(kEndMs, exitCode) && exitCode == 0;
 }
@@ -189,7 +191,7 @@ TEST_F(EndToEndTest, AutomaticPressureAdjustmentOpensByItselfAndEndsTheProgram)
     EXPECT_FALSE(Contains(ReadBytes(trace), "AdjustPressureTransmitter")) << "not before the operator saves";
     // Enter presses "&Speichern" once the first pressure has enabled it.
     ASSERT_TRUE(WaitUntil(kStartMs, [&] {
-        PressKeyIn("Drucktransmitter-Abgleich", "Return", m_folder);
+        PressKeyIn("Drucktransmitter-Abgleich", {"Return"}, m_folder);
         return Contains(ReadBytes(trace), "AdjustPressureTransmitter");
     })) << ReadBytes(m_folder.File("xdotool.txt"));
 
@@ -206,6 +208,37 @@ TEST_F(EndToEndTest, AutomaticPressureAdjustmentOpensByItselfAndEndsTheProgram)
     EXPECT_FALSE(Contains(ReadBytes(m_folder.File("output.txt")), "Gtk-")) << ReadBytes(m_folder.File("output.txt"));
     simulator.Signal(SIGTERM);
     ASSERT_TRUE(simulator.WaitForExit(kEndMs, exitCode));
+}
+
+// True when a window with this title is on the test's display.
+bool WindowShown(const std::string& title, const ProgramFolder& folder)
+{
+    Process search("/usr/bin/xdotool", {"search", "--name", title}, folder.Home(), folder.File("xdotool.txt"));
+    int exitCode = -1;
+    return search.WaitForExit(kEndMs, exitCode) && exitCode == 0;
+}
+
+TEST_F(EndToEndTest, TerminationWhileTheAboutBoxIsOpenEndsCleanly)
+{
+    m_folder.WriteSettings(SettingsWithoutDevice(m_folder));
+    Process program = Start();
+    ASSERT_TRUE(WaitUntil(kStartMs, [&] { return HasBanner(Messages(m_folder.Log())); })) << m_folder.Log();
+    // "&Hilfe", "&Info ueber...".
+    ASSERT_TRUE(WaitUntil(kStartMs, [&] {
+        if (!WindowShown("^Info .* NimboCal", m_folder))
+            PressKeyIn("^NimboCal Software", {"alt+h", "i"}, m_folder);
+        return WindowShown("^Info .* NimboCal", m_folder);
+    })) << ReadBytes(m_folder.File("xdotool.txt"));
+
+    program.Signal(SIGTERM);
+    int exitCode = -1;
+    ASSERT_TRUE(program.WaitForExit(kEndMs, exitCode)) << m_folder.Log();
+    EXPECT_EQ(exitCode, 0);
+    const std::vector<std::string> messages = Messages(m_folder.Log());
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), "Application shut down...");
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "Application shut down..."), 1);
+    EXPECT_EQ(ToolkitWarnings(ReadBytes(m_folder.File("output.txt"))), std::vector<std::string>{});
 }
 
 TEST_F(EndToEndTest, SecondStartEndsAtOnceAndSilently)
