@@ -13,6 +13,24 @@ namespace {
 
 constexpr double kMmPerPoint = 25.4 / 72.0;
 constexpr double kLineSpacing = 1.2;
+// Texts are set in hundredths of a millimetre: at the size of a millimetre
+// the font's hinted advances would be rounded to whole units.
+constexpr double kTextScale = 100;
+
+// The text space for the lifetime of the object.
+class TextSpace
+{
+public:
+    explicit TextSpace(wxGraphicsContext& gc) : m_gc(gc)
+    {
+        m_gc.PushState();
+        m_gc.Scale(1 / kTextScale, 1 / kTextScale);
+    }
+    ~TextSpace() { m_gc.PopState(); }
+
+private:
+    wxGraphicsContext& m_gc;
+};
 
 // The chart's own sizes, millimetres.
 constexpr double kChartPadding = 2;
@@ -30,15 +48,22 @@ wxGraphicsFont MakeFont(wxGraphicsContext& gc, const ReportDrawItem& item, doubl
         flags |= wxFONTFLAG_BOLD;
     if (item.italic)
         flags |= wxFONTFLAG_ITALIC;
-    return gc.CreateFont(fontSize * kMmPerPoint, ReportRenderer::kFontFace, flags, item.colour);
+    return gc.CreateFont(fontSize * kMmPerPoint * kTextScale, ReportRenderer::kFontFace, flags, item.colour);
 }
 
+// In millimetres, measured in the text space.
 double TextWidth(wxGraphicsContext& gc, const wxString& text)
 {
     double width = 0;
     double height = 0;
     gc.GetTextExtent(text, &width, &height);
-    return width;
+    return width / kTextScale;
+}
+
+// At a position in millimetres, drawn in the text space.
+void DrawTextAt(wxGraphicsContext& gc, const wxString& text, double x, double y)
+{
+    gc.DrawText(text, x * kTextScale, y * kTextScale);
 }
 
 double AlignedX(const ReportDrawItem& item, double x, double width, double textWidth)
@@ -153,19 +178,20 @@ void ReportRenderer::DrawText(wxGraphicsContext& gc, const ReportDrawItem& item)
 {
     if (item.text.empty())
         return;
+    TextSpace space(gc);
     gc.SetFont(MakeFont(gc, item, item.fontSize));
     const double lineHeight = item.fontSize * kMmPerPoint * kLineSpacing;
     if (item.singleLine) {
         const double width = TextWidth(gc, item.text);
         const double y = item.y + (item.height - lineHeight) / 2;
-        const bool clip = width > item.width;
-        if (clip) {
-            gc.PushState();
-            gc.Clip(item.x, item.y, item.width, item.height);
+        if (width <= item.width) {
+            DrawTextAt(gc, item.text, AlignedX(item, item.x, item.width, width), y);
+            return;
         }
-        gc.DrawText(item.text, clip ? item.x : AlignedX(item, item.x, item.width, width), y);
-        if (clip)
-            gc.PopState();
+        gc.PushState();
+        gc.Clip(item.x * kTextScale, item.y * kTextScale, item.width * kTextScale, item.height * kTextScale);
+        DrawTextAt(gc, item.text, item.x, y);
+        gc.PopState();
         return;
     }
     std::vector<wxString> lines;
@@ -177,7 +203,7 @@ void ReportRenderer::DrawText(wxGraphicsContext& gc, const ReportDrawItem& item)
         // What does not fit in the box is cut off, but the first line shows.
         if (index > 0 && y + lineHeight > item.y + item.height + 1e-6)
             break;
-        gc.DrawText(lines[index], AlignedX(item, item.x, item.width, TextWidth(gc, lines[index])), y);
+        DrawTextAt(gc, lines[index], AlignedX(item, item.x, item.width, TextWidth(gc, lines[index])), y);
         y += lineHeight;
     }
 }
