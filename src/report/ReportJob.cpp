@@ -1,6 +1,7 @@
 #include "report/ReportJob.h"
 
 #include "report/ReportCodes.h"
+#include "report/ReportDesignerDlg.h"
 #include "report/ReportPdfWriter.h"
 #include "report/ReportPrintOptionsDlg.h"
 #include "report/ReportPrintout.h"
@@ -90,6 +91,28 @@ int ReportJob::SelectFile(wxWindow* parent, const wxString& title, int projectTy
     path = dialog.GetPath();
     if (!path.EndsWith(extension))
         path += extension;
+    return ReportCodes::Ok;
+}
+
+int ReportJob::DefineLayout(wxWindow* parent, const wxString& title, int projectType, const wxString& path)
+{
+    ReportProject project = ReportDesignerDlg::NewProject();
+    if (wxFileName::FileExists(path)) {
+        wxString detail;
+        const int code = ReportProjectFile::Read(path, project, detail);
+        if (code != ReportCodes::Ok)
+            return Result(code, detail);
+    } else if (projectType != PROJECT_LIST) {
+        project.table.reset();
+    }
+    const auto names = [](const ReportValues& values) {
+        wxArrayString list;
+        for (const wxString& name : values.Names())
+            list.Add(name);
+        return list;
+    };
+    ReportDesignerDlg designer(parent, title, path, project, names(m_variables), names(m_fields));
+    designer.ShowModal();
     return ReportCodes::Ok;
 }
 

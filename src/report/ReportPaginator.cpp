@@ -70,13 +70,19 @@ int ReportPaginator::Start(const ReportProject& project, const wxString& project
                 path.MakeAbsolute(projectDir);
             auto image = std::make_shared<wxImage>();
             wxLogNull quiet;
-            if (object.file.empty() || !path.FileExists() || !image->LoadFile(path.GetFullPath()))
-                return Fail(ReportCodes::ImageNotFound,
-                            wxString::Format("the image \"%s\" does not exist or cannot be read", path.GetFullPath()));
+            if (object.file.empty() || !path.FileExists() || !image->LoadFile(path.GetFullPath())) {
+                const int code = Fail(ReportCodes::ImageNotFound,
+                                      wxString::Format("the image \"%s\" does not exist or cannot be read",
+                                                       path.GetFullPath()));
+                if (!m_sample)
+                    return code;
+                image = nullptr;
+            }
             m_images[object.file] = std::move(image);
         }
     }
-    return CheckExpressions();
+    const int checked = CheckExpressions();
+    return m_sample ? ReportCodes::Ok : checked;
 }
 
 int ReportPaginator::CheckExpressions()
@@ -177,7 +183,7 @@ int ReportPaginator::AddObject(const ReportObject& object, double left, double t
                                const std::vector<ReportDrawItem::ChartPoint>* points)
 {
     bool shown = true;
-    if (!evaluator.Condition(object.condition, shown))
+    if (!m_sample && !evaluator.Condition(object.condition, shown))
         return ExpressionFailure(evaluator);
     if (!shown)
         return ReportCodes::Ok;
@@ -197,7 +203,7 @@ int ReportPaginator::AddObject(const ReportObject& object, double left, double t
     switch (object.kind) {
     case ReportObject::Kind::Text:
     case ReportObject::Kind::Chart:
-        if (!evaluator.Expand(object.text, item.text))
+        if (!ExpandOrSample(evaluator, object.text, item.text))
             return ExpressionFailure(evaluator);
         item.xLabel = object.xLabel;
         item.yLabel = object.yLabel;
@@ -251,6 +257,8 @@ void ReportPaginator::AddTableHeader()
 
 int ReportPaginator::CollectChartPoints()
 {
+    if (m_sample)
+        return ReportCodes::Ok;
     for (size_t index = 0; index < m_project.after.objects.size(); ++index) {
         const ReportObject& chart = m_project.after.objects[index];
         if (chart.kind != ReportObject::Kind::Chart)
@@ -270,61 +278,84 @@ int ReportPaginator::CollectChartPoints()
     return ReportCodes::Ok;
 }
 
+bool ReportPaginator::ExpandOrSample(ReportEvaluator& evaluator, const wxString& text, wxString& result)
+{
+    if (evaluator.Expand(text, result))
+        return true;
+    if (!m_sample)
+        return false;
+    if (m_error.empty())
+        m_error = evaluator.GetError();
+    result = text;
+    return true;
+}
+
 int ReportPaginator::PrintLine()
 {
     if (!m_started || m_pages.empty())
         return Fail(ReportCodes::NotPrinting, "a table line before the first page");
     if (!m_project.table)
         return Fail(ReportCodes::TableModeWithoutTable, "the project has no table");
-    const ReportTable& table = *m_project.table;
-    const ReportTable::Line* layout = nullptr;
-    for (const ReportTable::Line& line : table.lines) {
+    const std::vector<ReportTable::Line>& lines = m_project.table->lines;
+    for (size_t index = 0; index < lines.size(); ++index) {
         bool chosen = false;
-        if (!m_fieldEvaluator.Condition(line.condition, chosen))
+        if (!m_fieldEvaluator.Condition(lines[index].condition, chosen))
             return ExpressionFailure(m_fieldEvaluator);
-        if (chosen) {
-            layout = &line;
-            break;
-        }
-    }
-    if (layout && m_cursor + layout->height > m_project.TableBottom() + kEpsilon) {
-        if (!m_lineOnPage)
-            return Fail(ReportCodes::LineTallerThanPage,
-                        wxString::Format("the table line \"%s\" does not fit on an empty page", layout->name));
-        return ReportCodes::PageFull;
-    }
-    if (layout) {
-        double x = m_project.marginLeft;
-        for (size_t column = 0; column < table.columns.size(); ++column) {
-            const double width = table.columns[column].width;
-            ReportDrawItem frame;
-            frame.kind = ReportObject::Kind::Rect;
-            frame.x = x;
-            frame.y = m_cursor;
-            frame.width = width;
-            frame.height = layout->height;
-            frame.lineWidth = table.gridWidth;
-            Page().items.push_back(frame);
-
-            ReportDrawItem cell;
-            cell.kind = ReportObject::Kind::Text;
-            cell.x = x + kCellPadding;
-            cell.y = m_cursor;
-            cell.width = width - 2 * kCellPadding;
-            cell.height = layout->height;
-            cell.fontSize = table.fontSize;
-            cell.bold = layout->bold;
-            cell.align = table.columns[column].align;
-            cell.singleLine = true;
-            if (column < layout->cells.size() && !m_fieldEvaluator.Expand(layout->cells[column], cell.text))
-                return ExpressionFailure(m_fieldEvaluator);
-            Page().items.push_back(std::move(cell));
-            x += width;
-        }
-        m_cursor += layout->height;
-        m_lineOnPage = true;
+        if (chosen)
+            return PrintLayout(index);
     }
     return CollectChartPoints();
+}
+
+int ReportPaginator::PrintLayout(size_t layout)
+{
+    if (!m_started || m_pages.empty())
+        return Fail(ReportCodes::NotPrinting, "a table line before the first page");
+    if (!m_project.table || layout >= m_project.table->lines.size())
+        return Fail(ReportCodes::TableModeWithoutTable, "the project has no such table line");
+    const int code = PlaceLine(m_project.table->lines[layout]);
+    return code == ReportCodes::Ok ? CollectChartPoints() : code;
+}
+
+int ReportPaginator::PlaceLine(const ReportTable::Line& line)
+{
+    const ReportTable& table = *m_project.table;
+    if (m_cursor + line.height > m_project.TableBottom() + kEpsilon) {
+        if (!m_lineOnPage)
+            return Fail(ReportCodes::LineTallerThanPage,
+                        wxString::Format("the table line \"%s\" does not fit on an empty page", line.name));
+        return ReportCodes::PageFull;
+    }
+    double x = m_project.marginLeft;
+    for (size_t column = 0; column < table.columns.size(); ++column) {
+        const double width = table.columns[column].width;
+        ReportDrawItem frame;
+        frame.kind = ReportObject::Kind::Rect;
+        frame.x = x;
+        frame.y = m_cursor;
+        frame.width = width;
+        frame.height = line.height;
+        frame.lineWidth = table.gridWidth;
+        Page().items.push_back(frame);
+
+        ReportDrawItem cell;
+        cell.kind = ReportObject::Kind::Text;
+        cell.x = x + kCellPadding;
+        cell.y = m_cursor;
+        cell.width = width - 2 * kCellPadding;
+        cell.height = line.height;
+        cell.fontSize = table.fontSize;
+        cell.bold = line.bold;
+        cell.align = table.columns[column].align;
+        cell.singleLine = true;
+        if (column < line.cells.size() && !ExpandOrSample(m_fieldEvaluator, line.cells[column], cell.text))
+            return ExpressionFailure(m_fieldEvaluator);
+        Page().items.push_back(std::move(cell));
+        x += width;
+    }
+    m_cursor += line.height;
+    m_lineOnPage = true;
+    return ReportCodes::Ok;
 }
 
 int ReportPaginator::EndTable()

@@ -27,11 +27,22 @@ public:
     int Start(const ReportProject& project, const wxString& projectDir);
     int BeginPage();
     int PrintLine();
+    // The line with the given layout, whatever its condition says.
+    int PrintLayout(size_t layout);
     int EndTable();
     // The laid-out pages, with the page count filled in.
     std::vector<ReportPage> Finish();
 
+    // For the designer's sample page: every object is drawn whatever its
+    // condition, a text that cannot be expanded shows as it is written, a
+    // missing image leaves its place empty, and faults do not stop the
+    // layout; the first one stays in GetError.
+    void SetSampleMode(bool sample) { m_sample = sample; }
+
     int GetPageCount() const { return static_cast<int>(m_pages.size()); }
+    // Millimetres from the top of the current page where the next table line
+    // goes; after EndTable, where the area after the table begins.
+    double GetCursor() const { return m_cursor; }
     const wxString& GetError() const { return m_error; }
 
 private:
@@ -45,6 +56,9 @@ private:
                   const std::vector<ReportDrawItem::ChartPoint>* points);
     void AddTableHeader();
     int CollectChartPoints();
+    int PlaceLine(const ReportTable::Line& layout);
+    // In sample mode a fault is noted and the text shows as written.
+    bool ExpandOrSample(ReportEvaluator& evaluator, const wxString& text, wxString& result);
     ReportPage& Page() { return m_pages.back(); }
 
     ReportValues& m_variables;
@@ -60,6 +74,7 @@ private:
     wxString m_error;
     double m_cursor = 0;
     bool m_started = false;
+    bool m_sample = false;
     bool m_lineOnPage = false;
     bool m_tableEnded = false;
     // The area after the table did not fit: the next EndTable starts a page.

@@ -186,9 +186,11 @@ private:
     {
         if (!Number(node, "height", area.height))
             return ReportCodes::BadProject;
-        area.firstHeight = area.height;
-        if (isHeader && !Number(node, "first-height", area.firstHeight))
-            return ReportCodes::BadProject;
+        if (isHeader) {
+            area.firstHeight = area.height;
+            if (!Number(node, "first-height", area.firstHeight))
+                return ReportCodes::BadProject;
+        }
         area.objects.clear();
         for (const wxXmlNode* child = node.GetChildren(); child; child = child->GetNext()) {
             if (child->GetType() != wxXML_ELEMENT_NODE)
