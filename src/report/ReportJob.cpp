@@ -2,6 +2,7 @@
 
 #include "report/ReportCodes.h"
 #include "report/ReportDesignerDlg.h"
+#include "report/ReportFileDlg.h"
 #include "report/ReportPdfWriter.h"
 #include "report/ReportPrintOptionsDlg.h"
 #include "report/ReportPrintout.h"
@@ -9,7 +10,6 @@
 #include "report/ReportProjectFile.h"
 
 #include <wx/display.h>
-#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/print.h>
@@ -81,11 +81,8 @@ int ReportJob::SelectFile(wxWindow* parent, const wxString& title, int projectTy
     if (extension.empty())
         return Result(ReportCodes::BadProject, wxString::Format("unknown project type %d", projectType));
     const wxString wildcard = wxString::Format(_("Projekte (*%s)|*%s"), extension, extension);
-    long style = wxFD_OPEN;
-    if (!allowNew)
-        style |= wxFD_FILE_MUST_EXIST;
-    wxFileDialog dialog(parent, title.empty() ? _("Projekt waehlen") : title, wxFileName(path).GetPath(),
-                        wxString(), wildcard, style);
+    ReportFileDlg dialog(parent, title.empty() ? _("Projekt waehlen") : title, wxFileName(path).GetPath(), wildcard,
+                         allowNew);
     if (dialog.ShowModal() != wxID_OK)
         return Result(ReportCodes::UserAbort);
     path = dialog.GetPath();
@@ -124,7 +121,7 @@ void ReportJob::DefineVariableStart()
 int ReportJob::DefineVariable(const wxString& name, const wxString& value)
 {
     if (name.empty())
-        return Result(ReportCodes::ExpressionError, "a variable without a name");
+        return Failure(Result(ReportCodes::ExpressionError, "a variable without a name"));
     m_variables.Define(name, value);
     return ReportCodes::Ok;
 }
@@ -137,7 +134,7 @@ void ReportJob::DefineFieldStart()
 int ReportJob::DefineField(const wxString& name, const wxString& value)
 {
     if (name.empty())
-        return Result(ReportCodes::ExpressionError, "a field without a name");
+        return Failure(Result(ReportCodes::ExpressionError, "a field without a name"));
     m_fields.Define(name, value);
     return ReportCodes::Ok;
 }
@@ -157,6 +154,7 @@ int ReportJob::PrintWithBoxStart(int projectType, const wxString& path, wxWindow
     m_parent = parent;
     m_boxTitle = boxTitle;
     m_pages.clear();
+    m_runFailure = ReportCodes::Ok;
     m_printing = true;
     m_printOptions[OPTION_TARGET] = kTargetPrinter;
     if (m_printOptions[OPTION_PDF_FILE].empty()) {
@@ -210,7 +208,16 @@ int ReportJob::PrintGetPrinterInfo(wxString& printer, wxString& port) const
 
 int ReportJob::Paginated(int code)
 {
-    return code == ReportCodes::Ok || code == ReportCodes::PageFull ? code : Result(code, m_paginator.GetError());
+    if (code == ReportCodes::Ok || code == ReportCodes::PageFull)
+        return code;
+    return Failure(Result(code, m_paginator.GetError()));
+}
+
+int ReportJob::Failure(int code)
+{
+    if (IsPrinting() && m_runFailure == ReportCodes::Ok)
+        m_runFailure = code;
+    return code;
 }
 
 int ReportJob::Print()
@@ -251,15 +258,14 @@ int ReportJob::PrintEnd()
     const bool aborted = m_box && m_box->WasAborted();
     m_box.reset();
     m_pages = m_paginator.Finish();
-    if (aborted) {
+    if (aborted || m_runFailure != ReportCodes::Ok) {
         m_pages.clear();
-        return Result(ReportCodes::UserAbort);
+        return aborted ? Result(ReportCodes::UserAbort) : m_runFailure;
     }
+    // Nothing was begun: the run ended before its first page.
     const wxString target = PrintGetOptionString(OPTION_TARGET);
-    if (target == kTargetPreview)
+    if (target == kTargetPreview || m_pages.empty())
         return ReportCodes::Ok;
-    if (m_pages.empty())
-        return Result(ReportCodes::PrintingError, "nothing was printed");
     if (target == kTargetPdf) {
         const wxString path = PrintGetOptionString(OPTION_PDF_FILE);
         return ReportPdfWriter::Write(path, m_pages)

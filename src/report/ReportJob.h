@@ -74,8 +74,9 @@ public:
     int PrintFields();
     int PrintFieldsEnd();
     // Closes the box and sends the pages to the chosen target; the preview's
-    // pages stay until PreviewDeleteFiles. After an abort in the box nothing
-    // is output and the result is UserAbort.
+    // pages stay until PreviewDeleteFiles. After an abort in the box or a
+    // fault of the run nothing is output and the result is UserAbort or the
+    // fault's code.
     int PrintEnd();
     int PrintSetBoxText(const wxString& text, int percent);
     int PreviewDisplay(wxWindow* parent);
@@ -90,6 +91,8 @@ public:
 private:
     int Result(int code, const wxString& text = wxString());
     int Paginated(int code);
+    // A fault while printing spoils the run.
+    int Failure(int code);
     bool IsPrinting() const { return m_printing; }
     int PrintToPrinter();
 
@@ -106,5 +109,6 @@ private:
     std::unique_ptr<ReportProgressBox> m_box;
     std::vector<ReportPage> m_pages;
     wxString m_errorText;
+    int m_runFailure = 0;
     bool m_printing = false;
 };
