@@ -58,7 +58,7 @@ void ReportDesignerCanvas::OnPaint(wxPaintEvent&)
     gc->SetPen(wxGraphicsPen());
     gc->SetBrush(gc->CreateBrush(*wxWHITE_BRUSH));
     gc->DrawRectangle(0, 0, m_page.width, m_page.height);
-    ReportRenderer::DrawPage(*gc, m_page);
+    ReportRenderer(*gc).DrawPage(m_page);
     if (m_highlight.m_width > 0 || m_highlight.m_height > 0) {
         gc->SetBrush(wxGraphicsBrush());
         gc->SetPen(gc->CreatePen(wxGraphicsPenInfo(*wxBLUE, 0.6, wxPENSTYLE_SHORT_DASH)));

@@ -30,7 +30,7 @@ bool ReportPdfWriter::Write(const wxString& path, const std::vector<ReportPage>&
             std::unique_ptr<wxGraphicsContext> gc(
                 wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr));
             gc->Scale(kPointsPerMm, kPointsPerMm);
-            ReportRenderer::DrawPage(*gc, page);
+            ReportRenderer(*gc).DrawPage(page);
         }
         ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
         cairo_destroy(cr);

@@ -56,7 +56,7 @@ bool ReportPrintout::OnPrintPage(int page)
     }
     gc->PushState();
     gc->Scale(kUnitsPerMm, kUnitsPerMm);
-    ReportRenderer::DrawPage(*gc, content);
+    ReportRenderer(*gc).DrawPage(content);
     gc->PopState();
     return true;
 }

@@ -41,25 +41,6 @@ const wxColour kBandColour(200, 235, 200);
 const wxColour kGridColour(200, 200, 200);
 const wxColour kSeriesColour(0, 70, 160);
 
-wxGraphicsFont MakeFont(wxGraphicsContext& gc, const ReportDrawItem& item, double fontSize)
-{
-    int flags = wxFONTFLAG_DEFAULT;
-    if (item.bold)
-        flags |= wxFONTFLAG_BOLD;
-    if (item.italic)
-        flags |= wxFONTFLAG_ITALIC;
-    return gc.CreateFont(fontSize * kMmPerPoint * kTextScale, ReportRenderer::kFontFace, flags, item.colour);
-}
-
-// In millimetres, measured in the text space.
-double TextWidth(wxGraphicsContext& gc, const wxString& text)
-{
-    double width = 0;
-    double height = 0;
-    gc.GetTextExtent(text, &width, &height);
-    return width / kTextScale;
-}
-
 // At a position in millimetres, drawn in the text space.
 void DrawTextAt(wxGraphicsContext& gc, const wxString& text, double x, double y)
 {
@@ -79,27 +60,15 @@ double AlignedX(const ReportDrawItem& item, double x, double width, double textW
     return x;
 }
 
-// Breaks a paragraph into lines no wider than the width; a word wider than
-// the width stands on a line of its own.
-void WrapParagraph(wxGraphicsContext& gc, const wxString& paragraph, double width, std::vector<wxString>& lines)
+// A step of 1, 2 or 5 times a power of ten near the wanted one.
+double NiceStep(double wanted)
 {
-    wxString line;
-    wxStringTokenizer words(paragraph, " ", wxTOKEN_STRTOK);
-    if (!words.HasMoreTokens()) {
-        lines.push_back(wxString());
-        return;
+    const double power = std::pow(10.0, std::floor(std::log10(wanted)));
+    for (double factor : {1.0, 2.0, 5.0}) {
+        if (factor * power >= wanted)
+            return factor * power;
     }
-    while (words.HasMoreTokens()) {
-        const wxString word = words.GetNextToken();
-        const wxString candidate = line.empty() ? word : line + " " + word;
-        if (!line.empty() && TextWidth(gc, candidate) > width) {
-            lines.push_back(line);
-            line = word;
-        } else {
-            line = candidate;
-        }
-    }
-    lines.push_back(line);
+    return 10 * power;
 }
 
 struct Range
@@ -112,25 +81,111 @@ struct Range
         low = std::min(low, value);
         high = std::max(high, value);
     }
-    void Widen()
+    // Widened to whole steps of a readable size; the step is returned.
+    double Round(int ticks)
     {
         if (high - low < 1e-9) {
             low -= 1;
             high += 1;
         }
-        const double margin = (high - low) * 0.05;
-        low -= margin;
-        high += margin;
+        const double step = NiceStep((high - low) / ticks);
+        low = std::floor(low / step) * step;
+        high = std::ceil(high / step) * step;
+        return step;
     }
     double Map(double value, double from, double to) const { return from + (value - low) / (high - low) * (to - from); }
 };
 
 } // namespace
 
-void ReportRenderer::DrawPage(wxGraphicsContext& gc, const ReportPage& page)
+void ReportRenderer::SetFont(const ReportDrawItem& item)
+{
+    int flags = wxFONTFLAG_DEFAULT;
+    if (item.bold)
+        flags |= wxFONTFLAG_BOLD;
+    if (item.italic)
+        flags |= wxFONTFLAG_ITALIC;
+    const FontKey key{item.fontSize, flags, item.colour.GetRGBA()};
+    auto found = m_fonts.find(key);
+    if (found == m_fonts.end())
+        found = m_fonts.emplace(key, m_gc.CreateFont(item.fontSize * kMmPerPoint * kTextScale, kFontFace, flags,
+                                                     item.colour))
+                    .first;
+    m_gc.SetFont(found->second);
+    m_font = &found->first;
+}
+
+void ReportRenderer::SetPen(const wxColour& colour, double width)
+{
+    if (width <= 0) {
+        m_gc.SetPen(wxGraphicsPen());
+        return;
+    }
+    const auto key = std::make_pair(colour.GetRGBA(), width);
+    auto found = m_pens.find(key);
+    if (found == m_pens.end())
+        found = m_pens.emplace(key, m_gc.CreatePen(wxGraphicsPenInfo(colour).Width(width))).first;
+    m_gc.SetPen(found->second);
+}
+
+void ReportRenderer::SetBrush(const wxColour& colour)
+{
+    if (!colour.IsOk()) {
+        m_gc.SetBrush(wxGraphicsBrush());
+        return;
+    }
+    auto found = m_brushes.find(colour.GetRGBA());
+    if (found == m_brushes.end())
+        found = m_brushes.emplace(colour.GetRGBA(), m_gc.CreateBrush(wxBrush(colour))).first;
+    m_gc.SetBrush(found->second);
+}
+
+double ReportRenderer::TextWidth(const wxString& text)
+{
+    const auto key = std::make_pair(*m_font, text);
+    if (const auto found = m_widths.find(key); found != m_widths.end())
+        return found->second;
+    double width = 0;
+    double height = 0;
+    m_gc.GetTextExtent(text, &width, &height);
+    width /= kTextScale;
+    m_widths.emplace(key, width);
+    return width;
+}
+
+// Breaks a paragraph into lines no wider than the width; a word wider than
+// the width stands on a line of its own.
+void ReportRenderer::WrapParagraph(const wxString& paragraph, double width, std::vector<wxString>& lines)
+{
+    // Most paragraphs fit as they are.
+    if (TextWidth(paragraph) <= width) {
+        lines.push_back(paragraph);
+        return;
+    }
+    wxString line;
+    wxStringTokenizer words(paragraph, " ", wxTOKEN_STRTOK);
+    if (!words.HasMoreTokens()) {
+        lines.push_back(wxString());
+        return;
+    }
+    while (words.HasMoreTokens()) {
+        const wxString word = words.GetNextToken();
+        const wxString candidate = line.empty() ? word : line + " " + word;
+        if (!line.empty() && TextWidth(candidate) > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = candidate;
+        }
+    }
+    lines.push_back(line);
+}
+
+
+void ReportRenderer::DrawPage(const ReportPage& page)
 {
     for (const ReportDrawItem& item : page.items)
-        DrawItem(gc, item);
+        DrawItem(item);
 }
 
 wxImage ReportRenderer::RenderImage(const ReportPage& page, double pixelsPerMm)
@@ -142,47 +197,51 @@ wxImage ReportRenderer::RenderImage(const ReportPage& page, double pixelsPerMm)
         std::unique_ptr<wxGraphicsContext> gc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromImage(image));
         gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
         gc->Scale(pixelsPerMm, pixelsPerMm);
-        DrawPage(*gc, page);
+        ReportRenderer(*gc).DrawPage(page);
     }
     return image;
 }
 
-void ReportRenderer::DrawItem(wxGraphicsContext& gc, const ReportDrawItem& item)
+void ReportRenderer::DrawItem(const ReportDrawItem& item)
 {
+    wxGraphicsContext& gc = m_gc;
     switch (item.kind) {
     case ReportObject::Kind::Text:
-        DrawText(gc, item);
+        DrawText(item);
         break;
     case ReportObject::Kind::Line:
         if (item.lineWidth > 0) {
-            gc.SetPen(gc.CreatePen(wxGraphicsPenInfo(item.colour).Width(item.lineWidth)));
+            SetPen(item.colour, item.lineWidth);
             gc.StrokeLine(item.x, item.y, item.x + item.width, item.y + item.height);
         }
         break;
     case ReportObject::Kind::Rect:
-        gc.SetPen(item.lineWidth > 0 ? gc.CreatePen(wxGraphicsPenInfo(item.colour).Width(item.lineWidth))
-                                     : wxGraphicsPen());
-        gc.SetBrush(item.fill.IsOk() ? gc.CreateBrush(wxBrush(item.fill)) : wxGraphicsBrush());
+        SetPen(item.colour, item.lineWidth);
+        SetBrush(item.fill);
         gc.DrawRectangle(item.x, item.y, item.width, item.height);
         break;
     case ReportObject::Kind::Image:
-        DrawImage(gc, item);
+        DrawImage(item);
         break;
     case ReportObject::Kind::Chart:
-        DrawChart(gc, item);
+        DrawChart(item);
         break;
     }
 }
 
-void ReportRenderer::DrawText(wxGraphicsContext& gc, const ReportDrawItem& item)
+void ReportRenderer::DrawText(const ReportDrawItem& item)
 {
     if (item.text.empty())
         return;
+    wxGraphicsContext& gc = m_gc;
     TextSpace space(gc);
-    gc.SetFont(MakeFont(gc, item, item.fontSize));
+    SetFont(item);
     const double lineHeight = item.fontSize * kMmPerPoint * kLineSpacing;
     if (item.singleLine) {
-        const double width = TextWidth(gc, item.text);
+        // No glyph is wider than the font's size: a short left-aligned text
+        // needs no measuring.
+        const bool fits = item.text.length() * item.fontSize * kMmPerPoint <= item.width;
+        const double width = fits && item.align == ReportObject::Align::Left ? 0 : TextWidth(item.text);
         const double y = item.y + (item.height - lineHeight) / 2;
         if (width <= item.width) {
             DrawTextAt(gc, item.text, AlignedX(item, item.x, item.width, width), y);
@@ -197,19 +256,23 @@ void ReportRenderer::DrawText(wxGraphicsContext& gc, const ReportDrawItem& item)
     std::vector<wxString> lines;
     wxStringTokenizer paragraphs(item.text, "\n", wxTOKEN_RET_EMPTY_ALL);
     while (paragraphs.HasMoreTokens())
-        WrapParagraph(gc, paragraphs.GetNextToken(), item.width, lines);
+        WrapParagraph(paragraphs.GetNextToken(), item.width, lines);
     double y = item.y;
     for (size_t index = 0; index < lines.size(); ++index) {
         // What does not fit in the box is cut off, but the first line shows.
         if (index > 0 && y + lineHeight > item.y + item.height + 1e-6)
             break;
-        DrawTextAt(gc, lines[index], AlignedX(item, item.x, item.width, TextWidth(gc, lines[index])), y);
+        const double x = item.align == ReportObject::Align::Left
+                             ? item.x
+                             : AlignedX(item, item.x, item.width, TextWidth(lines[index]));
+        DrawTextAt(gc, lines[index], x, y);
         y += lineHeight;
     }
 }
 
-void ReportRenderer::DrawImage(wxGraphicsContext& gc, const ReportDrawItem& item)
+void ReportRenderer::DrawImage(const ReportDrawItem& item)
 {
+    wxGraphicsContext& gc = m_gc;
     if (!item.image || !item.image->IsOk() || item.width <= 0 || item.height <= 0)
         return;
     // Fitted into the box with its proportions kept, at the box's top left.
@@ -218,11 +281,12 @@ void ReportRenderer::DrawImage(wxGraphicsContext& gc, const ReportDrawItem& item
     gc.DrawBitmap(bitmap, item.x, item.y, item.image->GetWidth() * scale, item.image->GetHeight() * scale);
 }
 
-void ReportRenderer::DrawChart(wxGraphicsContext& gc, const ReportDrawItem& item)
+void ReportRenderer::DrawChart(const ReportDrawItem& item)
 {
+    wxGraphicsContext& gc = m_gc;
     const double fontSize = item.fontSize;
     const double lineHeight = fontSize * kMmPerPoint * kLineSpacing;
-    gc.SetPen(gc.CreatePen(wxGraphicsPenInfo(item.colour).Width(item.lineWidth)));
+    SetPen(item.colour, item.lineWidth);
     gc.SetBrush(wxGraphicsBrush());
     gc.DrawRectangle(item.x, item.y, item.width, item.height);
 
@@ -234,7 +298,7 @@ void ReportRenderer::DrawChart(wxGraphicsContext& gc, const ReportDrawItem& item
     label.y = item.y + kChartPadding / 2;
     label.height = lineHeight;
     label.bold = true;
-    DrawText(gc, label);
+    DrawText(label);
     label.bold = false;
 
     const double left = item.x + kChartAxisRoom + kChartPadding;
@@ -259,8 +323,8 @@ void ReportRenderer::DrawChart(wxGraphicsContext& gc, const ReportDrawItem& item
             yRange.Include(-std::abs(point.band));
         }
     }
-    xRange.Widen();
-    yRange.Widen();
+    const double xStep = xRange.Round(kChartTicks);
+    const double yStep = yRange.Round(kChartTicks);
     const auto px = [&](double x) { return xRange.Map(x, left, right); };
     const auto py = [&](double y) { return yRange.Map(y, bottom, top); };
 
@@ -279,33 +343,34 @@ void ReportRenderer::DrawChart(wxGraphicsContext& gc, const ReportDrawItem& item
             band.AddLineToPoint(px(point->x), py(-std::abs(point->band)));
         band.CloseSubpath();
         gc.SetPen(wxGraphicsPen());
-        gc.SetBrush(gc.CreateBrush(wxBrush(kBandColour)));
+        SetBrush(kBandColour);
         gc.FillPath(band);
     }
 
     // Grid and axis numbers.
-    gc.SetPen(gc.CreatePen(wxGraphicsPenInfo(kGridColour).Width(item.lineWidth / 2)));
+    SetPen(kGridColour, item.lineWidth / 2);
     label.fontSize = fontSize * 0.85;
     label.height = lineHeight;
-    for (int tick = 0; tick <= kChartTicks; ++tick) {
-        const double xValue = xRange.low + (xRange.high - xRange.low) * tick / kChartTicks;
-        const double yValue = yRange.low + (yRange.high - yRange.low) * tick / kChartTicks;
+    // Half a step's rounding keeps the last tick.
+    for (double xValue = xRange.low; xValue <= xRange.high + xStep / 2; xValue += xStep) {
         gc.StrokeLine(px(xValue), top, px(xValue), bottom);
-        gc.StrokeLine(left, py(yValue), right, py(yValue));
-        label.text = wxString::Format("%.3g", xValue);
+        label.text = wxString::Format("%g", std::abs(xValue) < xStep / 2 ? 0.0 : xValue);
         label.align = ReportObject::Align::Center;
         label.x = px(xValue) - 8;
         label.width = 16;
         label.y = bottom + 0.5;
-        DrawText(gc, label);
-        label.text = wxString::Format("%.3g", yValue);
+        DrawText(label);
+    }
+    for (double yValue = yRange.low; yValue <= yRange.high + yStep / 2; yValue += yStep) {
+        gc.StrokeLine(left, py(yValue), right, py(yValue));
+        label.text = wxString::Format("%g", std::abs(yValue) < yStep / 2 ? 0.0 : yValue);
         label.align = ReportObject::Align::Right;
         label.x = item.x + 0.5;
         label.width = kChartAxisRoom;
         label.y = py(yValue) - lineHeight / 2;
-        DrawText(gc, label);
+        DrawText(label);
     }
-    gc.SetPen(gc.CreatePen(wxGraphicsPenInfo(item.colour).Width(item.lineWidth)));
+    SetPen(item.colour, item.lineWidth);
     gc.StrokeLine(left, py(0), right, py(0));
 
     label.align = ReportObject::Align::Center;
@@ -313,23 +378,23 @@ void ReportRenderer::DrawChart(wxGraphicsContext& gc, const ReportDrawItem& item
     label.x = left;
     label.width = right - left;
     label.y = bottom + lineHeight;
-    DrawText(gc, label);
+    DrawText(label);
     label.text = item.yLabel;
     label.align = ReportObject::Align::Left;
     label.x = left + 1;
     label.y = top;
-    DrawText(gc, label);
+    DrawText(label);
 
     // The series: a line through the points with a marker on each.
     if (points.empty())
         return;
-    gc.SetPen(gc.CreatePen(wxGraphicsPenInfo(kSeriesColour).Width(item.lineWidth * 1.5)));
+    SetPen(kSeriesColour, item.lineWidth * 1.5);
     wxGraphicsPath series = gc.CreatePath();
     series.MoveToPoint(px(points.front().x), py(points.front().y));
     for (const auto& point : points)
         series.AddLineToPoint(px(point.x), py(point.y));
     gc.StrokePath(series);
-    gc.SetBrush(gc.CreateBrush(wxBrush(kSeriesColour)));
+    SetBrush(kSeriesColour);
     for (const auto& point : points)
         gc.DrawEllipse(px(point.x) - kChartMarker, py(point.y) - kChartMarker, 2 * kChartMarker, 2 * kChartMarker);
 }
