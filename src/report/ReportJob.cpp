@@ -247,7 +247,7 @@ int ReportJob::PrintSetBoxText(const wxString& text, int percent)
         return Result(ReportCodes::NotPrinting, "no print run has been started");
     if (!m_box)
         m_box = std::make_unique<ReportProgressBox>(m_parent, m_boxTitle);
-    return m_box->Update(text, percent) ? ReportCodes::Ok : Result(ReportCodes::UserAbort);
+    return m_box->ShowProgress(text, percent) ? ReportCodes::Ok : Result(ReportCodes::UserAbort);
 }
 
 int ReportJob::PrintEnd()

@@ -30,7 +30,7 @@ wxColour ColourOf(const wxString& text)
 } // namespace
 
 ReportPaginator::ReportPaginator(ReportValues& variables, ReportValues& fields)
-    : m_variables(variables), m_fields(fields), m_variableEvaluator(variables), m_fieldEvaluator(fields)
+    : m_variables(variables), m_variableEvaluator(variables), m_fieldEvaluator(fields)
 {
 }
 

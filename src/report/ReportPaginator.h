@@ -62,7 +62,6 @@ private:
     ReportPage& Page() { return m_pages.back(); }
 
     ReportValues& m_variables;
-    ReportValues& m_fields;
     ReportEvaluator m_variableEvaluator;
     ReportEvaluator m_fieldEvaluator;
     ReportProject m_project;

@@ -45,7 +45,7 @@ ReportProgressBox::~ReportProgressBox()
     delete m_disabler;
 }
 
-bool ReportProgressBox::Update(const wxString& text, int percent)
+bool ReportProgressBox::ShowProgress(const wxString& text, int percent)
 {
     m_percent = std::clamp(percent, 0, kGaugeRange);
     if (text != m_text) {

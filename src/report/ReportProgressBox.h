@@ -17,7 +17,7 @@ public:
 
     // Shows the text and the percentage and lets the box handle its events;
     // false once the abort button was pressed.
-    bool Update(const wxString& text, int percent);
+    bool ShowProgress(const wxString& text, int percent);
     bool WasAborted() const { return m_aborted; }
     const wxString& GetText() const { return m_text; }
     int GetPercent() const { return m_percent; }
