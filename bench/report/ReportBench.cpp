@@ -127,12 +127,33 @@ void BM_ProtocolLayout(benchmark::State& state)
 }
 BENCHMARK(BM_ProtocolLayout)->Unit(benchmark::kMillisecond);
 
-// The floor: the texts, lines and frames of the same pages drawn with plain
-// cairo calls (no wrapping, no alignment, no images, no chart).
+// The logo as a cairo surface, made once.
+cairo_surface_t* Surface(const wxImage& image)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, image.GetWidth(), image.GetHeight());
+    const int stride = cairo_image_surface_get_stride(surface);
+    unsigned char* pixels = cairo_image_surface_get_data(surface);
+    const unsigned char* rgb = image.GetData();
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(pixels + y * stride);
+        for (int x = 0; x < image.GetWidth(); ++x, rgb += 3)
+            row[x] = (uint32_t(rgb[0]) << 16) | (uint32_t(rgb[1]) << 8) | rgb[2];
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+// The floor: the texts, lines, frames and the logo of the same pages drawn
+// with plain cairo calls (no wrapping, no alignment, no chart).
 void BM_CairoFloor(benchmark::State& state)
 {
     const std::vector<ReportPage> laidOut = LayOut(Design());
     const std::string path = OutputPath("nimbo-report-floor.pdf");
+    cairo_surface_t* logo = nullptr;
+    for (const ReportDrawItem& item : laidOut.front().items) {
+        if (item.kind == ReportObject::Kind::Image && item.image)
+            logo = Surface(*item.image);
+    }
     for (auto _ : state) {
         cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), 210 * kPointsPerMm, 297 * kPointsPerMm);
         for (const ReportPage& page : laidOut) {
@@ -164,6 +185,16 @@ void BM_CairoFloor(benchmark::State& state)
                     cairo_stroke(cr);
                     break;
                 case ReportObject::Kind::Image:
+                    if (logo) {
+                        const double scale = item.width / cairo_image_surface_get_width(logo);
+                        cairo_save(cr);
+                        cairo_translate(cr, item.x, item.y);
+                        cairo_scale(cr, scale, scale);
+                        cairo_set_source_surface(cr, logo, 0, 0);
+                        cairo_paint(cr);
+                        cairo_restore(cr);
+                    }
+                    break;
                 case ReportObject::Kind::Chart:
                     break;
                 }
@@ -175,6 +206,8 @@ void BM_CairoFloor(benchmark::State& state)
         cairo_surface_destroy(surface);
     }
     state.counters["pages"] = static_cast<double>(laidOut.size());
+    if (logo)
+        cairo_surface_destroy(logo);
     std::remove(path.c_str());
 }
 BENCHMARK(BM_CairoFloor)->Unit(benchmark::kMillisecond);
