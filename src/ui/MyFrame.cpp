@@ -7,6 +7,7 @@
 #include "base/wxMyINIConfig.h"
 #include "calibrator/DeviceInfo.h"
 #include "calibrator/NimboEvents.h"
+#include "report/ReportJob.h"
 #include "ui/MainMenu.h"
 #include "ui/MyFrameHost.h"
 #include "ui/WarningsText.h"
@@ -461,6 +462,7 @@ void MyFrame::OnAbout(wxCommandEvent&)
     AboutDlg dialog;
     dialog.SetTitleLine(AboutDlg::Default);
     dialog.SetCopyrightLine(AboutDlg::Default);
+    dialog.AddExtraLine(ReportJob::GetCreditLine());
     dialog.SetCompany(AboutDlg::Default, AboutDlg::Default, wxString(), wxString());
     dialog.SetLanguageLine(AboutDlg::Default);
     dialog.SetSystemLine(AboutDlg::Default);

@@ -1,6 +1,7 @@
 #include "FrameFixture.h"
 
 #include "ui/AboutDlg.h"
+#include "report/ReportJob.h"
 #include "ui/MainMenu.h"
 
 #include <wx/button.h>
@@ -153,7 +154,8 @@ TEST_F(MyFrameTest, CommandsWithoutQuestion)
     EXPECT_EQ(m_host.calls, Jobs{"ChooseComPort"});
 }
 
-// The About box as the window opens it: its identifier and title.
+// The About box as the window opens it: its identifier, title and the line
+// naming the report engine.
 class ExpectAbout : public wxExpectModalBase<AboutDlg, ExpectAbout>
 {
 protected:
@@ -161,7 +163,18 @@ protected:
     {
         EXPECT_EQ(dialog->GetId(), 10006);
         EXPECT_TRUE(dialog->GetTitle().StartsWith("Info ueber ")) << dialog->GetTitle();
+        EXPECT_TRUE(ShowsText(*dialog, ReportJob::GetCreditLine()));
         return wxID_OK;
+    }
+
+    static bool ShowsText(const wxWindow& window, const wxString& text)
+    {
+        for (const wxWindow* child : window.GetChildren()) {
+            const auto* label = dynamic_cast<const wxStaticText*>(child);
+            if ((label && label->GetLabel().Contains(text)) || ShowsText(*child, text))
+                return true;
+        }
+        return false;
     }
 };
 
