@@ -142,6 +142,12 @@ bool MyApp::ChooseComPort(bool handToWorker)
     return true;
 }
 
+void MyApp::EndProgram()
+{
+    if (wxWindow* top = GetTopWindow())
+        top->Close(true);
+}
+
 void MyApp::LogInfo(const wxString& text)
 {
     wxLogMessage("%s", text);

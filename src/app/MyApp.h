@@ -5,6 +5,7 @@
 #include "calibrator/NimboStatus.h"
 #include "calibrator/NimboThread.h"
 #include "ui/MyFrameHost.h"
+#include "ui/calibration/CalibrationHost.h"
 
 #include <memory>
 
@@ -20,7 +21,7 @@ class wxSingleInstanceChecker;
 // and leave with Unsubscribe(this, wxEVT_NIMBO_ANY) before being destroyed;
 // queue jobs through GetNimbo() (or GetWorker() for the jobs the window
 // hands over itself; both need a worker, GetWorker() may be null).
-class MyApp : public wxMyApp, public NimboHost, public MyFrameHost
+class MyApp : public wxMyApp, public NimboHost, public MyFrameHost, public CalibrationHost
 {
 public:
     MyApp();
@@ -50,7 +51,7 @@ public:
     bool ParseCommandLine(int argCount, wxChar** args);
 
     const wxString& GetComPort() const { return m_settings.COMPort; }
-    const AppSettings& GetAppSettings() const { return m_settings; }
+    const AppSettings& GetAppSettings() const override { return m_settings; }
     bool IsInitDone() const { return m_initDone; }
 
     // NimboHost.
@@ -91,6 +92,23 @@ public:
     void ChooseComPort() override { ChooseComPort(true); }
     int GetFontSize() const override { return wxMyApp::GetFontSize(); }
     bool IsWorkerStarted() const { return m_workerStarted; }
+    CalibrationHost& GetCalibrationHost() override { return *this; }
+
+    // CalibrationHost: the calibration dialogs' jobs.
+    void EndProgram() override;
+    bool RequestResetHumidityCal() override { return GetWorker() && GetWorker()->RequestResetHumidityCal(); }
+    bool RequestPressure() override { return m_nimbo.RequestPressure(); }
+    bool RequestHumidity() override { return m_nimbo.RequestHumidity(); }
+    bool RequestTemperature() override { return m_nimbo.RequestTemperature(); }
+    bool RequestMonitorTolerance() override { return m_nimbo.RequestMonitorTolerance(); }
+    bool RequestWriteRefTemperature(double value) override { return m_nimbo.RequestWriteRefTemperature(value); }
+    bool RequestWriteMonitorSetpoint(double value, int n) override
+    {
+        return m_nimbo.RequestWriteMonitorSetpoint(value, n);
+    }
+    bool RequestPressureAdjust() override { return m_nimbo.RequestPressureAdjust(); }
+    bool RequestWriteHumCalTable(const wxString& text) override { return m_nimbo.RequestWriteHumCalTable(text); }
+    bool RequestSetDac(int a, int b, double value) override { return m_nimbo.RequestSetDac(a, b, value); }
 
 private:
     // The first idle event after the start starts the worker, once.

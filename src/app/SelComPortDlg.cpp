@@ -1,5 +1,6 @@
 #include "app/SelComPortDlg.h"
 
+#include "app/ComPortNumberValidator.h"
 #include "base/WindowIds.h"
 #include "base/wxMyApp.h"
 
@@ -12,7 +13,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/valgen.h>
-#include <wx/valnum.h>
 
 #include <algorithm>
 
@@ -29,9 +29,8 @@ SelComPortDlg::SelComPortDlg(wxWindow* parent, int portNumber)
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticText(box, wxID_ANY, _("COM Port &Nummer:")), wxSizerFlags().CentreVertical().Border(wxRIGHT));
-    wxIntegerValidator<int> number(&m_portNumber);
-    number.SetRange(MinPort, MaxPort);
-    row->Add(new wxTextCtrl(box, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, number),
+    row->Add(new wxTextCtrl(box, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0,
+                            ComPortNumberValidator(m_portNumber, MinPort, MaxPort)),
              wxSizerFlags(1).CentreVertical());
     group->Add(row, wxSizerFlags().Expand().Border());
     group->Add(new wxStaticLine(box), wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT));

@@ -1,14 +1,17 @@
 #pragma once
 #include <wx/dialog.h>
 
+#include <limits>
+
 // The COM port choice: a port number and whether to remember it. Values move
 // between the controls and the members through validators when the dialog
 // is shown and confirmed.
 class SelComPortDlg : public wxDialog
 {
 public:
+    // Every number from 1 names a device: a mapped one or /dev/ttyS<n-1>.
     static constexpr int MinPort = 1;
-    static constexpr int MaxPort = 256;
+    static constexpr int MaxPort = std::numeric_limits<int>::max();
 
     SelComPortDlg(wxWindow* parent, int portNumber);
 

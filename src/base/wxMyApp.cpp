@@ -1,6 +1,7 @@
 #include "base/wxMyApp.h"
 
 #include "base/MakerInfo.h"
+#include "base/MyLogFormatter.h"
 #include "base/MyLogStderr.h"
 #include "base/ProgramVersion.h"
 #include "base/SettingKey.h"
@@ -467,11 +468,14 @@ bool wxMyApp::OnInit()
     wxFileSystem::AddHandler(new wxArchiveFSHandler);
     wxImage::AddHandler(new wxICOHandler);
 
+    // The log file comes first: what reading the settings file finds wrong
+    // (a damaged line) goes into it, not into a message box that holds up
+    // the start. The rest of the file is read all the same.
+    InstallLogFileTarget();
+
     delete wxConfigBase::Set(new wxMyINIConfig(GetAppName(), GetVendorName(), GetSettingsFilePath(), wxString(),
                                                wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_NO_ESCAPE_CHARACTERS));
     wxSetWorkingDirectory(GetProgramDir());
-
-    InstallLogFileTarget();
 
     const int language = ChooseLanguage();
     m_locale.Init(language, wxLOCALE_LOAD_DEFAULT);
@@ -546,7 +550,10 @@ void wxMyApp::InstallLogTextCtrl(wxTextCtrl* textCtrl)
 {
     if (!textCtrl || m_logChain)
         return;
-    wxLog* fileTarget = wxLog::SetActiveTarget(new wxLogTextCtrl(textCtrl));
+    auto* window = new wxLogTextCtrl(textCtrl);
+    // The window shows the file's lines.
+    delete window->SetFormatter(new MyLogFormatter);
+    wxLog* fileTarget = wxLog::SetActiveTarget(window);
     // The chain makes itself the active target; the text control's target,
     // active until now, is the one it passes messages to.
     m_logChain = new wxLogChain(fileTarget);

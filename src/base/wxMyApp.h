@@ -38,8 +38,8 @@ public:
     wxMyApp();
     ~wxMyApp() override;
 
-    // Installs the archive file system, the user settings object, the working
-    // folder, the log file target, the language and locale and the version.
+    // Installs the archive file system, the log file target, the user settings
+    // object, the working folder, the language and locale and the version.
     // Always succeeds.
     bool OnInit() override;
 

@@ -9,6 +9,8 @@
 #include <wx/mstream.h>
 
 #include <cstring>
+#include <cwchar>
+#include <string>
 
 namespace {
 
@@ -16,23 +18,27 @@ constexpr long kStyle = wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_NO_ESCAPE_CHARACT
 
 // Reading side of the file encoding, handed to wxFileConfig: decodes the
 // whole file at once (BOM, UTF-8, else code page 1252) and never fails, so a
-// damaged file still yields its readable keys instead of nothing.
+// damaged file still yields its readable keys instead of nothing. NUL bytes
+// in the file (damage, zero-filled blocks) are dropped: the parser and the
+// saver of wxFileConfig treat a NUL as the end of a line's text, which would
+// lose what follows it on the next save.
 class FileTextConv : public wxMBConv
 {
 public:
     size_t ToWChar(wchar_t* dst, size_t dstLen, const char* src, size_t srcLen) const override
     {
-        if (srcLen == wxNO_LEN)
-            srcLen = std::strlen(src) + 1;
-        const wxString text = TextEncoding::Decode(std::string(src, srcLen));
-        const wxWCharBuffer wide = text.wc_str();
-        const size_t needed = wide.length();
+        const bool terminated = srcLen == wxNO_LEN;
+        std::string bytes(src, terminated ? std::strlen(src) : srcLen);
+        std::erase(bytes, '\0');
+        std::wstring wide = TextEncoding::Decode(bytes).ToStdWstring();
+        if (terminated)
+            wide.push_back(L'\0');
         if (dst) {
-            if (dstLen < needed)
+            if (dstLen < wide.size())
                 return wxCONV_FAILED;
-            std::memcpy(dst, wide.data(), needed * sizeof(wchar_t));
+            std::wmemcpy(dst, wide.data(), wide.size());
         }
-        return needed;
+        return wide.size();
     }
 
     size_t FromWChar(char* dst, size_t dstLen, const wchar_t* src, size_t srcLen) const override

@@ -7,9 +7,11 @@ void DeviceInfo::Reset()
     *this = DeviceInfo();
 }
 
-bool DeviceInfo::ClockBehindMoreThan(long limitS) const
+bool DeviceInfo::ClockWantsSetting(long limitS) const
 {
-    return autoPresent && HasClockReading() && ClockLag().GetSeconds() > limitS;
+    if (!autoPresent)
+        return false;
+    return ClockLost() || (HasClockReading() && ClockLag().GetSeconds() > limitS);
 }
 
 wxString DeviceInfo::FormatClockLag() const

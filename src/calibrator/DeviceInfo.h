@@ -34,9 +34,12 @@ struct DeviceInfo
     bool HasClockReading() const { return autoClock.IsValid() && autoClockReadAt.IsValid(); }
     // How far the unit's clock is behind the PC clock (negative: ahead).
     wxTimeSpan ClockLag() const { return autoClockReadAt - autoClock; }
-    // The unit is present and its clock more than limitS whole seconds
-    // behind (milliseconds truncated); a clock running ahead never is.
-    bool ClockBehindMoreThan(long limitS) const;
+    // The unit answered its clock read with no date: its clock lost its time.
+    bool ClockLost() const { return autoClockReadAt.IsValid() && !autoClock.IsValid(); }
+    // The unit is present and its clock wants setting: it lost its time, or
+    // it is more than limitS whole seconds behind (milliseconds truncated);
+    // a clock running ahead never does.
+    bool ClockWantsSetting(long limitS) const;
     // ClockLag as "%D Tage %H Stunden %M Minuten %S Sekunden", translated.
     wxString FormatClockLag() const;
 
@@ -61,8 +64,9 @@ struct DeviceInfo
     double offsP1 = 0;
     double offsP2 = 0;
     double offsT = 0;
+    // Invalid when not read or when the unit answered no date.
     wxDateTime autoClock;
-    // PC local time when autoClock was read.
+    // PC local time when the unit answered the clock read.
     wxDateTime autoClockReadAt;
     std::vector<HumCalPoint> humCalTable;
     std::vector<Message> messages;

@@ -2,10 +2,8 @@
 
 #include "calibrator/NimboCodec.h"
 #include "calibrator/NimboCodes.h"
-#include "util/TextEncoding.h"
 
 #include <cfloat>
-#include <string>
 
 namespace {
 
@@ -88,10 +86,7 @@ bool MyNimboProtocol::ReadOffset(unsigned char cmd, bool calMode, double& out)
 
 wxString MyNimboProtocol::AnswerText(int start) const
 {
-    std::string bytes;
-    for (int i = start; i < m_answerLength && m_answer[i] != 0; ++i)
-        bytes += static_cast<char>(m_answer[i]);
-    return TextEncoding::Decode(bytes);
+    return NimboCodec::GetText(m_answer + start, m_answerLength - start);
 }
 
 bool MyNimboProtocol::ReadText(unsigned char cmd, const unsigned char* data, int length,
@@ -378,9 +373,13 @@ bool MyNimboProtocol::WriteHumiditySetpoint(double value)
 
 bool MyNimboProtocol::ReadAutoClock(wxDateTime& out)
 {
+    out = wxInvalidDateTime;
     if (!Command(CmdReadAutoClock, nullptr, 0, kPayload + NimboCodec::kClockSize))
         return false;
-    return NimboCodec::DecodeClock(m_answer + kPayload, out);
+    // Bytes that name no date (a clock that lost its time reads zeros) still
+    // make an answer; out stays invalid.
+    NimboCodec::DecodeClock(m_answer + kPayload, out);
+    return true;
 }
 
 bool MyNimboProtocol::WriteAutoClock(const wxDateTime& time)

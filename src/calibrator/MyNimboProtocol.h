@@ -124,6 +124,8 @@ public:
     bool ReadAutoMessages(std::vector<DeviceInfo::Message>& list);
     // Values of 105 %RH or more cancel the unit's set point.
     bool WriteHumiditySetpoint(double value);
+    // True when the unit answered; out is invalid when the answer names no
+    // date (the unit's clock lost its time).
     bool ReadAutoClock(wxDateTime& out);
     bool WriteAutoClock(const wxDateTime& time);
     bool SetDacValue(int a, int b, double value);

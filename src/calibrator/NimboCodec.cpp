@@ -1,7 +1,10 @@
 #include "calibrator/NimboCodec.h"
 
+#include "util/TextEncoding.h"
+
 #include <bit>
 #include <cstdint>
+#include <string>
 
 namespace NimboCodec {
 
@@ -18,6 +21,14 @@ double GetFloat(const unsigned char* in)
     for (int i = 0; i < kFloatSize; ++i)
         bits |= static_cast<std::uint32_t>(in[i]) << (8 * i);
     return std::bit_cast<float>(bits);
+}
+
+wxString GetText(const unsigned char* in, int count)
+{
+    std::string bytes;
+    for (int i = 0; i < count && in[i] != 0; ++i)
+        bytes += static_cast<char>(in[i]);
+    return TextEncoding::FromCp1252(bytes);
 }
 
 void EncodeClock(const wxDateTime& time, unsigned char* out)

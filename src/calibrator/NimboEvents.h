@@ -19,6 +19,11 @@ wxDECLARE_EVENT(wxEVT_NIMBO_CANDIDATE_VALUE, wxNotifyEvent);
 wxDECLARE_EVENT(wxEVT_NIMBO_ANALOG_CAL_MODE, wxNotifyEvent);
 // Int = ok, string = last status of the adjustment as "%d".
 wxDECLARE_EVENT(wxEVT_NIMBO_PRESSURE_ADJUST, wxNotifyEvent);
+// A write job is done. Int = ok, string = last status as "%d", extra long =
+// the job's kind (58, 59 or 69).
+wxDECLARE_EVENT(wxEVT_NIMBO_WRITE_DONE, wxNotifyEvent);
+// A job was skipped because the port is not open; extra long = its kind.
+wxDECLARE_EVENT(wxEVT_NIMBO_JOB_DROPPED, wxNotifyEvent);
 // Never posted; unsubscribes a handler from every type.
 wxDECLARE_EVENT(wxEVT_NIMBO_ANY, wxNotifyEvent);
 

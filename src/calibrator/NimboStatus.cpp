@@ -10,8 +10,6 @@
 #include <wx/msgdlg.h>
 #include <wx/window.h>
 
-#include <cstdint>
-
 namespace {
 
 // DAC setting that switches the compressed air back on.
@@ -34,6 +32,8 @@ const ResultEvent kResultEvents[] = {
     {tNimboThreadNotifyData::CandidateValue, wxEVT_NIMBO_CANDIDATE_VALUE},
     {tNimboThreadNotifyData::AnalogCalMode, wxEVT_NIMBO_ANALOG_CAL_MODE},
     {tNimboThreadNotifyData::PressureAdjust, wxEVT_NIMBO_PRESSURE_ADJUST},
+    {tNimboThreadNotifyData::WriteDone, wxEVT_NIMBO_WRITE_DONE},
+    {tNimboThreadNotifyData::JobDropped, wxEVT_NIMBO_JOB_DROPPED},
 };
 
 } // namespace
@@ -119,11 +119,9 @@ void NimboStatus::OnThreadNotify(wxNotifyEvent& event)
     // The worker leaves its wait when it is deleted.
     if (m_host.IsClosingDown())
         return;
-    // The record lives on the worker's stack: use it only while the worker
-    // that posted it is ours and still waits. A worker already deleted is
-    // never dereferenced.
-    auto* thread = reinterpret_cast<wxMyThread*>(static_cast<std::intptr_t>(event.GetExtraLong()));
-    if (!thread || thread != m_worker || !m_worker->IsWaiting())
+    // The record lives on the worker's stack: use it only while our worker
+    // still waits for this very notification.
+    if (!m_worker || !m_worker->IsWaitingFor(event))
         return;
     const auto* data = static_cast<const tNimboThreadNotifyData*>(event.GetEventObject());
     if (data)
@@ -141,7 +139,9 @@ void NimboStatus::Dispatch(const tNimboThreadNotifyData& data)
         wxString text = _("FEHLER bei NimboCal-Initialisierung");
         if (!data.message.empty())
             text += ": " + data.message;
-        m_host.LogInfo(text + "!");
+        text += "!";
+        m_host.LogInfo(text);
+        m_host.ShowStatus(text);
         return;
     }
     case tNimboThreadNotifyData::Status:
@@ -162,14 +162,20 @@ void NimboStatus::Dispatch(const tNimboThreadNotifyData& data)
             continue;
         if (data.deviceInfo)
             CopyDeviceInfo(*data.deviceInfo);
+        // A failed read leaves no mode to ask about; the worker has shown
+        // the error.
+        if (data.kind == tNimboThreadNotifyData::AnalogCalMode && !data.ok)
+            return;
         wxNotifyEvent event(entry.type, 0);
         if (data.kind == tNimboThreadNotifyData::CandidateValue) {
             event.SetString(data.text);
             event.SetInt(data.status);
-        } else if (data.kind == tNimboThreadNotifyData::PressureAdjust) {
+        } else if (data.kind == tNimboThreadNotifyData::PressureAdjust ||
+                   data.kind == tNimboThreadNotifyData::WriteDone) {
             event.SetInt(data.ok);
             event.SetString(wxString::Format("%d", data.status));
         }
+        event.SetExtraLong(data.job);
         PostToSubscribers(event);
         return;
     }
@@ -203,9 +209,9 @@ void NimboStatus::OnMessages(const tNimboThreadNotifyData& data)
 
 void NimboStatus::AfterDeviceRead(int param)
 {
-    const bool behind = LockDeviceInfo().ClockBehindMoreThan(kClockLagLimitS);
+    const bool wantsSetting = LockDeviceInfo().ClockWantsSetting(kClockLagLimitS);
     UnlockDeviceInfo();
-    if (behind)
+    if (wantsSetting)
         QueueEvent(new wxNotifyEvent(wxEVT_NIMBO_CLOCK_CHECK, 0));
     if (param == kAutoPressureAdjustParam)
         PostToMainWindow(wxCommandEvent(wxEVT_MENU, kPressureAdjustCommand));

@@ -31,7 +31,8 @@ class NimboStatus : public wxEvtHandler
 public:
     // The main window's "&Abgleich" menu command (pressure transmitter adjustment).
     static constexpr int kPressureAdjustCommand = 10033;
-    // A unit clock further behind than this raises the synchronisation question.
+    // A unit clock further behind than this, or one that lost its time,
+    // raises the synchronisation question.
     static constexpr long kClockLagLimitS = 30;
 
     explicit NimboStatus(NimboHost& host);

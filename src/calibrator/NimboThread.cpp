@@ -22,6 +22,9 @@ constexpr int kRxGapTimeoutMs = 500;
 constexpr double kInputSettleBelow = 0.1;
 constexpr long kInputSettleMs = 1000;
 constexpr long kSwitchSettleMs = 1000;
+// The compressed-air valve of the calibrator; a negative value opens it.
+constexpr int kAirValveDacA = 0;
+constexpr int kAirValveDacB = 0;
 
 // The ";"-separated numbers of a job text, read from the front.
 class JobArgs
@@ -57,6 +60,29 @@ public:
 private:
     wxMyString m_rest;
 };
+
+// Jobs that leave the calibrator safe when the program ends: the compressed
+// air back on and the end of the unit's set point.
+bool ReturnsToSafeState(const NimboJob& job)
+{
+    JobArgs args(job.text);
+    if (job.kind == NimboJob::SetDac) {
+        const int a = args.NextInt();
+        const int b = args.NextInt();
+        return a == kAirValveDacA && b == kAirValveDacB && args.NextDouble() < 0;
+    }
+    if (job.kind == NimboJob::HumiditySetpoint)
+        return args.NextDouble() >= MyNimboProtocol::kNoSetpointFrom;
+    return false;
+}
+
+wxString Describe(const NimboJob& job)
+{
+    wxString text = wxString::Format("Job %d", job.kind);
+    if (!job.text.empty())
+        text += " (" + job.text + ")";
+    return text;
+}
 
 } // namespace
 
@@ -218,10 +244,12 @@ bool NimboThread::RequestSetAnalogCalMode(bool on)
 
 wxThread::ExitCode NimboThread::Entry()
 {
+    SetNameForCurrent("NimboWorker");
     wxMySerialPort port;
     port.SetDeviceMap(m_deviceMap);
     port.SetThread(this);
     port.EnableRxEvents(false);
+    port.SetLineLostHandler([this] { Wake(); });
     port.SetLineSettings(std::atol(m_baud.utf8_str()), m_bits);
     m_connected = port.Open(m_settings.COMPort);
 
@@ -241,16 +269,23 @@ wxThread::ExitCode NimboThread::Entry()
                                    m_connected, nullptr, 0);
     Notify(started);
 
-    while (!m_stop) {
-        if (QueueIsEmpty())
-            WaitUntil([this] { return !QueueIsEmpty(); }, -1);
-        else
+    while (!StopRequested()) {
+        if (LineLost()) {
+            DropLostPort();
+        } else if (!QueueIsEmpty()) {
             ExecuteJobs();
+        } else if (m_reopenPending && Clock::now() >= m_reopenAt) {
+            TryReopen();
+        } else {
+            long timeoutMs = -1;
+            if (m_reopenPending)
+                timeoutMs = static_cast<long>(
+                    std::chrono::ceil<std::chrono::milliseconds>(m_reopenAt - Clock::now()).count());
+            WaitUntil([this] { return !QueueIsEmpty() || LineLost(); }, timeoutMs);
+        }
     }
 
-    // Cancels any humidity request of the automatic unit.
-    if (m_connected && m_info.autoPresent)
-        protocol.WriteHumiditySetpoint(MyNimboProtocol::kReleaseSetpoint);
+    ShutDownDevice();
     port.Close();
     m_protocol = nullptr;
     m_port = nullptr;
@@ -266,6 +301,9 @@ bool NimboThread::QueueIsEmpty()
 void NimboThread::ExecuteJobs()
 {
     for (;;) {
+        // A lost line is dealt with first, so the jobs behind do not each fail on it.
+        if (StopRequested() || LineLost())
+            return;
         NimboJob job;
         {
             wxMutexLocker lock(m_queueLock);
@@ -274,13 +312,74 @@ void NimboThread::ExecuteJobs()
             // The entry stays queued while it runs, so new requests go behind it.
             job = m_queue.front();
         }
-        if (m_stop || TestDestroy()) {
-            m_stop = true;
-            return;
-        }
         RunJob(job);
         wxMutexLocker lock(m_queueLock);
         m_queue.pop_front();
+    }
+}
+
+void NimboThread::ShutDownDevice()
+{
+    std::deque<NimboJob> left;
+    {
+        wxMutexLocker lock(m_queueLock);
+        left.swap(m_queue);
+    }
+    MyNimboProtocol& nimbo = *m_protocol;
+    // A refusal is an answer; only silence means the line is dead.
+    const auto answered = [&nimbo](bool ok) { return ok || nimbo.GetLastStatus() != 0; };
+    bool answering = m_connected;
+    for (const NimboJob& job : left) {
+        if (!answering || !ReturnsToSafeState(job)) {
+            m_host.LogLine(Describe(job) + " dropped at shut-down");
+            continue;
+        }
+        answering = answered(job.kind == NimboJob::SetDac ? SetDac(job) : WriteSetpoint(job));
+        if (!answering)
+            m_host.LogLine(Describe(job) + " got no answer at shut-down");
+    }
+    if (!m_connected || !m_info.autoPresent)
+        return;
+    // Cancels any humidity request of the automatic unit.
+    if (answering)
+        nimbo.WriteHumiditySetpoint(MyNimboProtocol::kReleaseSetpoint);
+    else
+        m_host.LogLine("Set point release skipped at shut-down: the calibrator does not answer");
+}
+
+bool NimboThread::LineLost() const
+{
+    return m_connected && m_port->IsLineLost();
+}
+
+void NimboThread::DropLostPort()
+{
+    m_reopenName = m_port->GetPortName();
+    m_port->Close();
+    m_connected = false;
+    m_host.LogLine(wxString::Format("Serial port %s lost; opening it again every %ld s", m_reopenName,
+                                    kReopenIntervalMs / 1000));
+    m_reopenPending = true;
+    m_reopenFailureShown = false;
+    m_reopenAt = Clock::now();
+}
+
+void NimboThread::TryReopen()
+{
+    m_connected = m_port->Open(m_reopenName);
+    if (m_connected) {
+        m_reopenPending = false;
+        m_host.LogLine(wxString::Format("Serial port %s open again", m_reopenName));
+        tNimboThreadNotifyData opened(tNimboThreadNotifyData::PortOpened, true, nullptr, 0);
+        Notify(opened);
+        return;
+    }
+    m_reopenAt = Clock::now() + std::chrono::milliseconds(kReopenIntervalMs);
+    // Shown once, it stays until an exchange succeeds again.
+    if (!m_reopenFailureShown) {
+        m_reopenFailureShown = true;
+        tNimboThreadNotifyData failed(tNimboThreadNotifyData::PortFailed, false, nullptr, 0);
+        Notify(failed);
     }
 }
 
@@ -304,16 +403,19 @@ void NimboThread::PostStatus(const wxString& text)
     Notify(data);
 }
 
-void NimboThread::PostResult(int kind, bool ok, int param)
+void NimboThread::PostResult(int kind, bool ok, const NimboJob& job)
 {
-    tNimboThreadNotifyData data(kind, ok, &m_info, param);
+    tNimboThreadNotifyData data(kind, ok, &m_info, job.param);
     data.status = m_protocol->GetLastStatus();
+    data.job = job.kind;
     Notify(data);
 }
 
 void NimboThread::RunJob(const NimboJob& job)
 {
     if (job.kind == NimboJob::Reconnect) {
+        // The operator's choice replaces a lost port that is still being reopened.
+        m_reopenPending = false;
         m_port->Close();
         m_connected = m_port->Open(job.text);
         Append(NimboJob::DeviceData);
@@ -323,8 +425,12 @@ void NimboThread::RunJob(const NimboJob& job)
         ReadDeviceData(job);
         return;
     }
-    if (!m_connected)
+    if (!m_connected) {
+        tNimboThreadNotifyData dropped(tNimboThreadNotifyData::JobDropped, false, nullptr, job.param);
+        dropped.job = job.kind;
+        Notify(dropped);
         return;
+    }
 
     MyNimboProtocol& nimbo = *m_protocol;
     const wxString progress = NimboJob::ProgressText(job.kind);
@@ -369,9 +475,10 @@ void NimboThread::RunJob(const NimboJob& job)
         return;
     case NimboJob::Messages:
         nimbo.SetNewsFlag();
-        ReadMessageList();
-        PostStatus(wxString());
-        PostResult(tNimboThreadNotifyData::Messages, true, job.param);
+        // A failure stays shown until an exchange succeeds again.
+        if (ReadMessageList())
+            PostStatus(wxString());
+        PostResult(tNimboThreadNotifyData::Messages, true, job);
         return;
     case NimboJob::Pressure:
         ok = nimbo.ReadPressureP1(m_info.pressureP1) && nimbo.ReadPressureP2(m_info.pressureP2);
@@ -395,10 +502,12 @@ void NimboThread::RunJob(const NimboJob& job)
         break;
     case NimboJob::WriteRefTemperature:
         ok = nimbo.WriteReferenceTemperature(m_info.calMode, args.NextDouble());
+        notification = tNimboThreadNotifyData::WriteDone;
         break;
     case NimboJob::WriteMonitorSetpoint: {
         const double value = args.NextDouble();
         ok = nimbo.WriteMonitorSetpoint(m_info.calMode, value, args.NextInt());
+        notification = tNimboThreadNotifyData::WriteDone;
         break;
     }
     case NimboJob::CandidateValue:
@@ -421,13 +530,11 @@ void NimboThread::RunJob(const NimboJob& job)
         return;
     case NimboJob::WriteHumCalTable:
         ok = WriteHumCalTable(job);
+        notification = tNimboThreadNotifyData::WriteDone;
         break;
-    case NimboJob::SetDac: {
-        const int a = args.NextInt();
-        const int b = args.NextInt();
-        ok = nimbo.SetDacValue(a, b, args.NextDouble());
+    case NimboJob::SetDac:
+        ok = SetDac(job);
         break;
-    }
     case NimboJob::ModeRange:
         ok = true;
         if (m_info.modeRangeSupported) {
@@ -446,7 +553,7 @@ void NimboThread::RunJob(const NimboJob& job)
 
     PostStatus(ok ? wxString() : NimboJob::ErrorText(job.kind));
     if (notification != 0)
-        PostResult(notification, ok, job.param);
+        PostResult(notification, ok, job);
     if (readDeviceAfter)
         Append(NimboJob::DeviceData);
 }
@@ -488,7 +595,7 @@ void NimboThread::ReadDeviceData(const NimboJob& job)
             ReadMessageList();
     }
     PostStatus(ok ? wxString() : NimboJob::ErrorText(NimboJob::DeviceData));
-    PostResult(tNimboThreadNotifyData::DeviceData, ok, job.param);
+    PostResult(tNimboThreadNotifyData::DeviceData, ok, job);
 }
 
 void NimboThread::ReadAutoUnit(bool& ok)
@@ -514,16 +621,20 @@ void NimboThread::ReadAutoUnit(bool& ok)
     if (info.autoClock.IsValid())
         line += info.autoClock.Format("%Y-%m-%d %H:%M:%S");
     m_host.LogInfo(line);
+    // A unit whose clock battery died answers its clock read with zeros.
+    static constexpr char kClockLostLine[] = "Auto-Nimbo clock holds no valid date (clock battery dead?)";
+    if (info.ClockLost())
+        m_host.LogLine(kClockLostLine);
 }
 
-void NimboThread::ReadMessageList()
+bool NimboThread::ReadMessageList()
 {
     MyNimboProtocol& nimbo = *m_protocol;
     DeviceInfo& info = m_info;
     info.messages.clear();
     info.messagesReadAt = wxDateTime::Now();
     if (!m_connected || !nimbo.GetNewsFlag())
-        return;
+        return true;
 
     PostStatus(NimboJob::ProgressText(NimboJob::Messages));
     bool ok = nimbo.ReadMessages(info.messages);
@@ -543,6 +654,7 @@ void NimboThread::ReadMessageList()
     for (const DeviceInfo::Message& message : info.messages)
         m_host.LogLine(wxString::Format("Warn/Err 0x%02x: ", message.code) + GetMessageText(message.code));
     PostStatus(ok ? wxString() : NimboJob::ErrorText(NimboJob::Messages));
+    return ok;
 }
 
 void NimboThread::SetAutoClock()
@@ -618,9 +730,13 @@ void NimboThread::AdjustPressure(const NimboJob& job)
     DeviceInfo& info = m_info;
     const double oldP1 = info.pressureP1;
     const double oldP2 = info.pressureP2;
-    bool ok = nimbo.AdjustPressureTransmitter();
+    const bool adjusted = nimbo.AdjustPressureTransmitter();
     const unsigned char status = nimbo.GetLastStatus();
-    ok = ok && nimbo.ReadPressureP1(info.pressureP1) && nimbo.ReadPressureP2(info.pressureP2);
+    // Read also after a refused or unanswered adjustment: the dialog shows
+    // what the transmitters say now.
+    const bool readP1 = nimbo.ReadPressureP1(info.pressureP1);
+    const bool readP2 = nimbo.ReadPressureP2(info.pressureP2);
+    const bool ok = adjusted && readP1 && readP2;
     if (ok) {
         m_host.LogInfo(_("Drucktransmitter-Abgleich (autom.): P1=") +
                        wxString::Format("%.2f;P2=%.2f --> P1=%.2f;P2=%.2f", oldP1, oldP2,
@@ -634,6 +750,11 @@ void NimboThread::AdjustPressure(const NimboJob& job)
 
 void NimboThread::SetHumiditySetpoint(const NimboJob& job)
 {
+    PostStatus(WriteSetpoint(job) ? wxString() : NimboJob::ErrorText(job.kind));
+}
+
+bool NimboThread::WriteSetpoint(const NimboJob& job)
+{
     bool ok = true;
     // Without the automatic unit nothing is requested, so no set point is
     // remembered that a message read would then report as interrupted.
@@ -646,7 +767,15 @@ void NimboThread::SetHumiditySetpoint(const NimboJob& job)
         m_info.humidityRequested = requested;
         m_info.setpointSeen = requested;
     }
-    PostStatus(ok ? wxString() : NimboJob::ErrorText(job.kind));
+    return ok;
+}
+
+bool NimboThread::SetDac(const NimboJob& job)
+{
+    JobArgs args(job.text);
+    const int a = args.NextInt();
+    const int b = args.NextInt();
+    return m_protocol->SetDacValue(a, b, args.NextDouble());
 }
 
 bool NimboThread::WriteHumCalTable(const NimboJob& job)

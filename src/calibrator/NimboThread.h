@@ -7,6 +7,7 @@
 
 #include <wx/string.h>
 
+#include <chrono>
 #include <deque>
 
 class MyNimboProtocol;
@@ -23,9 +24,22 @@ class wxMySerialPort;
 // Request operations run on the GUI thread; each appends one job and
 // returns true. Everything else runs on the worker thread.
 //
+// A job skipped because the port is not open is reported as such (a
+// JobDropped notification), so that a window waiting for its result learns
+// that none will come; the writes 58, 59 and 69 report their result.
+//
 // A stop request (wxThread::Delete) is seen while idle, between jobs and in
-// every wait; the running job is finished, later jobs are dropped without a
-// report, the unit's set point is released (121 %RH) and the port closed.
+// every wait; the running job is finished. Of the jobs still queued, those
+// that return the calibrator to a safe state (compressed air back on, end of
+// the unit's set point) go out, each other one is logged as dropped; then the
+// unit's set point is released (121 %RH) and the port closed. The first
+// command left unanswered ends the talking, so a dead line costs at most one
+// command's time-outs.
+//
+// A line that goes away (an adapter pulled, the device node gone) is closed
+// and opened again with the same name every kReopenIntervalMs; once it is
+// back, the worker reports the port open as at start, so the application
+// reads the device data again.
 //
 // Kind 61 retries its input query while the calibrator reports a wrong
 // RANGE/UNIT switch position (0x32/0x33) and accepts the mode/range
@@ -35,6 +49,7 @@ class NimboThread : public wxMyThread
 {
 public:
     static constexpr int kMaxSwitchRetries = 3;
+    static constexpr long kReopenIntervalMs = 3000;
 
     // The line settings and the trace switch are read from userSettings
     // here, on the constructing thread, so the worker never touches the
@@ -77,26 +92,36 @@ protected:
     ExitCode Entry() override;
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     bool Append(int kind, int param = 0, const wxString& text = wxString());
     bool QueueIsEmpty();
     void ExecuteJobs();
     void RunJob(const NimboJob& job);
+    void ShutDownDevice();
+    // The open line has gone away.
+    bool LineLost() const;
+    void DropLostPort();
+    void TryReopen();
 
     void ReadDeviceData(const NimboJob& job);
     void ReadAutoUnit(bool& ok);
-    void ReadMessageList();
+    // False when a list could not be read.
+    bool ReadMessageList();
     void SetAutoClock();
     void ReadCandidateValue(const NimboJob& job);
     bool ReadInputSettled(int channel, int range);
     void AdjustPressure(const NimboJob& job);
     void SetHumiditySetpoint(const NimboJob& job);
+    bool WriteSetpoint(const NimboJob& job);
+    bool SetDac(const NimboJob& job);
     bool WriteHumCalTable(const NimboJob& job);
     // Waits without giving up a stop request; false when asked to end.
     bool Pause(long ms);
 
     void Notify(tNimboThreadNotifyData& data);
     void PostStatus(const wxString& text);
-    void PostResult(int kind, bool ok, int param);
+    void PostResult(int kind, bool ok, const NimboJob& job);
 
     AppSettings m_settings;
     wxString m_baud;
@@ -111,4 +136,9 @@ private:
     // Valid while Entry runs.
     wxMySerialPort* m_port = nullptr;
     MyNimboProtocol* m_protocol = nullptr;
+    // While set, the lost port is opened again at m_reopenAt.
+    bool m_reopenPending = false;
+    bool m_reopenFailureShown = false;
+    wxString m_reopenName;
+    Clock::time_point m_reopenAt;
 };

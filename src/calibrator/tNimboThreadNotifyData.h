@@ -23,7 +23,11 @@ public:
         MonitorTolerance = 10,
         CandidateValue = 11,
         AnalogCalMode = 14,
-        PressureAdjust = 15
+        PressureAdjust = 15,
+        // A write job (58, 59, 69) is done; job = its kind.
+        WriteDone = 16,
+        // A job was skipped for lack of a connection; job = its kind.
+        JobDropped = 17
     };
 
     tNimboThreadNotifyData() = default;
@@ -39,6 +43,8 @@ public:
     // The worker's record; null for kinds 1 to 3.
     const DeviceInfo* deviceInfo = nullptr;
     int param = 0;
+    // Kinds 16 and 17: the kind of the job reported.
+    int job = 0;
     // Kind 11: the job text.
     wxString text;
     // Kind 3: the status text; kind 2: an optional detail.

@@ -1,12 +1,20 @@
 #include "calibrator/wxMyThread.h"
 
 #include <chrono>
-#include <cstdint>
 
 namespace {
 
-// How often a wait looks at TestDestroy.
-constexpr long kStopPollMs = 10;
+// Process-wide, so that no two notifications, of one thread or of threads
+// that followed each other at one address, carry the same value. Never 0.
+long NextNotificationId()
+{
+    static std::atomic<unsigned long> counter{0};
+    unsigned long id;
+    do
+        id = ++counter;
+    while (static_cast<long>(id) == 0);
+    return static_cast<long>(id);
+}
 
 } // namespace
 
@@ -16,12 +24,13 @@ wxMyThread::wxMyThread(wxEvtHandler& target) : wxThread(wxTHREAD_JOINABLE), m_ta
 
 bool wxMyThread::SendNotification(wxCommandEvent& event)
 {
+    const long id = NextNotificationId();
     m_acknowledged = false;
-    m_waiting = true;
-    event.SetExtraLong(static_cast<long>(reinterpret_cast<std::intptr_t>(this)));
+    m_pendingId = id;
+    event.SetExtraLong(id);
     m_target.QueueEvent(event.Clone());
     const bool acknowledged = WaitUntil([this] { return m_acknowledged.load(); }, -1);
-    m_waiting = false;
+    m_pendingId = 0;
     return acknowledged;
 }
 
@@ -29,6 +38,25 @@ void wxMyThread::Acknowledge()
 {
     m_acknowledged = true;
     Wake();
+}
+
+bool wxMyThread::IsWaitingFor(const wxCommandEvent& event) const
+{
+    const long id = m_pendingId;
+    return id != 0 && event.GetExtraLong() == id;
+}
+
+void wxMyThread::OnDelete()
+{
+    m_stopRequested = true;
+    Wake();
+}
+
+bool wxMyThread::StopRequested()
+{
+    if (m_stopRequested)
+        m_stop = true;
+    return m_stop;
 }
 
 bool wxMyThread::WaitUntil(const std::function<bool()>& ready, long timeoutMs)
@@ -39,20 +67,16 @@ bool wxMyThread::WaitUntil(const std::function<bool()>& ready, long timeoutMs)
     for (;;) {
         if (ready())
             return true;
-        if (TestDestroy()) {
-            m_stop = true;
+        if (StopRequested())
             return false;
+        if (timeoutMs < 0) {
+            m_wakeUp.Wait();
+            continue;
         }
-        long step = kStopPollMs;
-        if (timeoutMs >= 0) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            if (left <= 0)
-                return false;
-            if (left < step)
-                step = static_cast<long>(left);
-        }
-        m_wakeUp.WaitTimeout(step);
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return false;
+        m_wakeUp.WaitTimeout(static_cast<unsigned long>(left));
     }
 }
 

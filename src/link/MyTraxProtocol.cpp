@@ -98,26 +98,26 @@ void MyTraxProtocol::ClearLocked()
 bool MyTraxProtocol::IsValidFrame()
 {
     std::lock_guard<std::mutex> lock(m_rxMutex);
-    return FindLocked(false);
+    return FindLocked(std::nullopt);
 }
 
 bool MyTraxProtocol::ParseTraxFrame(bool consume)
 {
     std::lock_guard<std::mutex> lock(m_rxMutex);
-    return ParseLocked(consume, false);
+    return ParseLocked(consume, std::nullopt);
 }
 
-bool MyTraxProtocol::FindLocked(bool lookPastUnfinished)
+bool MyTraxProtocol::FindLocked(std::optional<unsigned char> deadlineCmd)
 {
-    if (!m_ring.FindFrame(m_addressed, lookPastUnfinished))
+    if (!m_ring.FindFrame(m_addressed, deadlineCmd))
         return false;
     Trace(kTraceFrameFound);
     return true;
 }
 
-bool MyTraxProtocol::ParseLocked(bool consume, bool lookPastUnfinished)
+bool MyTraxProtocol::ParseLocked(bool consume, std::optional<unsigned char> deadlineCmd)
 {
-    if (!FindLocked(lookPastUnfinished))
+    if (!FindLocked(deadlineCmd))
         return false;
     const int cmdAt = m_addressed ? 2 : 0;
     m_lastAddress = m_addressed ? m_ring.At(0) | unsigned(m_ring.At(1)) << 8 : 0;
@@ -132,10 +132,11 @@ bool MyTraxProtocol::ParseLocked(bool consume, bool lookPastUnfinished)
 }
 
 bool MyTraxProtocol::TakeAnswerLocked(unsigned char cmd, unsigned char* answer, int& answerLen,
-                                      bool lookPastUnfinished)
+                                      bool atDeadline)
 {
+    const auto deadlineCmd = atDeadline ? std::optional<unsigned char>(cmd) : std::nullopt;
     // Frames of other commands (late answers to earlier requests) are dropped.
-    while (ParseLocked(true, lookPastUnfinished)) {
+    while (ParseLocked(true, deadlineCmd)) {
         if (m_lastCommand != cmd)
             continue;
         answerLen = m_lastDataLen;
@@ -167,7 +168,8 @@ bool MyTraxProtocol::WaitForAnswer(unsigned char cmd, unsigned char* answer, int
     }
     // An unfinished candidate in front of the answer (noise whose length byte
     // asks for more than ever comes) would hide it until the next sending;
-    // before giving up, look behind such candidates.
+    // before giving up, look behind such candidates, unless one of them may
+    // be the answer itself with bytes lost: then the request is sent again.
     return TakeAnswerLocked(cmd, answer, answerLen, true);
 }
 

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 
 // The Trax frame layer: frames of [address,] command, length, data and an
 // additive checksum; the receive ring fed by the port's receive thread; one
@@ -67,9 +68,9 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void ClearLocked();
-    bool FindLocked(bool lookPastUnfinished);
-    bool ParseLocked(bool consume, bool lookPastUnfinished);
-    bool TakeAnswerLocked(unsigned char cmd, unsigned char* answer, int& answerLen, bool lookPastUnfinished);
+    bool FindLocked(std::optional<unsigned char> deadlineCmd);
+    bool ParseLocked(bool consume, std::optional<unsigned char> deadlineCmd);
+    bool TakeAnswerLocked(unsigned char cmd, unsigned char* answer, int& answerLen, bool atDeadline);
     bool WaitForAnswer(unsigned char cmd, unsigned char* answer, int& answerLen, Clock::time_point deadline);
     int BuildFrame(unsigned char* frame, unsigned char cmd, const unsigned char* data, int len) const;
 

@@ -35,9 +35,10 @@ int TraxFrameRing::FrameLength(bool addressed) const
     return minFrame + At(minFrame - 2);
 }
 
-bool TraxFrameRing::FindFrame(bool addressed, bool lookPastUnfinished)
+bool TraxFrameRing::FindFrame(bool addressed, std::optional<unsigned char> deadlineCmd)
 {
     const int minFrame = addressed ? kMinAddressedFrame : kMinFrame;
+    const int cmdAt = minFrame - 3;
     int firstUnfinished = -1;
     int start = 0;
     for (; m_count - start >= minFrame; ++start) {
@@ -45,7 +46,7 @@ bool TraxFrameRing::FindFrame(bool addressed, bool lookPastUnfinished)
         if (m_count - start < length) {
             if (firstUnfinished < 0)
                 firstUnfinished = start;
-            if (!lookPastUnfinished)
+            if (!deadlineCmd || At(start + cmdAt) == *deadlineCmd)
                 break;
             continue;
         }

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 
 // The receive ring of the Trax frame layer with its frame scanner. A frame is
 // [address low, address high,] command, length N, N data bytes and the sum of
@@ -28,11 +29,14 @@ public:
 
     // Searches from the head for the next complete frame with a correct
     // checksum and moves the head to its first byte. An unfinished candidate
-    // (fewer bytes than its length byte asks for) normally ends the search so
-    // that its bytes can still complete; with lookPastUnfinished the search
-    // goes on behind it. Candidates that are complete but fail the checksum
-    // are dropped; an unfinished one and everything behind it stay.
-    bool FindFrame(bool addressed, bool lookPastUnfinished);
+    // (fewer bytes than its length byte asks for) ends the search so that its
+    // bytes can still complete. At a deadline, given the request's command,
+    // the search goes on behind unfinished candidates of other commands, but
+    // never behind one of the request's command: that may be the answer with
+    // bytes lost, and a run of its data can look like a frame. Candidates
+    // that are complete but fail the checksum are dropped; an unfinished one
+    // and everything behind it stay.
+    bool FindFrame(bool addressed, std::optional<unsigned char> deadlineCmd);
     // Length of the frame at the head (after FindFrame found one).
     int FrameLength(bool addressed) const;
 

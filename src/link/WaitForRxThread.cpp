@@ -9,7 +9,7 @@
 #include <mutex>
 
 namespace {
-// Pause on a line that reports readiness without data (hung up or failing),
+// Pause on a line that reports readiness without data but is not lost,
 // which would otherwise wake the loop without end.
 constexpr int kFaultPauseMs = 10;
 constexpr int kChunkSize = 256;
@@ -30,12 +30,14 @@ void WaitForRxThread::Stop()
 
 wxThread::ExitCode WaitForRxThread::Entry()
 {
+    SetNameForCurrent("NimboRx");
     unsigned char buf[kChunkSize];
     while (!m_stopRequested && !TestDestroy()) {
         if (m_port->WaitForInput() != SerialDevice::WaitResult::Ready)
             continue;
         if (!m_port->BytesAvailable()) {
-            m_port->WaitForWakeUp(kFaultPauseMs);
+            // A lost line would wake the poll without end; it waits to be closed.
+            m_port->WaitForWakeUp(m_port->CheckLineLost() ? -1 : kFaultPauseMs);
             continue;
         }
         bool delivered = false;

@@ -120,7 +120,29 @@ bool wxMySerialPort::Close()
     m_portNumber = 0;
     m_portName.clear();
     m_openTime = 0;
-    return CloseDevice() == 0;
+    const bool closed = CloseDevice() == 0;
+    // The receive thread waits for this close; now it waits for the next open.
+    if (m_lineLost.exchange(false))
+        WakeUp();
+    return closed;
+}
+
+void wxMySerialPort::SetLineLostHandler(std::function<void()> handler)
+{
+    std::lock_guard<std::mutex> lock(m_protocolMutex);
+    m_lineLostHandler = std::move(handler);
+}
+
+bool wxMySerialPort::CheckLineLost()
+{
+    std::lock_guard<std::mutex> lock(m_protocolMutex);
+    // Asked again under the lock: a close in between is no failure of the line.
+    int queued = 0;
+    if (!IsOpen() || QueryInputQueue(queued) == 0)
+        return false;
+    if (!m_lineLost.exchange(true) && m_lineLostHandler)
+        m_lineLostHandler();
+    return true;
 }
 
 bool wxMySerialPort::BytesAvailable()

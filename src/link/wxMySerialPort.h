@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -44,6 +45,12 @@ public:
     int Read(unsigned char* buf, int max);
     int Write(const unsigned char* buf, int len);
 
+    // handler runs on the receive thread when the open line goes away (hung
+    // up: an adapter pulled, the other end of a terminal closed). The line
+    // stays lost, and the receive thread leaves it alone, until it is closed.
+    void SetLineLostHandler(std::function<void()> handler);
+    bool IsLineLost() const { return m_lineLost; }
+
     void SetProtocol(wxMyProtocol* protocol);
     void SetThread(wxThread* thread) { m_thread = thread; }
     wxThread* GetThread() const { return m_thread; }
@@ -57,13 +64,22 @@ public:
 private:
     friend class WaitForRxThread;
 
+    // Receive thread, after the line woke it without data: true, and the
+    // handler told, when the open line has failed.
+    bool CheckLineLost();
+
     int m_portNumber = 0;
     wxString m_portName;
     wxLongLong m_openTime = 0;
     std::atomic<bool> m_rxEventsEnabled {true};
     wxThread* m_thread = nullptr;
 
+    std::atomic<bool> m_lineLost {false};
+
+    // Also guards the line-lost handler, and makes Open, Close and the loss
+    // of the line happen one after the other.
     std::mutex m_protocolMutex;
+    std::function<void()> m_lineLostHandler;
     std::optional<SerialDeviceMap> m_deviceMap;
     wxMyProtocol* m_protocol = nullptr;
     WaitForRxThread* m_rxThread = nullptr;

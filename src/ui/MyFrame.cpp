@@ -7,12 +7,16 @@
 #include "base/wxMyINIConfig.h"
 #include "calibrator/DeviceInfo.h"
 #include "calibrator/NimboEvents.h"
+#include "files/ExportCsv.h"
+#include "files/MeasDocumentFile.h"
 #include "report/ReportJob.h"
 #include "ui/MainMenu.h"
 #include "ui/MyFrameHost.h"
 #include "ui/WarningsText.h"
+#include "ui/calibration/CalibrationLauncher.h"
 
 #include <wx/button.h>
+#include <wx/filedlg.h>
 #include <wx/icon.h>
 #include <wx/image.h>
 #include <wx/imaglist.h>
@@ -54,9 +58,8 @@ const wxColour kValueText(0, 0, 0);
 // Commands whose procedures are not part of the program yet; they stay
 // disabled until they are.
 constexpr int kCommandsNotYetAvailable[] = {
-    MainMenu::ID_DESIGN_PROTOCOL,     MainMenu::ID_PRINT_PROTOCOL, MainMenu::ID_EXPORT_DATA,
-    MainMenu::ID_HUMIDITY_ADJUST_6PT, MainMenu::ID_TEMPERATURE_CAL, MainMenu::ID_MONITOR_CAL,
-    MainMenu::ID_PRESSURE_ADJUST,
+    MainMenu::ID_DESIGN_PROTOCOL,
+    MainMenu::ID_PRINT_PROTOCOL,
 };
 
 bool IsAvailable(int id)
@@ -266,6 +269,10 @@ void MyFrame::BindCommands()
     Bind(wxEVT_MENU, &MyFrame::OnExit, this, MainMenu::ID_EXIT);
     Bind(wxEVT_MENU, &MyFrame::OnAnalogInputCal, this, MainMenu::ID_ANALOG_INPUT_CAL);
     Bind(wxEVT_MENU, &MyFrame::OnFactoryReset, this, MainMenu::ID_FACTORY_RESET);
+    for (int id : {MainMenu::ID_PRESSURE_ADJUST, MainMenu::ID_HUMIDITY_ADJUST_6PT, MainMenu::ID_TEMPERATURE_CAL,
+                   MainMenu::ID_MONITOR_CAL})
+        Bind(wxEVT_MENU, &MyFrame::OnCalibration, this, id);
+    Bind(wxEVT_MENU, &MyFrame::OnExportData, this, MainMenu::ID_EXPORT_DATA);
     Bind(wxEVT_MENU, &MyFrame::OnAbout, this, MainMenu::ID_ABOUT);
 
     Bind(wxEVT_BUTTON, &MyFrame::OnReadDevice, this, ID_READ_DEVICE);
@@ -454,6 +461,38 @@ void MyFrame::OnFactoryReset(wxCommandEvent&)
 {
     if (m_host.HasWorker() && Confirm(_("Wirklich auf Werkseinstellungen ruecksetzen?")))
         m_host.RequestFactoryReset();
+}
+
+void MyFrame::OnCalibration(wxCommandEvent& event)
+{
+    CalibrationLauncher launcher(m_host.GetCalibrationHost(), this);
+    switch (event.GetId()) {
+    case MainMenu::ID_PRESSURE_ADJUST:
+        launcher.RunPressureAdjust();
+        break;
+    case MainMenu::ID_HUMIDITY_ADJUST_6PT:
+        launcher.RunSixPointAdjust();
+        break;
+    case MainMenu::ID_TEMPERATURE_CAL:
+        launcher.RunTemperatureCal();
+        break;
+    case MainMenu::ID_MONITOR_CAL:
+        launcher.RunMonitorCal();
+        break;
+    }
+}
+
+void MyFrame::OnExportData(wxCommandEvent&)
+{
+    const wxString path = wxFileSelector(_("Messdaten exportieren"), m_dataFolder, wxString(),
+                                         kMeasurementFileExtension, kMeasurementFilesWildcard,
+                                         wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
+    if (path.empty() || !wxMyApp::FileExists(path))
+        return;
+    m_dataFolder = wxMyApp::GetDirOfPath(path);
+    const wxString error = ExportCsv(path);
+    if (!error.empty())
+        wxMessageBox(error, _("Fehler"), wxOK | wxICON_ERROR, this);
 }
 
 void MyFrame::OnAbout(wxCommandEvent&)

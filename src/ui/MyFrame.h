@@ -91,6 +91,9 @@ private:
     void OnExit(wxCommandEvent& event);
     void OnAnalogInputCal(wxCommandEvent& event);
     void OnFactoryReset(wxCommandEvent& event);
+    // The pressure adjustment, six-point, temperature and monitoring commands.
+    void OnCalibration(wxCommandEvent& event);
+    void OnExportData(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnReadDevice(wxCommandEvent& event);
     void OnSetpointStart(wxCommandEvent& event);

@@ -1,6 +1,7 @@
 #pragma once
 #include <wx/event.h>
 
+class CalibrationHost;
 struct DeviceInfo;
 
 // What the main window needs from the application: the shared calibrator
@@ -45,6 +46,8 @@ public:
     virtual void Shutdown() = 0;
     // Points added to the default font size; 0 leaves it.
     virtual int GetFontSize() const = 0;
+    // What the calibration dialogs the window opens work with.
+    virtual CalibrationHost& GetCalibrationHost() = 0;
 
 protected:
     ~MyFrameHost() = default;

@@ -1,12 +1,12 @@
 #include "util/AtomicFile.h"
 
-#include <wx/file.h>
-#include <wx/filename.h>
-#include <wx/log.h>
-
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -19,37 +19,85 @@ void CopyPermissions(const wxString& from, const wxString& to)
     ::chmod(to.fn_str(), mode);
 }
 
-// Renames a finished, synced temporary file over `path` in one step;
-// removes the temporary file when that fails.
-bool CommitTemporaryFile(const wxString& tempPath, const wxString& path)
+} // namespace
+
+AtomicFile::AtomicFile(const wxString& path)
+    : m_path(path)
 {
-    // A read-only file stays as it is, although its folder would allow the rename.
-    if (::access(path.fn_str(), F_OK) == 0 && ::access(path.fn_str(), W_OK) != 0) {
-        wxRemoveFile(tempPath);
-        return false;
+    const wxCharBuffer pattern = (path + ".XXXXXX").fn_str();
+    std::vector<char> name(pattern.data(), pattern.data() + pattern.length() + 1);
+    m_fd = ::mkstemp(name.data());
+    if (m_fd < 0) {
+        Fail(errno);
+        return;
     }
-    CopyPermissions(path, tempPath);
-    if (std::rename(tempPath.fn_str(), path.fn_str()) == 0)
-        return true;
-    wxRemoveFile(tempPath);
+    m_tempPath = wxString(name.data(), wxConvFile);
+}
+
+AtomicFile::~AtomicFile()
+{
+    Discard();
+}
+
+bool AtomicFile::Fail(int error)
+{
+    if (m_error == 0)
+        m_error = error ? error : EIO;
+    Discard();
     return false;
 }
 
-} // namespace
+void AtomicFile::Discard()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    if (!m_tempPath.empty())
+        ::unlink(m_tempPath.fn_str());
+    m_tempPath.clear();
+}
+
+bool AtomicFile::Write(const char* data, size_t size)
+{
+    if (m_error)
+        return false;
+    // A full disk may take part of a piece before it refuses the rest.
+    while (size > 0) {
+        const ssize_t written = ::write(m_fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return Fail(errno);
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool AtomicFile::Commit()
+{
+    if (m_error)
+        return false;
+    // The data must be on the disk before the rename makes them count.
+    if (::fsync(m_fd) != 0)
+        return Fail(errno);
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0)
+        return Fail(errno);
+    // A read-only file stays as it is, although its folder would allow the rename.
+    if (::access(m_path.fn_str(), F_OK) == 0 && ::access(m_path.fn_str(), W_OK) != 0)
+        return Fail(EACCES);
+    CopyPermissions(m_path, m_tempPath);
+    if (std::rename(m_tempPath.fn_str(), m_path.fn_str()) != 0)
+        return Fail(errno);
+    m_tempPath.clear();
+    return true;
+}
 
 bool WriteFileAtomically(const wxString& path, const std::string& bytes)
 {
-    wxLogNull quiet;
-    wxFile file;
-    const wxString tempPath = wxFileName::CreateTempFileName(path + ".", &file);
-    if (tempPath.empty())
-        return false;
-    // wxFile::Flush syncs the data to the disk before the rename makes them count.
-    const bool written = file.Write(bytes.data(), bytes.size()) == bytes.size() && file.Flush();
-    const bool closed = file.Close();
-    if (!written || !closed) {
-        wxRemoveFile(tempPath);
-        return false;
-    }
-    return CommitTemporaryFile(tempPath, path);
+    AtomicFile file(path);
+    return file.Write(bytes) && file.Commit();
 }

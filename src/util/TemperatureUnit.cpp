@@ -22,10 +22,10 @@ bool IsKnownUnit(int unit)
 bool ConvertTemperature(double& value, int fromUnit, int toUnit)
 {
     std::lock_guard<std::mutex> lock(g_convertMutex);
-    if (!IsKnownUnit(fromUnit) || !IsKnownUnit(toUnit))
-        return false;
     if (fromUnit == toUnit)
         return true;
+    if (!IsKnownUnit(fromUnit) || !IsKnownUnit(toUnit))
+        return false;
 
     // Every pair goes through Celsius.
     double celsius = value;

@@ -45,7 +45,11 @@ wxString Decode(const std::string& bytes)
     const size_t wide = wxConvUTF8.ToWChar(nullptr, 0, bytes.data(), bytes.size());
     if (wide != wxCONV_FAILED)
         return wxString::FromUTF8(bytes.data(), bytes.size());
+    return FromCp1252(bytes);
+}
 
+wxString FromCp1252(const std::string& bytes)
+{
     wxString text;
     text.reserve(bytes.size());
     for (unsigned char b : bytes)

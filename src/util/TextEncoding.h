@@ -16,6 +16,10 @@ bool HasUtf8Bom(const std::string& bytes);
 // UTF-8 when the bytes start with a BOM or are valid UTF-8, else code page 1252.
 wxString Decode(const std::string& bytes);
 
+// Code page 1252 only, one character per byte: for the device link, which
+// never carries UTF-8, whatever its bytes happen to look like.
+wxString FromCp1252(const std::string& bytes);
+
 // Whether every character of the text exists in code page 1252.
 bool FitsCp1252(const wxString& text);
 

@@ -275,11 +275,17 @@ bool wxMyString::GetNextToken(wxString& token, char sep, char quote, bool trim,
     const wxUniChar sepChar = FromByte(sep);
     const wxUniChar quoteChar = FromByte(quote);
     bool quoted = false;
+    // The text is consumed from `pos` on and cut off once at the end, and the
+    // next separator is searched again only when passed, so that a field of
+    // many quotes takes linear time.
+    size_t pos = 0;
+    size_t s = find(sepChar);
     for (;;) {
-        const size_t q = quote ? find(quoteChar) : npos;
-        const size_t s = find(sepChar);
+        const size_t q = quote ? find(quoteChar, pos) : npos;
+        if (s != npos && s < pos)
+            s = find(sepChar, pos);
         if (!quoted && s != npos && (q == npos || s < q)) {
-            token += substr(0, s);
+            token += substr(pos, s - pos);
             erase(0, s + 1);
             if (trim)
                 TrimBlanks(token);
@@ -289,18 +295,18 @@ bool wxMyString::GetNextToken(wxString& token, char sep, char quote, bool trim,
             break;
         if (wasQuoted)
             *wasQuoted = true;
-        token += substr(0, q);
-        erase(0, q + 1);
-        if (quoted && !empty() && (*this)[0] == quoteChar) {
+        token += substr(pos, q - pos);
+        pos = q + 1;
+        if (quoted && pos < length() && (*this)[pos] == quoteChar) {
             // A doubled quote inside quotes stands for one quote.
             token += quoteChar;
-            erase(0, 1);
+            ++pos;
         } else {
             quoted = !quoted;
         }
     }
     // No further separator, or an unmatched quote: the rest is one field.
-    token += *this;
+    token += substr(pos);
     clear();
     if (trim)
         TrimBlanks(token);

@@ -2,6 +2,7 @@
 
 #include "ShellFixture.h"
 #include "app/MyApp.h"
+#include "TestModalHook.h"
 #include "Unprivileged.h"
 
 #include <wx/frame.h>
@@ -56,6 +57,27 @@ TEST_F(LogTest, LinesAreStampedWithTheirLevelPrefix)
     wxGetApp().LogLine("");
     EXPECT_EQ(Messages(LogFile()), (std::vector<std::string>{"plain 1", "Error: it broke", "Warning: careful",
                                                              "50 %RH reached, %s %d %%", ""}));
+}
+
+TEST_F(LogTest, LevelPrefixesStayEnglishInGerman)
+{
+    AddCatalogue("de");
+    WriteSettings("[General]\nLanguage=de\n");
+    NIMBO_TEST_NO_DIALOG(StartFramework());
+    // Both catalogues are in use, the framework's and the program's.
+    ASSERT_EQ(wxGetTranslation("Error: "), "Fehler: ");
+    ASSERT_EQ(wxGetTranslation("Bestaetigung noetig"), wxString::FromUTF8("Bestätigung nötig"));
+
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "log");
+    auto* text = new wxTextCtrl(frame, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
+    wxGetApp().InstallLogTextCtrl(text);
+    wxLogError("it broke");
+    wxLogWarning("careful");
+    wxLogMessage("plain");
+    const std::vector<std::string> expected{"Error: it broke", "Warning: careful", "plain"};
+    EXPECT_EQ(Messages(LogFile()), expected);
+    EXPECT_EQ(Messages(text->GetValue().utf8_string()), expected);
+    delete frame;
 }
 
 TEST_F(LogTest, LinesAreAppendedToTheMonthsFile)

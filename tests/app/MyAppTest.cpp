@@ -6,9 +6,13 @@
 #include "app/SelComPortDlg.h"
 #include "WorkerSupport.h"
 
+#include <wx/filefn.h>
 #include <wx/frame.h>
+#include <wx/log.h>
 #include <wx/statusbr.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -165,6 +169,104 @@ TEST_F(MyAppTest, PressureAdjustmentOpensAfterTheFirstDeviceReadOnlyWithTheSwitc
         frame->Destroy();
         app.Yield();
     }
+}
+
+// The environment variable and working folder the start steps change,
+// restored when the test ends.
+class StartEnvironment
+{
+public:
+    explicit StartEnvironment(const wxString& home) : m_cwd(wxGetCwd())
+    {
+        if (const char* old = std::getenv("HOME"))
+            m_home = old;
+        ::setenv("HOME", home.utf8_str(), 1);
+    }
+    ~StartEnvironment()
+    {
+        ::setenv("HOME", m_home.c_str(), 1);
+        wxSetWorkingDirectory(m_cwd);
+    }
+
+private:
+    wxString m_cwd;
+    std::string m_home;
+};
+
+TEST_F(MyAppTest, WorkerStartsOnceOnTheFirstIdleEventAfterTheMainWindowIsShown)
+{
+    TempDir home;
+    const StartEnvironment environment(home.Path());
+    const wxString link = m_dir.File("tty");
+    const auto simulator = StartSimulator(link);
+    WriteSettings("[General]\nCOMPort=COM1\n[SerialDevices]\nCOM1=" + link.utf8_string() + "\n");
+    MyApp& app = wxGetApp();
+
+    NIMBO_TEST_NO_DIALOG({
+        app.ProcessIdle();
+        EXPECT_FALSE(app.IsWorkerStarted()) << "no worker before the start steps are done";
+
+        // The test main registered the image handlers already; the start
+        // steps' second registration is only debug news.
+        const wxLogLevel level = wxLog::GetLogLevel();
+        wxLog::SetLogLevel(wxLOG_Info);
+        const bool started = app.MyApp::OnInit();
+        wxLog::SetLogLevel(level);
+        ASSERT_TRUE(started);
+        wxWindow* main = app.GetTopWindow();
+        ASSERT_NE(main, nullptr);
+        EXPECT_TRUE(main->IsShown());
+        EXPECT_EQ(app.GetWorker(), nullptr) << "the start steps leave the worker to the first idle event";
+
+        app.ProcessIdle();
+        NimboThread* worker = app.GetWorker();
+        ASSERT_NE(worker, nullptr);
+        EXPECT_TRUE(app.IsWorkerStarted());
+        ASSERT_TRUE(PumpUntil([&] { return simulator->Control("count 80") == "OK 1" && !app.IsDeviceReadPending(); }));
+        app.ProcessIdle();
+        EXPECT_EQ(app.GetWorker(), worker);
+        EXPECT_EQ(simulator->Control("count 70"), "OK 1") << "one worker, one device read";
+
+        // Without a worker the idle handler does not try again.
+        app.GetNimbo().StopWorker();
+        app.ProcessIdle();
+        EXPECT_EQ(app.GetWorker(), nullptr);
+
+        app.Shutdown();
+        main->Destroy();
+        app.Yield();
+    });
+}
+
+TEST_F(MyAppTest, ChosenPortGoesToTheRunningWorkerWhichClosesTheOldOne)
+{
+    const wxString first = m_dir.File("ttyFirst");
+    const wxString second = m_dir.File("ttySecond");
+    const auto simFirst = StartSimulator(first);
+    const auto simSecond = StartSimulator(second);
+    WriteSettings("[General]\nCOMPort=COM1\n[SerialDevices]\nCOM1=" + first.utf8_string() + "\nCOM2=" +
+                  second.utf8_string() + "\n");
+    MyApp& app = wxGetApp();
+    app.LoadSettings();
+    ASSERT_TRUE(app.GetNimbo().StartWorker(app.GetAppSettings(), *wxMyApp::GetUserSettings()));
+    ASSERT_TRUE(PumpUntil([&] { return simFirst->Control("count 80") == "OK 1" && !app.IsDeviceReadPending(); }));
+    const int firstOpen = OpenCount(first);
+    const int secondOpen = OpenCount(second);
+    ASSERT_GT(firstOpen, 0);
+    ASSERT_GE(secondOpen, 0);
+
+    wxTEST_DIALOG(EXPECT_TRUE(app.ChooseComPort(true)), ComPortChoice(2));
+    EXPECT_EQ(app.GetComPort(), "COM2");
+    // The reconnection reads the device on the new port.
+    ASSERT_TRUE(PumpUntil([&] { return simSecond->Control("count 80") == "OK 1"; }));
+    EXPECT_EQ(OpenCount(first), firstOpen - 1) << "the old port is closed";
+    EXPECT_EQ(OpenCount(second), secondOpen + 1);
+
+    simFirst->Control("frames clear");
+    ASSERT_TRUE(app.GetNimbo().RequestHumidity());
+    EXPECT_TRUE(PumpUntil([&] { return simSecond->Control("count 41") == "OK 1"; }));
+    EXPECT_EQ(simFirst->Control("count"), "OK 0") << "nothing goes to the old port any more";
+    app.GetNimbo().StopWorker();
 }
 
 TEST(MyAppYieldTest, NestedYieldReturnsAtOnceWithoutProcessingEvents)

@@ -7,6 +7,7 @@
 #include "WorkerSupport.h"
 
 #include <wx/checkbox.h>
+#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
 namespace {
@@ -68,6 +69,19 @@ private:
     int m_button;
 };
 
+// The refusal of a number: an error box, confirmed with OK.
+class ErrorBox : public wxExpectModalBase<wxMessageDialog, ErrorBox>
+{
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override
+    {
+        EXPECT_EQ(dlg->GetCaption(), "Fehler");
+        EXPECT_EQ(dlg->GetMessage(), "Bitte eine gueltige COM Port Nummer eingeben!");
+        EXPECT_NE(dlg->GetMessageDialogStyle() & wxICON_ERROR, 0);
+        return wxID_OK;
+    }
+};
+
 class SelComPortDlgTest : public ShellFixture
 {
 };
@@ -113,21 +127,33 @@ TEST_F(SelComPortDlgTest, CancelChangesNothing)
     EXPECT_EQ(app.GetComPort(), "COM2");
 }
 
-TEST_F(SelComPortDlgTest, NumbersOutsideThePortRangeAreRefused)
+TEST_F(SelComPortDlgTest, StoredPortIsKeptWhenConfirmed)
 {
-    for (const char* typed : {"0", "257", "-3", "abc", ""}) {
+    for (const char* number : {"1", "256", "300", "1000"}) {
+        WriteSettings(std::string("[General]\nCOMPort=COM") + number + "\n");
+        MyApp& app = wxGetApp();
+        app.LoadSettings();
+        wxTEST_DIALOG(EXPECT_TRUE(app.ChooseComPort(false)), ComPortAnswer(number, number, false, wxID_OK));
+        EXPECT_EQ(app.GetComPort(), wxString("COM") + number);
+    }
+}
+
+TEST_F(SelComPortDlgTest, NumbersWithoutAPortAreRefusedWithAMessage)
+{
+    for (const char* typed : {"0", "-3", "abc", "", "2147483648"}) {
         SelComPortDlg dialog(nullptr, 1);
         dialog.TransferDataToWindow();
         NumberField(&dialog)->ChangeValue(typed);
         // What OK does: the dialog stays open.
-        EXPECT_FALSE(dialog.Validate() && dialog.TransferDataFromWindow()) << typed;
+        wxTEST_DIALOG(EXPECT_FALSE(dialog.Validate() && dialog.TransferDataFromWindow()) << typed, ErrorBox());
         EXPECT_EQ(dialog.GetPortNumber(), 1) << typed;
     }
-    for (const char* typed : {"1", "256"}) {
+    // Every number from 1 names a device (/dev/ttyS<n-1> or a mapped one).
+    for (const char* typed : {"1", "256", "257", "300", "2147483647"}) {
         SelComPortDlg dialog(nullptr, 1);
         dialog.TransferDataToWindow();
         NumberField(&dialog)->ChangeValue(typed);
-        EXPECT_TRUE(dialog.Validate() && dialog.TransferDataFromWindow()) << typed;
+        NIMBO_TEST_NO_DIALOG(EXPECT_TRUE(dialog.Validate() && dialog.TransferDataFromWindow()) << typed);
         EXPECT_EQ(dialog.GetPortNumber(), wxAtoi(typed));
     }
 }

@@ -4,6 +4,10 @@
 #include "base/wxMyINIConfig.h"
 
 #include <wx/datetime.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/log.h>
 
 namespace {
 
@@ -28,8 +32,14 @@ void ShellFixture::SetUp()
 
 void ShellFixture::TearDown()
 {
+    // Lines other threads logged are still buffered; they belong to this folder.
+    wxLog::FlushActive();
     delete wxConfigBase::Set(nullptr);
     wxMyApp::SetProgramDir(wxString());
+    if (!m_workingDir.empty()) {
+        wxSetWorkingDirectory(m_workingDir);
+        wxMyApp::SetAppBaseName(wxString());
+    }
 }
 
 void ShellFixture::WriteSettings(const std::string& ini)
@@ -47,4 +57,26 @@ std::string ShellFixture::SettingsOnDisk() const
 std::string ShellFixture::LogFile() const
 {
     return ReadBytes(m_dir.File(wxDateTime::Now().Format("!Log-%Y-%m.txt")));
+}
+
+void ShellFixture::AddCatalogue(const wxString& language) const
+{
+    const wxString folder = m_dir.File("lang/" + language);
+    ASSERT_TRUE(wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    ASSERT_TRUE(wxCopyFile(NIMBO_STAGE_DIR "/lang/" + language + "/nimbocal.mo", folder + "/nimbocal.mo"));
+}
+
+void ShellFixture::StartFramework()
+{
+    m_workingDir = wxGetCwd();
+    wxMyApp& app = *wxMyApp::Current();
+    app.SetAppName("NimboCal");
+    wxMyApp::SetAppBaseName("NimboCal");
+    delete wxConfigBase::Set(nullptr);
+    // The framework makes its default target on first use.
+    delete wxLog::SetActiveTarget(nullptr);
+    // The start adds the icon handler that the test main has added already.
+    if (wxImageHandler* icons = wxImage::FindHandler(wxBITMAP_TYPE_ICO))
+        wxImage::RemoveHandler(icons->GetName());
+    app.wxMyApp::OnInit();
 }

@@ -18,6 +18,16 @@ protected:
     std::string SettingsOnDisk() const;
     // The current month's log file.
     std::string LogFile() const;
+    // Puts the built catalogue of a language into the program folder's "lang".
+    void AddCatalogue(const wxString& language) const;
+    // The framework's part of the program's start (wxMyApp::OnInit) on the
+    // fixture's folder, named as the program is and with the framework's
+    // default log target, as before any start step ran. Once per test: the
+    // application's locale is initialised once.
+    void StartFramework();
 
     TempDir m_dir;
+
+private:
+    wxString m_workingDir;
 };

@@ -25,7 +25,7 @@ TEST_P(ClockLagTest, QuestionOnlyWhenMoreThan30WholeSecondsBehind)
     info.autoPresent = c.autoPresent;
     info.autoClock = wxDateTime(5, wxDateTime::Mar, 2024, 14, 7, 9);
     info.autoClockReadAt = info.autoClock + wxTimeSpan::Milliseconds(c.lagMs);
-    EXPECT_EQ(info.ClockBehindMoreThan(30), c.behind);
+    EXPECT_EQ(info.ClockWantsSetting(30), c.behind);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -38,13 +38,42 @@ INSTANTIATE_TEST_SUITE_P(
                     LagCase{"UnitAbsent", false, 40000, false}),
     [](const testing::TestParamInfo<LagCase>& info) { return std::string(info.param.name); });
 
-TEST(DeviceInfo, ClockCheckNeedsBothTimes)
+// Which of the two clock times a device read left valid.
+struct ReadingCase
 {
+    const char* name;
+    bool autoPresent;
+    bool clockValid;
+    bool readAtValid;
+    bool lost;
+    bool wantsSetting;
+};
+
+class ClockReadingTest : public testing::TestWithParam<ReadingCase>
+{
+};
+
+TEST_P(ClockReadingTest, ALostClockWantsSettingAClockNotReadDoesNot)
+{
+    const ReadingCase& c = GetParam();
     DeviceInfo info;
-    info.autoPresent = true;
-    info.autoClockReadAt = wxDateTime::Now();
-    EXPECT_FALSE(info.ClockBehindMoreThan(30));
+    info.autoPresent = c.autoPresent;
+    if (c.clockValid)
+        info.autoClock = wxDateTime(5, wxDateTime::Mar, 2024, 14, 7, 9);
+    if (c.readAtValid)
+        info.autoClockReadAt = wxDateTime(5, wxDateTime::Mar, 2024, 15, 7, 9);
+    EXPECT_EQ(info.ClockLost(), c.lost);
+    EXPECT_EQ(info.ClockWantsSetting(30), c.wantsSetting);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClockReadingTest,
+    testing::Values(ReadingCase{"AnsweredNoDate", true, false, true, true, true},
+                    ReadingCase{"AnsweredNoDateUnitAbsent", false, false, true, true, false},
+                    ReadingCase{"NotRead", true, false, false, false, false},
+                    ReadingCase{"ClockWithoutReadTime", true, true, false, false, false},
+                    ReadingCase{"BothTimes", true, true, true, false, true}),
+    [](const testing::TestParamInfo<ReadingCase>& info) { return std::string(info.param.name); });
 
 TEST(DeviceInfo, LagIsFormattedInDaysHoursMinutesSeconds)
 {

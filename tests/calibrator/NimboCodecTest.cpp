@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -21,6 +22,40 @@ TEST(NimboCodec, FloatIsSinglePrecisionLittleEndian)
     EXPECT_DOUBLE_EQ(NimboCodec::GetFloat(out), -121.0);
     NimboCodec::PutFloat(out, 23.45);
     EXPECT_FLOAT_EQ(static_cast<float>(NimboCodec::GetFloat(out)), 23.45f);
+}
+
+struct TextCase {
+    const char* name;
+    std::vector<unsigned char> bytes;
+    const char* utf8; // the text expected
+};
+
+// The link is code page 1252 only: bytes that would form UTF-8 are still
+// one character each, and a UTF-8 BOM is three characters, not a marker.
+TEST(NimboCodec, TextIsCodePage1252UpToItsTerminator)
+{
+    const TextCase cases[] = {
+        {"Ascii", {'N', 'C', '-', '1'}, "NC-1"},
+        {"StopsAtZero", {'A', 0x00, 'B'}, "A"},
+        {"Empty", {}, ""},
+        {"LooksLikeUtf8", {0xC3, 0xA9}, "Ã©"},
+        {"LooksLikeUtf8Bom", {0xEF, 0xBB, 0xBF, 'X'}, "ï»¿X"},
+        {"DegreeAndUmlaut", {0xB0, 'C', ' ', 0xFC}, "°C ü"},
+        {"Euro", {0x80}, "€"},
+        {"UndefinedByte", {0x81}, "\xC2\x81"},
+    };
+    for (const TextCase& c : cases) {
+        const wxString text = NimboCodec::GetText(c.bytes.data(), static_cast<int>(c.bytes.size()));
+        EXPECT_EQ(text.utf8_string(), c.utf8) << c.name;
+    }
+}
+
+TEST(NimboCodec, TextEndsAtTheGivenCount)
+{
+    const unsigned char bytes[] = {'A', 'B', 'C', 0x00};
+    EXPECT_EQ(NimboCodec::GetText(bytes, 2), "AB");
+    EXPECT_EQ(NimboCodec::GetText(bytes, 0), "");
+    EXPECT_EQ(NimboCodec::GetText(bytes, -1), "");
 }
 
 TEST(NimboCodec, ClockEncodesLocalTimeWithSundayAsOne)

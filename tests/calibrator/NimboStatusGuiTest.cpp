@@ -96,16 +96,17 @@ protected:
         window->Destroy();
     }
 
-    // Starts with the unit's clock off by skewS seconds and waits for the
-    // device read and whatever it posts.
-    void StartWithSkew(int skewS)
+    // Starts with the unit's clock set by a control command (skew or
+    // deadclock) and waits for the device read and whatever it posts.
+    void StartWithClock(const std::string& control)
     {
         StartSimulator();
-        ASSERT_EQ(sim->Control("skew " + std::to_string(skewS)), "OK");
+        ASSERT_EQ(sim->Control(control), "OK");
         StartWorker();
         ASSERT_TRUE(WaitForDeviceRead());
         ASSERT_TRUE(Barrier());
     }
+    void StartWithSkew(int skewS) { StartWithClock("skew " + std::to_string(skewS)); }
 
     MainWindow* window = nullptr;
 };
@@ -141,6 +142,37 @@ TEST_F(NimboStatusGuiTest, NoLeavesTheUnitClockAlone)
     EXPECT_EQ(shown.count, 1);
     WithoutDialogs([&] { EXPECT_TRUE(Barrier()); });
     EXPECT_EQ(sim->Count(0x97), 0);
+}
+
+TEST_F(NimboStatusGuiTest, UnitClockThatLostItsTimeIsNoReadFailureAndIsOfferedToBeSet)
+{
+    ShownQuestion shown;
+    wxTEST_DIALOG(StartWithClock("deadclock"), ExpectQuestion(wxID_YES, shown));
+    EXPECT_EQ(shown.count, 1);
+    // No unit time to show, so no times and no difference either.
+    EXPECT_EQ(shown.message, "Auto-Nimbo-Uhrzeit weicht von Systemzeit ab, soll synchronisiert werden?\n\n"
+                             "Auto-Nimbo: \nSystemzeit: \n\nDifferenz: \n");
+    EXPECT_EQ(std::count(host.statuses.begin(), host.statuses.end(), Error(NimboJob::DeviceData)), 0);
+    EXPECT_EQ(sim->Count(0x80), 1) << "the message list is read";
+    EXPECT_EQ(sim->Count(0x90), 1);
+    DeviceInfo info = Info();
+    EXPECT_TRUE(info.ClockLost());
+    EXPECT_EQ(info.autoDevSerNr, "AN-24005");
+    const std::vector<std::string> log = host.Log();
+    EXPECT_NE(std::find(log.begin(), log.end(), "line: Auto-Nimbo clock holds no valid date (clock battery dead?)"),
+              log.end());
+
+    // Yes set the clock: the next read finds it running and asks nothing.
+    WithoutDialogs([&] {
+        ASSERT_TRUE(Barrier());
+        EXPECT_EQ(sim->Count(0x97), 1);
+        ASSERT_TRUE(nimbo.RequestDeviceData(0));
+        ASSERT_TRUE(WaitForDeviceRead());
+        ASSERT_TRUE(Barrier());
+    });
+    info = Info();
+    EXPECT_TRUE(info.HasClockReading());
+    EXPECT_FALSE(info.ClockWantsSetting(NimboStatus::kClockLagLimitS));
 }
 
 TEST_F(NimboStatusGuiTest, UnitClockAheadAsksNothing)

@@ -3,11 +3,14 @@
 #include "calibrator/NimboEvents.h"
 #include "calibrator/NimboJob.h"
 #include "calibrator/NimboThread.h"
+#include "calibrator/tNimboThreadNotifyData.h"
 
 #include <wx/app.h>
 
 #include <algorithm>
 #include <cfloat>
+#include <cstdint>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -30,7 +33,22 @@ std::vector<int> CodesOf(const DeviceInfo& info)
     return codes;
 }
 
-using NimboThreadTest = WorkerFixture;
+class NimboThreadTest : public WorkerFixture
+{
+protected:
+    // The first n statuses shown since the list was last cleared.
+    std::vector<std::string> FirstStatuses(size_t n) const
+    {
+        return {host.statuses.begin(), host.statuses.begin() + static_cast<long>(std::min(n, host.statuses.size()))};
+    }
+    // The result events, without those of the barrier's tolerance reads.
+    std::vector<wxEventType> ResultTypes() const
+    {
+        std::vector<wxEventType> types = recorder.Types();
+        std::erase(types, wxEVT_NIMBO_MONITOR_TOLERANCE);
+        return types;
+    }
+};
 
 TEST_F(NimboThreadTest, DeviceReadFillsTheRecordWithTheAutoUnit)
 {
@@ -291,7 +309,7 @@ void PrintTo(const TableCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class HumCalTableTest : public WorkerFixture, public testing::WithParamInterface<TableCase>
+class HumCalTableTest : public NimboThreadTest, public testing::WithParamInterface<TableCase>
 {
 };
 
@@ -301,14 +319,15 @@ TEST_P(HumCalTableTest, ResetsTheSetThenWritesTheTriples)
     Start({"--no-auto", "--table-size", "2"});
     ASSERT_TRUE(WaitForDeviceRead());
     sim->ClearFrames();
+    host.statuses.clear();
     ASSERT_TRUE(nimbo.RequestWriteHumCalTable(c.text));
     ASSERT_TRUE(Barrier());
     const std::vector<int> commands = sim->Commands();
     ASSERT_FALSE(commands.empty());
     EXPECT_EQ(commands[0], 0x78) << "the customer set is active";
     EXPECT_EQ(sim->Count(0x62), c.points);
-    EXPECT_TRUE(Contains(host.statuses, c.ok ? "" : Error(NimboJob::WriteHumCalTable)));
-    EXPECT_EQ(host.statuses[host.statuses.size() - 3], c.ok ? "" : Error(NimboJob::WriteHumCalTable));
+    EXPECT_EQ(FirstStatuses(2), (std::vector<std::string>{Progress(NimboJob::WriteHumCalTable),
+                                                           c.ok ? "" : Error(NimboJob::WriteHumCalTable)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -318,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TableCase{"IncompleteTripleIsNotWritten", "10;10.5;10;50;50.2", false, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(NimboThreadTest, AnalogCalibrationModeIsKeptWhenItsReadFails)
+TEST_F(NimboThreadTest, FailedAnalogCalibrationModeReadReachesNoSubscriber)
 {
     Start({"--no-auto"});
     ASSERT_TRUE(WaitForDeviceRead());
@@ -334,11 +353,13 @@ TEST_F(NimboThreadTest, AnalogCalibrationModeIsKeptWhenItsReadFails)
     EXPECT_EQ(sim->Frames(0x6F), (std::vector<std::string>{"6F010171", "6F010070"}));
 
     ASSERT_EQ(sim->Control("fault nak FD cmd=6E"), "OK");
+    host.statuses.clear();
     ASSERT_TRUE(nimbo.RequestAnalogCalMode());
-    ASSERT_TRUE(Pump([&] { return recorder.entries.size() == 3; }));
-    EXPECT_EQ(recorder.entries[2].type, wxEVT_NIMBO_ANALOG_CAL_MODE);
-    EXPECT_FALSE(Info().analogCalMode);
-    EXPECT_EQ(host.statuses.back(), Error(NimboJob::AnalogCalMode));
+    ASSERT_TRUE(Barrier());
+    // The window would ask its toggle question from a mode nobody read.
+    EXPECT_EQ(ResultTypes(), (std::vector<wxEventType>{wxEVT_NIMBO_ANALOG_CAL_MODE, wxEVT_NIMBO_ANALOG_CAL_MODE}));
+    EXPECT_EQ(FirstStatuses(2),
+              (std::vector<std::string>{Progress(NimboJob::AnalogCalMode), Error(NimboJob::AnalogCalMode)}));
 }
 
 TEST_F(NimboThreadTest, PressureAdjustmentLogsOldAndNewPressures)
@@ -354,6 +375,177 @@ TEST_F(NimboThreadTest, PressureAdjustmentLogsOldAndNewPressures)
                          "info: Drucktransmitter-Abgleich (autom.): P1=1013.75;P2=1013.25 --> P1=1013.25;P2=1013.25"));
 }
 
+struct AdjustCase
+{
+    const char* name;
+    const char* fault; // for the adjustment command, or empty
+    std::vector<int> commands;
+    int ok;
+    const char* status;
+};
+
+void PrintTo(const AdjustCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PressureAdjustTest : public NimboThreadTest, public testing::WithParamInterface<AdjustCase>
+{
+};
+
+TEST_P(PressureAdjustTest, PressuresAreReadAgainWhateverTheAdjustmentAnswered)
+{
+    const AdjustCase& c = GetParam();
+    Start({"--no-auto"});
+    ASSERT_TRUE(WaitForDeviceRead());
+    if (*c.fault) {
+        ASSERT_EQ(sim->Control(std::string("fault ") + c.fault), "OK");
+    }
+    sim->ClearFrames();
+    host.statuses.clear();
+    ASSERT_TRUE(nimbo.RequestPressureAdjust());
+    ASSERT_TRUE(Barrier());
+
+    std::vector<int> commands = sim->Commands();
+    std::erase(commands, 0x48);
+    EXPECT_EQ(commands, c.commands);
+    ASSERT_EQ(ResultTypes(), std::vector<wxEventType>{wxEVT_NIMBO_PRESSURE_ADJUST});
+    EXPECT_EQ(recorder.entries[0].value, c.ok);
+    EXPECT_EQ(recorder.entries[0].text, c.status);
+    EXPECT_EQ(FirstStatuses(2), (std::vector<std::string>{Progress(NimboJob::PressureAdjust),
+                                                           c.ok ? "" : Error(NimboJob::PressureAdjust)}));
+    // The simulator trims P1 to P2 whatever it answers; the record starts
+    // without pressures, so only a read fills them.
+    const DeviceInfo info = Info();
+    EXPECT_NEAR(info.pressureP1, 1013.25, 0.01);
+    EXPECT_NEAR(info.pressureP2, 1013.25, 0.01);
+    const std::vector<std::string> log = host.Log();
+    EXPECT_EQ(std::any_of(log.begin(), log.end(),
+                          [](const std::string& line) { return line.starts_with("info: Drucktransmitter-Abgleich"); }),
+              c.ok == 1)
+        << "only a full success is logged";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, PressureAdjustTest,
+    testing::Values(AdjustCase{"Accepted", "", {0x79, 0x4A, 0x4B}, 1, "0"},
+                    AdjustCase{"Refused", "nak FD cmd=79", {0x79, 0x4A, 0x4B}, 0, "253"},
+                    AdjustCase{"Unanswered", "drop cmd=79 times=always", {0x79, 0x79, 0x79, 0x79, 0x4A, 0x4B}, 0,
+                               "0"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// One job of the window's menu or a calibration dialog against the simulator.
+struct JobCase
+{
+    const char* name;
+    std::vector<std::string> simOptions;
+    // A control command that prepares the simulator, or empty.
+    std::string prepare;
+    int kind;
+    std::function<bool(NimboThread&)> request;
+    // The job's own frames, before any device read it queues.
+    std::vector<std::string> wire;
+    bool ok;
+    std::vector<wxEventType> events;
+    bool readsDeviceAfter;
+    std::function<void(const DeviceInfo&, const std::string& simState)> check;
+};
+
+void PrintTo(const JobCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+bool HasField(const std::string& state, const std::string& field)
+{
+    return (" " + state + " ").find(" " + field + " ") != std::string::npos;
+}
+
+std::vector<JobCase> JobCases()
+{
+    using Info = const DeviceInfo&;
+    using State = const std::string&;
+    return {
+        {"CustomerCal", {"--no-auto", "--factory"}, "", NimboJob::CustomerCal,
+         [](NimboThread& w) { return w.RequestCustomerCal(); }, {"530053"}, true, {}, true,
+         [](Info info, State) { EXPECT_FALSE(info.calMode); }},
+        {"FactoryCal", {"--no-auto"}, "", NimboJob::FactoryCal, [](NimboThread& w) { return w.RequestFactoryCal(); },
+         {"520052"}, true, {}, true, [](Info info, State) { EXPECT_TRUE(info.calMode); }},
+        {"FactoryCalRefusedByReplacementElectronics", {"--no-auto", "--serial="}, "", NimboJob::FactoryCal,
+         [](NimboThread& w) { return w.RequestFactoryCal(); }, {"520052"}, false, {}, true,
+         [](Info info, State) { EXPECT_FALSE(info.calMode); }},
+        {"ResetHumidityCalCustomer", {"--no-auto"}, "table customer 10;10.5;10;100;100;100",
+         NimboJob::ResetHumidityCal, [](NimboThread& w) { return w.RequestResetHumidityCal(); }, {"780078"}, true,
+         {}, true, [](Info info, State state) {
+             EXPECT_TRUE(info.humCalTable.empty());
+             EXPECT_TRUE(HasField(state, "customer.table=-"));
+         }},
+        {"ResetHumidityCalFactory", {"--no-auto", "--factory"}, "", NimboJob::ResetHumidityCal,
+         [](NimboThread& w) { return w.RequestResetHumidityCal(); }, {"770077"}, true, {}, true,
+         [](Info info, State) { EXPECT_TRUE(info.humCalTable.empty()); }},
+        {"FactoryReset", {"--no-auto", "--fahrenheit"}, "", NimboJob::FactoryReset,
+         [](NimboThread& w) { return w.RequestFactoryReset(); }, {"580058"}, true, {}, true,
+         [](Info info, State) {
+             EXPECT_TRUE(info.tempUnitC);
+             EXPECT_FALSE(info.baseCalDone);
+         }},
+        {"RefTemperature", {"--no-auto"}, "temperature 21.5", NimboJob::RefTemperature,
+         [](NimboThread& w) { return w.RequestRefTemperature(); }, {"4F02030054"}, true,
+         {wxEVT_NIMBO_REF_TEMPERATURE}, false, [](Info info, State) { EXPECT_NEAR(info.refTemperature, 21.5, 0.01); }},
+        {"WriteRefTemperature", {"--no-auto"}, "", NimboJob::WriteRefTemperature,
+         [](NimboThread& w) { return w.RequestWriteRefTemperature(24.5); }, {"6505010000C44170"}, true, {}, false,
+         [](Info, State state) { EXPECT_TRUE(HasField(state, "customer.offsT=1.500")) << state; }},
+        {"WriteMonitorSetpoint", {"--no-auto"}, "", NimboJob::WriteMonitorSetpoint,
+         [](NimboThread& w) { return w.RequestWriteMonitorSetpoint(80.0, 2); }, {"6606010000A0420251"}, true, {},
+         false, [](Info, State state) { EXPECT_TRUE(HasField(state, "customer.monitor=30.000,80.000")) << state; }},
+        {"ModeRange", {"--no-auto"}, "", NimboJob::ModeRange, [](NimboThread& w) { return w.RequestModeRange(3, 2); },
+         {"6801026B", "6701046C"}, true, {}, false, [](Info info, State state) {
+             EXPECT_TRUE(info.modeRangeSupported);
+             EXPECT_TRUE(HasField(state, "switch=2,4")) << state;
+         }},
+        {"ModeRangeWithoutTheCommands", {"--no-auto", "--no-mode-range"}, "", NimboJob::ModeRange,
+         [](NimboThread& w) { return w.RequestModeRange(3, 2); }, {}, true, {}, false,
+         [](Info info, State) { EXPECT_FALSE(info.modeRangeSupported); }},
+    };
+}
+
+class JobTest : public NimboThreadTest, public testing::WithParamInterface<JobCase>
+{
+};
+
+TEST_P(JobTest, SendsItsCommandsReportsAndLeavesTheRecord)
+{
+    const JobCase& c = GetParam();
+    Start(c.simOptions);
+    ASSERT_TRUE(WaitForDeviceRead());
+    if (!c.prepare.empty()) {
+        ASSERT_EQ(sim->Control(c.prepare), "OK");
+    }
+    sim->ClearFrames();
+    recorder.entries.clear();
+    host.statuses.clear();
+    ASSERT_TRUE(c.request(*nimbo.GetWorker()));
+    // A device read the job queues runs behind the first barrier.
+    ASSERT_TRUE(Barrier());
+    ASSERT_TRUE(Barrier());
+
+    std::vector<std::string> wire;
+    for (const std::string& frame : sim->Frames()) {
+        if (frame.starts_with("70") || frame.starts_with("48"))
+            break;
+        wire.push_back(frame);
+    }
+    EXPECT_EQ(wire, c.wire);
+    EXPECT_EQ(FirstStatuses(2), (std::vector<std::string>{Progress(c.kind), c.ok ? "" : Error(c.kind)}));
+    EXPECT_EQ(ResultTypes(), c.events);
+    EXPECT_EQ(sim->Count(0x70), c.readsDeviceAfter ? 1 : 0);
+    const std::string state = sim->Control("state");
+    c.check(Info(), state);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, JobTest, testing::ValuesIn(JobCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(NimboThreadTest, DisconnectedPortSkipsJobsAndOnlyTheDeviceReadReports)
 {
     // COM8 names the device the simulator creates later, as when an adapter is plugged in.
@@ -366,7 +558,8 @@ TEST_F(NimboThreadTest, DisconnectedPortSkipsJobsAndOnlyTheDeviceReadReports)
     ASSERT_TRUE(nimbo.RequestHumidity());
     ASSERT_TRUE(nimbo.RequestDeviceData(0));
     ASSERT_TRUE(WaitForDeviceRead());
-    EXPECT_EQ(host.statuses, (std::vector<std::string>{Progress(NimboJob::DeviceData),
+    EXPECT_EQ(host.statuses, (std::vector<std::string>{"FEHLER bei NimboCal-Initialisierung!",
+                                                        Progress(NimboJob::DeviceData),
                                                         Error(NimboJob::DeviceData)}));
     EXPECT_TRUE(recorder.entries.empty());
     EXPECT_TRUE(Info().devType.empty());
@@ -419,6 +612,50 @@ TEST_F(NimboThreadTest, ANotificationLeftByAStoppedWorkerIsDropped)
     EXPECT_TRUE(host.statuses.empty());
     EXPECT_TRUE(recorder.entries.empty());
 }
+
+struct StaleCase
+{
+    const char* name;
+    // Whether the record names the running worker (idle, so not waiting).
+    bool fromWorker;
+};
+
+void PrintTo(const StaleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StaleRecordTest : public NimboThreadTest, public testing::WithParamInterface<StaleCase>
+{
+};
+
+TEST_P(StaleRecordTest, ARecordNoWaitingWorkerPostedIsNotRead)
+{
+    Start({"--no-auto"});
+    ASSERT_TRUE(WaitForDeviceRead());
+    ASSERT_TRUE(Barrier());
+    NimboThread* worker = nimbo.GetWorker();
+    // The last acknowledgement may not have reached the worker yet.
+    ASSERT_TRUE(Pump([&] { return !worker->IsWaiting(); }));
+    host.statuses.clear();
+
+    tNimboThreadNotifyData data(tNimboThreadNotifyData::Status, true, nullptr, 0);
+    data.message = "stale";
+    wxNotifyEvent event(wxEVT_NIMBO_THREAD_NOTIFY, wxID_ANY);
+    event.SetEventObject(&data);
+    const wxMyThread* poster = GetParam().fromWorker ? worker : nullptr;
+    event.SetExtraLong(static_cast<long>(reinterpret_cast<std::intptr_t>(poster)));
+    nimbo.ProcessEvent(event);
+    EXPECT_TRUE(host.statuses.empty());
+
+    // The worker goes on as before.
+    ASSERT_TRUE(Barrier());
+    EXPECT_EQ(FirstStatuses(2), (std::vector<std::string>{Progress(NimboJob::MonitorTolerance), ""}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Posters, StaleRecordTest,
+                         testing::Values(StaleCase{"NoThread", false}, StaleCase{"WorkerNotWaiting", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NimboThreadTest, NotificationsAreIgnoredWhileClosingDown)
 {

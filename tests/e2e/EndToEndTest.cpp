@@ -159,6 +159,51 @@ TEST_F(EndToEndTest, DeviceIsReadAtStartAndItsSetPointReleasedAtClose)
     }
 }
 
+// Presses a key in the window with this title on the test's display; false
+// when there is no such window (yet).
+bool PressKeyIn(const std::string& title, const std::string& key, const ProgramFolder& folder)
+{
+    Process press("/usr/bin/xdotool", {"search", "--name", title, "windowfocus", "--sync", "key", key}, folder.Home(),
+                  folder.File("xdotool.txt"));
+    int exitCode = -1;
+    return press.WaitForExit(kEndMs, exitCode) && exitCode == 0;
+}
+
+TEST_F(EndToEndTest, AutomaticPressureAdjustmentOpensByItselfAndEndsTheProgram)
+{
+    const wxString link = m_folder.File("ttyNimbo");
+    const wxString trace = m_folder.File("trace.txt");
+    Process simulator(wxString(NIMBO_STAGE_DIR "/nimbosim"),
+                      {"--link", link.utf8_string(), "--trace", trace.utf8_string(), "--no-auto"}, m_folder.Home(),
+                      m_folder.File("sim.txt"));
+    ASSERT_TRUE(WaitUntil(kStartMs, [&] { return wxFileName::Exists(link, wxFILE_EXISTS_SYMLINK); }));
+    m_folder.WriteSettings(kSettings + "[SerialDevices]\nCOM1=" + link.utf8_string() + "\n");
+
+    Process program = Start({"-p"});
+    // The adjustment dialog reads the pressures as soon as it is open.
+    ASSERT_TRUE(WaitUntil(kStartMs, [&] { return Contains(ReadBytes(trace), "ReadPressureP2"); })) << m_folder.Log();
+    EXPECT_FALSE(Contains(ReadBytes(trace), "AdjustPressureTransmitter")) << "not before the operator saves";
+    // Enter presses "&Speichern" once the first pressure has enabled it.
+    ASSERT_TRUE(WaitUntil(kStartMs, [&] {
+        PressKeyIn("Drucktransmitter-Abgleich", "Return", m_folder);
+        return Contains(ReadBytes(trace), "AdjustPressureTransmitter");
+    })) << ReadBytes(m_folder.File("xdotool.txt"));
+
+    int exitCode = -1;
+    ASSERT_TRUE(program.WaitForExit(kEndMs, exitCode)) << m_folder.Log();
+    EXPECT_EQ(exitCode, 0);
+    const std::vector<std::string> messages = Messages(m_folder.Log());
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), "Application shut down...");
+    EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [](const std::string& m) {
+        return m.starts_with("Drucktransmitter-Abgleich (autom.): P1=");
+    })) << m_folder.Log();
+    EXPECT_EQ(Count(ReadBytes(trace), "AdjustPressureTransmitter"), 1u);
+    EXPECT_FALSE(Contains(ReadBytes(m_folder.File("output.txt")), "Gtk-")) << ReadBytes(m_folder.File("output.txt"));
+    simulator.Signal(SIGTERM);
+    ASSERT_TRUE(simulator.WaitForExit(kEndMs, exitCode));
+}
+
 TEST_F(EndToEndTest, SecondStartEndsAtOnceAndSilently)
 {
     m_folder.WriteSettings(SettingsWithoutDevice(m_folder));

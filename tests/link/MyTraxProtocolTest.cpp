@@ -128,10 +128,11 @@ TEST_F(MyTraxProtocolTest, NoAnswerSendsFourIdenticalFramesAbout500msApart)
         if (i > 0) {
             const long gap = Ms(requests[i].at - requests[i - 1].at);
             EXPECT_GE(gap, 450) << "sending " << i;
-            EXPECT_LE(gap, 1500) << "sending " << i;
+            EXPECT_LT(gap, 950) << "sending " << i;
         }
     }
     EXPECT_GE(Ms(elapsed), 1990);
+    EXPECT_LT(Ms(elapsed), 2500);
     EXPECT_FALSE(peer.WaitForRequests(5, 700)) << "nothing is sent after the last time-out";
 }
 
@@ -187,6 +188,12 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"BadChecksumThenGoodFrame", {{{0, FromHex("5C 02 01 02 62") + kGood}}}, 500, 0, true, 1,
                    "01 02 "},
         AnswerCase{"OtherCommandIsDropped", {{{0, Frame(0x70, "07")}, {50, kGood}}}, 500, 0, true, 1, "01 02 "},
+        // The answer with two bytes lost; its last three bytes read as a frame
+        // of the same command, which must not pass for the answer.
+        AnswerCase{"TruncatedAnswerIsAskedAgain", {{{0, FromHex("5C 06 06 00 5C 00 5C")}}, {{0, kGood}}}, 500, 1,
+                   true, 2, "01 02 "},
+        AnswerCase{"NoiseBehindAnUnfinishedCandidateIsPassed", {{{0, FromHex("70 09 01") + kGood}}}, 500, 1,
+                   true, 1, "01 02 "},
         AnswerCase{"OnlyOtherCommands", {{{0, Frame(0x70, "07")}}}, 300, 1, false, 2, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -260,6 +267,41 @@ TEST(MyTraxProtocolFrameTest, ParseCopiesTheFrameAndConsumesOnlyWhenAsked)
     EXPECT_TRUE(protocol.ParseTraxFrame(true)) << "the frame stayed";
     EXPECT_FALSE(protocol.ParseTraxFrame(true)) << "the frame was consumed";
 }
+
+struct GapCase {
+    const char* name;
+    int gapMs; // < 0: the protocol's default
+    int pauseMs;
+    bool kept;
+};
+
+void PrintTo(const GapCase& c, std::ostream* os) { *os << c.name; }
+
+class TraxGapTest : public testing::TestWithParam<GapCase> {};
+
+// A pause between two chunks of more than the gap time-out (500 ms unless
+// set) drops the first chunk; the bounds tell 500 ms from half or double.
+TEST_P(TraxGapTest, PauseLongerThanTheGapDropsTheFirstChunk)
+{
+    const GapCase& c = GetParam();
+    MyTraxProtocol protocol;
+    protocol.SetAddressedMode(false);
+    if (c.gapMs >= 0)
+        protocol.SetRxGapTimeout(c.gapMs);
+    const std::string first = FromHex("5C 02 01"), second = FromHex("02 61");
+    protocol.OnReceive(reinterpret_cast<const unsigned char*>(first.data()), static_cast<int>(first.size()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(c.pauseMs));
+    protocol.OnReceive(reinterpret_cast<const unsigned char*>(second.data()), static_cast<int>(second.size()));
+    EXPECT_EQ(protocol.IsValidFrame(), c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pauses, TraxGapTest,
+                         testing::Values(GapCase{"DefaultKeepsAfter250ms", -1, 250, true},
+                                         GapCase{"DefaultDropsAfter750ms", -1, 750, false},
+                                         GapCase{"SetKeepsAfter250ms", 500, 250, true},
+                                         GapCase{"SetDropsAfter750ms", 500, 750, false},
+                                         GapCase{"OffKeepsAfter750ms", 0, 750, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MyTraxProtocolFrameTest, ClearEmptiesTheRing)
 {

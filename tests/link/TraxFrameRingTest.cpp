@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 namespace {
 
 using Bytes = std::vector<unsigned char>;
+using DeadlineCmd = std::optional<unsigned char>;
+constexpr DeadlineCmd kWaiting = std::nullopt;
 
 Bytes Hex(const std::string& text)
 {
@@ -73,7 +76,7 @@ TEST(TraxFrameRingTest, FrameAcrossTheEndOfTheRingIsFound)
     ring.Drop(TraxFrameRing::kCapacity - 2);
     const Bytes frame = MakeFrame(0x70, {0x01, 0x02});
     Append(ring, frame);
-    ASSERT_TRUE(ring.FindFrame(false, false));
+    ASSERT_TRUE(ring.FindFrame(false, kWaiting));
     EXPECT_EQ(ring.FrameLength(false), 5);
     EXPECT_EQ(Contents(ring), frame);
 }
@@ -82,7 +85,7 @@ struct ScanCase {
     const char* name;
     const char* bytes;
     bool addressed;
-    bool lookPast;
+    DeadlineCmd deadlineCmd;
     bool found;
     const char* left; // ring contents after the scan
 };
@@ -96,34 +99,40 @@ TEST_P(TraxFrameScanTest, FindsTheNextGoodFrame)
     const ScanCase& c = GetParam();
     TraxFrameRing ring;
     Append(ring, Hex(c.bytes));
-    EXPECT_EQ(ring.FindFrame(c.addressed, c.lookPast), c.found);
+    EXPECT_EQ(ring.FindFrame(c.addressed, c.deadlineCmd), c.found);
     EXPECT_EQ(Contents(ring), Hex(c.left));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TraxFrameScanTest,
     testing::Values(
-        ScanCase{"Empty", "", false, false, false, ""},
-        ScanCase{"TooShort", "5C 00", false, false, false, "5C 00"},
-        ScanCase{"NoData", "5C 00 5C", false, false, true, "5C 00 5C"},
-        ScanCase{"WithData", "70 02 01 02 75", false, false, true, "70 02 01 02 75"},
-        ScanCase{"SecondOfTwo", "5C 00 5C 70 02 01 02 75", false, false, true, "5C 00 5C 70 02 01 02 75"},
-        ScanCase{"PartialStays", "70 02 01", false, false, false, "70 02 01"},
+        ScanCase{"Empty", "", false, kWaiting, false, ""},
+        ScanCase{"TooShort", "5C 00", false, kWaiting, false, "5C 00"},
+        ScanCase{"NoData", "5C 00 5C", false, kWaiting, true, "5C 00 5C"},
+        ScanCase{"WithData", "70 02 01 02 75", false, kWaiting, true, "70 02 01 02 75"},
+        ScanCase{"SecondOfTwo", "5C 00 5C 70 02 01 02 75", false, kWaiting, true, "5C 00 5C 70 02 01 02 75"},
+        ScanCase{"PartialStays", "70 02 01", false, kWaiting, false, "70 02 01"},
         // Noise is skipped where every candidate it starts is complete ...
-        ScanCase{"GarbageSkipped", "07 01 02 AA BB 68", false, false, true, "01 02 AA BB 68"},
+        ScanCase{"GarbageSkipped", "07 01 02 AA BB 68", false, kWaiting, true, "01 02 AA BB 68"},
         // ... and where one is not, the search waits for its bytes: the byte
         // in front of a frame reads the frame's command as its length.
-        ScanCase{"GarbageWaits", "00 FF 5C 00 5C", false, false, false, "00 FF 5C 00 5C"},
-        ScanCase{"GarbageLookedPast", "00 FF 5C 00 5C", false, true, true, "5C 00 5C"},
+        ScanCase{"GarbageWaits", "00 FF 5C 00 5C", false, kWaiting, false, "00 FF 5C 00 5C"},
+        ScanCase{"GarbageLookedPast", "00 FF 5C 00 5C", false, 0x5C, true, "5C 00 5C"},
         // Complete candidates with a wrong sum go; an unfinished one stays.
-        ScanCase{"BadSumDropped", "70 02 01 02 76", false, false, false, "01 02 76"},
-        ScanCase{"BadSumThenWaits", "70 02 01 02 76 5C 00 5C", false, false, false, "02 76 5C 00 5C"},
-        ScanCase{"BadSumLookedPast", "70 02 01 02 76 5C 00 5C", false, true, true, "5C 00 5C"},
-        ScanCase{"TruncatedLookedPast", "70 05 01 02 5C 00 5C", false, true, true, "5C 00 5C"},
-        ScanCase{"LookPastKeepsUnfinished", "11 00 22 70 05 01 02", false, true, false, "00 22 70 05 01 02"},
-        ScanCase{"Addressed", "34 12 5C 00 A2", true, false, true, "34 12 5C 00 A2"},
-        ScanCase{"AddressedNeedsFive", "5C 00 5C", true, false, false, "5C 00 5C"},
-        ScanCase{"AddressedLookedPast", "FF 00 00 5C 00 5C", true, true, true, "00 00 5C 00 5C"}),
+        ScanCase{"BadSumDropped", "70 02 01 02 76", false, kWaiting, false, "01 02 76"},
+        ScanCase{"BadSumThenWaits", "70 02 01 02 76 5C 00 5C", false, kWaiting, false, "02 76 5C 00 5C"},
+        ScanCase{"BadSumLookedPast", "70 02 01 02 76 5C 00 5C", false, 0x5C, true, "5C 00 5C"},
+        ScanCase{"TruncatedLookedPast", "70 05 01 02 5C 00 5C", false, 0x5C, true, "5C 00 5C"},
+        ScanCase{"LookPastKeepsUnfinished", "11 00 22 70 05 01 02", false, 0x5C, false, "00 22 70 05 01 02"},
+        // A truncated answer to the request itself is never looked past: a
+        // run of its data that forms a frame of the same command is no answer.
+        ScanCase{"TruncatedAnswerStops", "5C 06 06 00 5C 00 5C", false, 0x5C, false, "5C 06 06 00 5C 00 5C"},
+        ScanCase{"TruncatedAnswerOfAnotherRequest", "5C 06 06 00 5C 00 5C", false, 0x70, true, "5C 00 5C"},
+        ScanCase{"Addressed", "34 12 5C 00 A2", true, kWaiting, true, "34 12 5C 00 A2"},
+        ScanCase{"AddressedNeedsFive", "5C 00 5C", true, kWaiting, false, "5C 00 5C"},
+        ScanCase{"AddressedLookedPast", "FF 00 00 5C 00 5C", true, 0x5C, true, "00 00 5C 00 5C"},
+        ScanCase{"AddressedTruncatedAnswerStops", "00 00 5C 07 06 00 00 00 5C 00 5C", true, 0x5C, false,
+                 "00 00 5C 07 06 00 00 00 5C 00 5C"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The scanner as the protocol uses it, written as plainly as possible on a
@@ -137,14 +146,14 @@ public:
         bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + std::min(room, chunk.size()));
     }
     // The frame at the head, or nothing; removes it and what lay before it.
-    bool Take(bool lookPast, Bytes& frame)
+    bool Take(DeadlineCmd deadlineCmd, Bytes& frame)
     {
         size_t firstUnfinished = bytes.size();
         for (size_t start = 0; start + 3 <= bytes.size(); ++start) {
             const size_t length = 3 + bytes[start + 1];
             if (start + length > bytes.size()) {
                 firstUnfinished = std::min(firstUnfinished, start);
-                if (lookPast)
+                if (deadlineCmd.has_value() && bytes[start] != deadlineCmd.value())
                     continue;
                 break;
             }
@@ -200,18 +209,20 @@ Stream RandomStream(std::mt19937& rng, size_t frames)
 
 // Feeds a stream in random chunks of up to 256 bytes (the receive thread's
 // buffer) and takes every frame after each chunk, as a waiting transaction
-// does; at the end it looks past unfinished candidates, as at a deadline.
+// does; at the end it looks past unfinished candidates, as at a deadline:
+// first of a request whose command is one of the bytes left, then of one
+// that none of them can answer, which looks past every unfinished candidate.
 // Returns the frames with their positions in the stream.
 std::vector<std::pair<size_t, Bytes>> Feed(const Stream& s, std::mt19937& rng, ReferenceRing& model)
 {
     TraxFrameRing ring;
     std::vector<std::pair<size_t, Bytes>> taken;
     size_t fed = 0;
-    auto takeAll = [&](bool lookPast) {
+    auto takeAll = [&](DeadlineCmd deadlineCmd) {
         for (;;) {
             Bytes expected;
-            const bool modelFound = model.Take(lookPast, expected);
-            const bool found = ring.FindFrame(false, lookPast);
+            const bool modelFound = model.Take(deadlineCmd, expected);
+            const bool found = ring.FindFrame(false, deadlineCmd);
             EXPECT_EQ(found, modelFound);
             if (!found || !modelFound)
                 break;
@@ -231,11 +242,17 @@ std::vector<std::pair<size_t, Bytes>> Feed(const Stream& s, std::mt19937& rng, R
         EXPECT_EQ(ring.Append(chunk.data(), static_cast<int>(n)), static_cast<int>(n)) << "the ring overflowed";
         model.Append(chunk);
         fed += n;
-        takeAll(false);
+        takeAll(kWaiting);
         if (testing::Test::HasFailure())
             break;
     }
-    takeAll(true);
+    takeAll(model.bytes.empty() ? 0 : model.bytes[rng() % model.bytes.size()]);
+    for (int cmd = 0; cmd < 256; ++cmd) {
+        if (std::find(model.bytes.begin(), model.bytes.end(), cmd) == model.bytes.end()) {
+            takeAll(static_cast<unsigned char>(cmd));
+            break;
+        }
+    }
     return taken;
 }
 

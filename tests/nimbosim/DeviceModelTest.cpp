@@ -265,6 +265,16 @@ TEST_F(DeviceModelTest, ClockKeepsTheTimeWrittenAndTheSkewSet)
     EXPECT_NEAR(double(std::mktime(&local)), double(expected), 1.0);
 }
 
+TEST_F(DeviceModelTest, DeadClockReadsZerosUntilItIsSet)
+{
+    Make();
+    model_->KillClock();
+    EXPECT_EQ(Ask(0x96), "06 00 00 00 00 00 00 00 00");
+    ASSERT_EQ(Ask(0x97, "09 07 0E 03 05 03 18"), "06 00");
+    const std::string read = Ask(0x96);
+    EXPECT_TRUE(read == "06 00 09 07 0E 03 05 03 18" || read == "06 00 0A 07 0E 03 05 03 18") << read;
+}
+
 TEST_F(DeviceModelTest, ReplacementElectronicsHasNoSerialAndNoFactoryCalibration)
 {
     DeviceModel::Config config;

@@ -1,9 +1,11 @@
 #pragma once
+#include "base/AppSettings.h"
 #include "base/wxMyApp.h"
 #include "calibrator/DeviceInfo.h"
 #include "calibrator/NimboEvents.h"
 #include "ui/MyFrame.h"
 #include "ui/MyFrameHost.h"
+#include "ui/calibration/CalibrationHost.h"
 
 #include "TempDir.h"
 #include "TestModalHook.h"
@@ -25,9 +27,10 @@ void ExpectNoDialog(Code code)
     code();
 }
 
-// The application side as the window sees it: a DeviceInfo, a worker that
-// only records the jobs handed to it, and checks of the lock discipline.
-class FakeFrameHost : public MyFrameHost
+// The application side as the window and its calibration dialogs see it: a
+// DeviceInfo, a worker that only records the jobs handed to it, and checks
+// of the lock discipline.
+class FakeFrameHost : public MyFrameHost, public CalibrationHost
 {
 public:
     DeviceInfo& LockDeviceInfo() override
@@ -67,6 +70,33 @@ public:
     void ChooseComPort() override { calls.push_back("ChooseComPort"); }
     void Shutdown() override { calls.push_back("Shutdown"); }
     int GetFontSize() const override { return fontSize; }
+    CalibrationHost& GetCalibrationHost() override { return *this; }
+
+    const AppSettings& GetAppSettings() const override { return settings; }
+    bool GetAutoPressureAdjust() const override { return autoPressureAdjust; }
+    void EndProgram() override { calls.push_back("EndProgram"); }
+    bool RequestResetHumidityCal() override { return Job("ResetHumidityCal"); }
+    bool RequestPressure() override { return Job("Pressure"); }
+    bool RequestHumidity() override { return Job("Humidity"); }
+    bool RequestTemperature() override { return Job("Temperature"); }
+    bool RequestMonitorTolerance() override { return Job("MonitorTolerance"); }
+    bool RequestWriteRefTemperature(double value) override
+    {
+        return Job(wxString::Format("WriteRefTemperature %g", value).utf8_string());
+    }
+    bool RequestWriteMonitorSetpoint(double value, int n) override
+    {
+        return Job(wxString::Format("WriteMonitorSetpoint %g %d", value, n).utf8_string());
+    }
+    bool RequestPressureAdjust() override { return Job("PressureAdjust"); }
+    bool RequestWriteHumCalTable(const wxString& text) override
+    {
+        return Job("WriteHumCalTable " + text.utf8_string());
+    }
+    bool RequestSetDac(int a, int b, double value) override
+    {
+        return Job(wxString::Format("SetDac %d %d %g", a, b, value).utf8_string());
+    }
 
     struct Subscription
     {
@@ -79,6 +109,8 @@ public:
     bool deviceReadPending = false;
     bool worker = true;
     int fontSize = 0;
+    AppSettings settings;
+    bool autoPressureAdjust = false;
     // Jobs handed to the worker, in order.
     std::vector<std::string> jobs;
     // Other calls into the application.

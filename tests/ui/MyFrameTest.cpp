@@ -187,13 +187,14 @@ TEST_F(MyFrameTest, AboutShowsTheAboutBox)
 TEST_F(MyFrameTest, MenuEnabling)
 {
     CreateFrame();
-    const int deviceCommands[] = {MainMenu::ID_ABORT_WARMUP, MainMenu::ID_SWITCH_CAL_MODE,
+    const int deviceCommands[] = {MainMenu::ID_ABORT_WARMUP,    MainMenu::ID_SWITCH_CAL_MODE,
                                   MainMenu::ID_SWITCH_TEMP_UNIT, MainMenu::ID_CHOOSE_COM_PORT,
-                                  MainMenu::ID_FACTORY_RESET};
+                                  MainMenu::ID_FACTORY_RESET,    MainMenu::ID_PRESSURE_ADJUST};
+    // Only while the calibrator works with its customer calibration.
+    const int customerCalCommands[] = {MainMenu::ID_HUMIDITY_ADJUST_6PT, MainMenu::ID_TEMPERATURE_CAL,
+                                       MainMenu::ID_MONITOR_CAL};
     // Their procedures are not part of the program yet.
-    const int notYetAvailable[] = {MainMenu::ID_DESIGN_PROTOCOL, MainMenu::ID_PRINT_PROTOCOL,
-                                   MainMenu::ID_EXPORT_DATA,     MainMenu::ID_TEMPERATURE_CAL,
-                                   MainMenu::ID_MONITOR_CAL,     MainMenu::ID_PRESSURE_ADJUST};
+    const int notYetAvailable[] = {MainMenu::ID_DESIGN_PROTOCOL, MainMenu::ID_PRINT_PROTOCOL};
 
     const struct {
         const char* what;
@@ -217,9 +218,12 @@ TEST_F(MyFrameTest, MenuEnabling)
         m_host.deviceReadPending = c.pending;
         for (const int id : deviceCommands)
             EXPECT_EQ(MenuEnabled(id), c.deviceCommands) << id;
+        for (const int id : customerCalCommands)
+            EXPECT_EQ(UpdateEnables(id), c.deviceCommands && !c.calMode) << id;
         EXPECT_EQ(MenuEnabled(MainMenu::ID_ANALOG_INPUT_CAL), c.analogInput);
         for (const int id : notYetAvailable)
             EXPECT_FALSE(MenuEnabled(id)) << id;
+        EXPECT_TRUE(MenuEnabled(MainMenu::ID_EXPORT_DATA));
         EXPECT_TRUE(MenuEnabled(MainMenu::ID_EXIT));
         EXPECT_TRUE(MenuEnabled(MainMenu::ID_ABOUT));
         EXPECT_EQ(UpdateEnables(MyFrame::ID_REFRESH_WARNINGS), !c.pending);

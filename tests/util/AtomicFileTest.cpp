@@ -1,4 +1,5 @@
 #include "util/AtomicFile.h"
+#include "FileSizeLimit.h"
 #include "TempDir.h"
 #include "Unprivileged.h"
 
@@ -6,6 +7,9 @@
 #include <wx/dir.h>
 
 #include <sys/stat.h>
+
+#include <cerrno>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -56,6 +60,53 @@ TEST(AtomicFileTest, ReadOnlyFileStaysAsItIs)
     EXPECT_EQ(RunUnprivileged([&path] { return WriteFileAtomically(path, "new") ? 1 : 0; }), 0);
     EXPECT_EQ(ReadBytes(path), "old");
     EXPECT_EQ(FileCount(dir.Path()), 1u);
+}
+
+TEST(AtomicFileTest, PiecesMakeTheContentOnlyOnCommit)
+{
+    TempDir dir;
+    const wxString path = dir.File("a.csv");
+    WriteBytes(path, "old");
+    {
+        AtomicFile file(path);
+        ASSERT_TRUE(file.Write("first;"));
+        ASSERT_TRUE(file.Write("second\n"));
+        EXPECT_EQ(ReadBytes(path), "old");
+        ASSERT_TRUE(file.Commit());
+        EXPECT_EQ(file.GetError(), 0);
+    }
+    EXPECT_EQ(ReadBytes(path), "first;second\n");
+    {
+        AtomicFile file(path);
+        ASSERT_TRUE(file.Write("abandoned"));
+    }
+    EXPECT_EQ(ReadBytes(path), "first;second\n");
+    EXPECT_EQ(FileCount(dir.Path()), 1u);
+}
+
+TEST(AtomicFileTest, FailureTellsTheReasonAndLeavesNothing)
+{
+    TempDir dir;
+    const wxString path = dir.File("a.csv");
+    WriteBytes(path, "old");
+    {
+        AtomicFile file(path);
+        const FileSizeLimit limit(1000);
+        ASSERT_TRUE(limit.IsOk());
+        // The second piece is taken in part before the limit refuses the rest.
+        EXPECT_TRUE(file.Write(std::string(600, 'x')));
+        EXPECT_FALSE(file.Write(std::string(600, 'y')));
+        EXPECT_FALSE(file.Write("z"));
+        EXPECT_FALSE(file.Commit());
+        EXPECT_EQ(file.GetError(), EFBIG);
+    }
+    EXPECT_EQ(ReadBytes(path), "old");
+    EXPECT_EQ(FileCount(dir.Path()), 1u);
+
+    AtomicFile missing(dir.File("missing/a.csv"));
+    EXPECT_FALSE(missing.Write("x"));
+    EXPECT_FALSE(missing.Commit());
+    EXPECT_EQ(missing.GetError(), ENOENT);
 }
 
 } // namespace

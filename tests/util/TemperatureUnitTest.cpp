@@ -27,7 +27,10 @@ TEST(ConvertTemperatureTest, ConvertsBetweenUnitCodes)
         {100.0, Fahrenheit, Fahrenheit, true, 100.0},
         {23.0, Celsius, 99, false, 23.0},
         {23.0, 99, Celsius, false, 23.0},
-        {23.0, 99, 99, false, 23.0},
+        // The same unit is left as it is, whatever the code.
+        {23.0, 99, 99, true, 23.0},
+        {23.0, 0, 0, true, 23.0},
+        {23.0, 99, 98, false, 23.0},
     };
     for (const ConvertCase& c : cases) {
         double value = c.value;

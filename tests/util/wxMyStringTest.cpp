@@ -349,6 +349,21 @@ TEST(wxMyStringFields, QuotedFieldsSplitBackUnchanged)
     EXPECT_EQ(split, expected);
 }
 
+// Files from anywhere reach the splitter: a field of millions of quotes must
+// take linear time (cutting the text at every quote made it hang).
+TEST(wxMyStringFields, FieldOfManyQuotesEndsQuickly)
+{
+    const size_t count = 4'000'000;
+    wxMyString text(wxString(wxUniChar('"'), count) + ";next");
+    wxString token;
+    bool wasQuoted = false;
+    ASSERT_TRUE(text.GetNextToken(token, ';', '"', true, &wasQuoted));
+    // The first quote opens, each following pair is one quote, the last closes.
+    EXPECT_EQ(token, wxString(wxUniChar('"'), count / 2 - 1));
+    EXPECT_TRUE(wasQuoted);
+    EXPECT_EQ(text, "next");
+}
+
 // --- Search and replace ---
 
 TEST(wxMyStringSearch, Match)

@@ -362,6 +362,10 @@ uint8_t DeviceModel::ReadCalTable(uint8_t set, uint8_t next, Bytes& payload)
 
 void DeviceModel::AppendClock(Bytes& payload) const
 {
+    if (clockDead_) {
+        payload.insert(payload.end(), 7, 0);
+        return;
+    }
     const std::time_t now = std::time(nullptr) + clockSkewS_;
     std::tm local{};
     localtime_r(&now, &local);
@@ -391,6 +395,7 @@ uint8_t DeviceModel::WriteClock(const uint8_t* b)
     if (written == std::time_t(-1) || local.tm_mday != b[4])
         return kErrBadParameter;
     clockSkewS_ = int64_t(written) - int64_t(std::time(nullptr));
+    clockDead_ = false;
     return 0;
 }
 
@@ -495,6 +500,11 @@ void DeviceModel::SetClockSkew(int64_t seconds)
     clockSkewS_ = seconds;
 }
 
+void DeviceModel::KillClock()
+{
+    clockDead_ = true;
+}
+
 bool DeviceModel::SetSwitches(uint8_t range, uint8_t wireChannel)
 {
     if ((range != 0 && !IsInputRange(range)) || wireChannel > 5)
@@ -581,8 +591,8 @@ std::string DeviceModel::Describe(int64_t nowMs) const
            " moderange=" + (config_.modeRangeCommands ? "1" : "0") + " analogcal=" + std::to_string(analogCalMode_) +
            " inputs=" + inputs + " dac=" + std::to_string(dacA_) + "," + std::to_string(dacB_) + "," + Number(dacValue_) +
            " broadcast=" + std::to_string(broadcastOn_) + "," + std::to_string(broadcastValue_) +
-           " skew=" + std::to_string(clockSkewS_) + " messages=" + CodeList(CalibratorList(nowMs)) +
-           " automessages=" + CodeList(UnitList()) + " status=" + ByteCodec::ToHex(Bytes{StatusByte(nowMs)}) +
+           " skew=" + std::to_string(clockSkewS_) + " clock=" + (clockDead_ ? "dead" : "running") +
+           " messages=" + CodeList(CalibratorList(nowMs)) + " automessages=" + CodeList(UnitList()) + " status=" + ByteCodec::ToHex(Bytes{StatusByte(nowMs)}) +
            set("factory", sets_[kFactorySet]) + set("customer", sets_[kCustomerSet]);
 }
 

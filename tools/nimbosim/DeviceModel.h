@@ -52,6 +52,8 @@ public:
     void SetMessages(const Bytes& codes);
     void SetAutoMessages(const Bytes& codes);
     void SetClockSkew(int64_t seconds);
+    // The unit's clock battery is dead: its clock reads zeros until 0x97 sets it.
+    void KillClock();
     bool SetSwitches(uint8_t range, uint8_t wireChannel);
     bool SetInput(int unit, std::optional<double> offset);
     void SetTemperature(double celsius);
@@ -140,6 +142,7 @@ private:
     Bytes calListRead_;
     Bytes unitListRead_;
     int64_t clockSkewS_ = 0;
+    bool clockDead_ = false;
 };
 
 } // namespace nimbosim

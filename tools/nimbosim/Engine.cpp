@@ -146,6 +146,12 @@ std::string Engine::Control(const std::string& line, int64_t nowUs)
         model_.SetClockSkew(seconds);
         return "OK";
     }
+    if (command == "deadclock") {
+        if (!RestOf(in).empty())
+            return kBadArguments;
+        model_.KillClock();
+        return "OK";
+    }
     if (command == "switch") {
         long range = 0, channel = 0;
         if (!(in >> a >> b) || !ParseInteger(a, 0, 255, range) || !ParseInteger(b, 0, 255, channel) ||

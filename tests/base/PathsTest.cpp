@@ -89,7 +89,7 @@ TEST(ProgramDirTest, DefaultIsFolderOfExecutable)
     wxMyApp::SetAppBaseName("");
     const wxFileName exe(wxStandardPaths::Get().GetExecutablePath());
     EXPECT_EQ(wxMyApp::GetProgramDir(false), exe.GetPath());
-    EXPECT_EQ(wxMyApp::GetAppBaseName(), "app_tests");
+    EXPECT_EQ(wxMyApp::GetAppBaseName(), "base_tests");
 }
 
 TEST(ProgramDirTest, SettingsPathFollowsProgramDirAndBaseName)

@@ -2,6 +2,7 @@
 #include "base/wxMyVersionInfo.h"
 #include "base/wxMyZIPFile.h"
 
+#include "FileSizeLimit.h"
 #include "TempDir.h"
 #include "Unprivileged.h"
 #include "ZipFixture.h"
@@ -244,30 +245,6 @@ TEST_F(ArchiveTest, ReadErrorWhileCopyingKeepsArchive)
     EXPECT_FALSE(record);
     ExpectArchiveUnchanged();
 }
-
-// A file size limit makes every write beyond it fail (EFBIG).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = m_old;
-        limited.rlim_cur = bytes;
-        m_ok = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    bool IsOk() const { return m_ok; }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_ok = false;
-};
 
 TEST_F(ArchiveTest, WriteErrorKeepsArchive)
 {

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <tuple>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -136,6 +137,38 @@ TEST(wxMyINIConfigTest, BadFilesGiveDefaults)
     wxString value;
     EXPECT_FALSE(missing.ReadString(&value, "S", "k", "dflt"));
     EXPECT_EQ(value, "dflt");
+}
+
+// A NUL byte inside the file (a damaged or half-overwritten file) ends
+// neither reading nor what a save keeps.
+TEST(wxMyINIConfigTest, NulByteKeepsEverythingAfterIt)
+{
+    const std::string withNul = "[S]\nbefore=1\nbro" + std::string(1, '\0') + "ken=x\nafter=2\n[T]\nlast=3\n";
+    for (const bool utf8 : {false, true}) {
+        TempDir dir;
+        const wxString path = dir.File("nul.ini");
+        WriteBytes(path, (utf8 ? std::string("\xEF\xBB\xBF") : std::string()) + withNul);
+        {
+            wxMyINIConfig config(path);
+            wxString value;
+            EXPECT_TRUE(config.ReadString(&value, "S", "before")) << utf8;
+            EXPECT_EQ(value, "1");
+            EXPECT_TRUE(config.ReadString(&value, "S", "after")) << utf8;
+            EXPECT_EQ(value, "2");
+            EXPECT_TRUE(config.ReadString(&value, "T", "last")) << utf8;
+            EXPECT_EQ(value, "3");
+            EXPECT_TRUE(config.WriteString("new", "T", "added"));
+        }
+        // Only the NUL byte itself is gone.
+        EXPECT_NE(ReadBytes(path).find("\nbroken=x\n"), std::string::npos) << ReadBytes(path);
+        wxMyINIConfig saved(path);
+        for (const auto& [section, key, expected] :
+             {std::tuple{"S", "before", "1"}, {"S", "after", "2"}, {"T", "last", "3"}, {"T", "added", "new"}}) {
+            wxString value;
+            EXPECT_TRUE(saved.ReadString(&value, section, key)) << key << " " << utf8 << "\n" << ReadBytes(path);
+            EXPECT_EQ(value, wxString(expected)) << key;
+        }
+    }
 }
 
 struct NumberCase {

@@ -1,0 +1,22 @@
+#include "ui/calibration/AutoSetpoint.h"
+
+#include "ui/calibration/CalibrationHost.h"
+
+AutoSetpoint::~AutoSetpoint()
+{
+    Release();
+}
+
+bool AutoSetpoint::Request(double value)
+{
+    m_changed = true;
+    return m_host.RequestHumiditySetpoint(value);
+}
+
+void AutoSetpoint::Release()
+{
+    if (!m_changed)
+        return;
+    m_changed = false;
+    m_host.ReleaseAutoNimbo(false, false);
+}

@@ -1,0 +1,336 @@
+#include "files/MeasDocumentFile.h"
+
+#include "FileSizeLimit.h"
+#include "SampleDocument.h"
+#include "TempDir.h"
+#include "Unprivileged.h"
+
+#include <gtest/gtest.h>
+#include <wx/dir.h>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+
+namespace {
+
+size_t FileCount(const wxString& dir)
+{
+    wxArrayString files;
+    wxDir::GetAllFiles(dir, &files, wxString(), wxDIR_FILES | wxDIR_HIDDEN);
+    return files.size();
+}
+
+class MeasDocumentFileTest : public testing::Test
+{
+protected:
+    // Reads a file made of the bytes.
+    MeasDocument Read(const std::string& bytes, bool expectedResult = true)
+    {
+        const wxString path = dir.File("In.nmf");
+        EXPECT_TRUE(WriteBytes(path, bytes));
+        MeasDocument document;
+        EXPECT_EQ(ReadMeasDocument(path, document), expectedResult);
+        return document;
+    }
+
+    TempDir dir;
+};
+
+TEST_F(MeasDocumentFileTest, WritesTheLayoutWithDotsWhateverTheLocale)
+{
+    for (const char* locale : {"C", "de_DE.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        const NumericLocale numbers(locale);
+        ASSERT_TRUE(numbers.IsOk());
+        const wxString path = dir.File("Sample.nmf");
+        ASSERT_TRUE(WriteMeasDocument(path, SampleDocument()));
+        EXPECT_EQ(ReadBytes(path), DataBytes("Sample.nmf"));
+    }
+}
+
+TEST_F(MeasDocumentFileTest, ReadsWhatItWroteUnderEitherLocale)
+{
+    MeasDocument document = SampleDocument();
+    // Code page 1252 has no "Ł": the file becomes UTF-8 with BOM.
+    document.Candidates[0].Customer = wxString::FromUTF8("Łódź Sp. z o.o.");
+    for (const char* locale : {"C", "de_DE.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        const NumericLocale numbers(locale);
+        ASSERT_TRUE(numbers.IsOk());
+        const wxString path = dir.File("RoundTrip.nmf");
+        ASSERT_TRUE(WriteMeasDocument(path, document));
+        EXPECT_EQ(ReadBytes(path), DataBytes("Utf8.nmf"));
+
+        MeasDocument read;
+        ASSERT_TRUE(ReadMeasDocument(path, read));
+        ExpectSameDocument(read, document);
+    }
+}
+
+TEST_F(MeasDocumentFileTest, PointWithoutAllowedDeviationHasAnEmptySecondField)
+{
+    MeasDocument document;
+    MeasPoint point;
+    point.RH = 50;
+    point.StabTime = 900;
+    document.Points.push_back(point);
+    const wxString path = dir.File("Point.nmf");
+    ASSERT_TRUE(WriteMeasDocument(path, document));
+    EXPECT_NE(ReadBytes(path).find("\n[MeasPts]\nPt01=50;;;;;;;900;0;;;0;0;\n[App]\n"), std::string::npos)
+        << ReadBytes(path);
+}
+
+TEST_F(MeasDocumentFileTest, LineBreaksInTextsStayInTheirLine)
+{
+    MeasDocument document = SampleDocument();
+    document.Candidates[0].Name = "Sensor\nA";
+    document.Calibrator.devType = "Nimbo\r\nCal";
+    document.LogFileName = "a\rb";
+    document.WarningsLog = "first\nsecond\r\nthird";
+    const wxString path = dir.File("Breaks.nmf");
+    ASSERT_TRUE(WriteMeasDocument(path, document));
+
+    MeasDocument read;
+    ASSERT_TRUE(ReadMeasDocument(path, read));
+    ASSERT_EQ(read.Candidates.size(), 2u);
+    EXPECT_EQ(read.Candidates[0].Name, "Sensor A");
+    EXPECT_EQ(read.Candidates[0].CalNo, "K-17");
+    EXPECT_EQ(read.Calibrator.devType, "Nimbo  Cal");
+    EXPECT_EQ(read.LogFileName, "a b");
+    EXPECT_EQ(read.WarningsLog, "first\nsecond \nthird");
+}
+
+TEST_F(MeasDocumentFileTest, FormatVersionZeroHasSevenFieldPoints)
+{
+    MeasDocument document;
+    ASSERT_TRUE(ReadMeasDocument(DataFile("Version0.nmf"), document));
+    ASSERT_EQ(document.Points.size(), 2u);
+    EXPECT_EQ(document.Points[0].RH, 50);
+    EXPECT_EQ(document.Points[0].MaxDeviationRH, 0);
+    EXPECT_EQ(document.Points[0].StabTime, 900);
+    EXPECT_EQ(document.Points[0].ActualStabTime, 0);
+    EXPECT_FALSE(document.Points[0].DateTimeStart.IsValid());
+    EXPECT_TRUE(document.Points[0].Values.empty());
+    const MeasPoint& second = document.Points[1];
+    EXPECT_EQ(second.RH, 80);
+    EXPECT_EQ(second.StabTime, 1200);
+    EXPECT_EQ(second.ActualStabTime, 1250);
+    EXPECT_EQ(second.DateTimeStart, At(2019, 3, 4, 10, 0, 0));
+    EXPECT_EQ(second.DateTimeEnd, At(2019, 3, 4, 10, 20, 50));
+    EXPECT_EQ(second.NimboTemp, 22.5);
+    EXPECT_EQ(second.NimboRH, 79.9);
+    ASSERT_EQ(second.Values.size(), 1u);
+    EXPECT_EQ(second.Values[0].CdtRH, 80.2);
+    ASSERT_EQ(document.Candidates.size(), 1u);
+    EXPECT_EQ(document.Candidates[0].Name, wxString::FromUTF8("Fühler 1"));
+    EXPECT_EQ(document.ProgramVersion.GetLongText(), "V0.09.002 (Build 0017) TEST");
+    EXPECT_FALSE(document.Calibrator.tempUnitC);
+    EXPECT_EQ(document.Calibrator.offsT, 0.1);
+
+    // Without a format version a file is of version 0.
+    for (const char* head : {"[Head]\n", ""}) {
+        SCOPED_TRACE(head);
+        const MeasDocument old = Read(std::string(head) + "[MeasPts]\nPt01=50;900;0;;;0;0;\n");
+        ASSERT_EQ(old.Points.size(), 1u);
+        EXPECT_EQ(old.Points[0].RH, 50);
+        EXPECT_EQ(old.Points[0].StabTime, 900);
+    }
+}
+
+TEST_F(MeasDocumentFileTest, NewerFormatIsRefused)
+{
+    Read("[Head]\nFormatVersion=2\n[Cdt]\nCdt01=0;0;;A;;;;;;\n", false);
+    EXPECT_EQ(MeasDocumentRefusedText(),
+              "Laden der Messdaten fehlgeschlagen! Mit neuerer Programmversion gespeichert?");
+}
+
+TEST_F(MeasDocumentFileTest, GapsEndTheLists)
+{
+    const MeasDocument document = Read("[Cdt]\nCdt01=0;0;;A;;;;;;\nCdt03=0;0;;C;;;;;;\n"
+                                       "[MeasPts]\nPt01=50;;;;;;;900;0;;;0;0;\nPt02=\nPt03=60;;;;;;;900;0;;;0;0;\n"
+                                       "[MeasPt01-Cdt01]\nRH=50.5\nDevRH=0.5\n"
+                                       "[MeasPt01-Cdt03]\nRH=51\nDevRH=1\n");
+    ASSERT_EQ(document.Candidates.size(), 1u);
+    EXPECT_EQ(document.Candidates[0].Name, "A");
+    ASSERT_EQ(document.Points.size(), 1u);
+    ASSERT_EQ(document.Points[0].Values.size(), 1u);
+    EXPECT_EQ(document.Points[0].Values[0].CdtRH, 50.5);
+}
+
+std::string RandomBytes(size_t count)
+{
+    std::mt19937 random(1234);
+    std::string bytes(count, '\0');
+    for (char& b : bytes)
+        b = static_cast<char>(random() & 0xFF);
+    return bytes;
+}
+
+// The sample's lines, sections last to first and keys within them reversed.
+std::string Reordered(const std::string& bytes)
+{
+    std::vector<std::vector<std::string>> sections;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        const size_t end = bytes.find('\n', start);
+        const std::string line = bytes.substr(start, end - start);
+        if (line.starts_with("["))
+            sections.push_back({line});
+        else
+            sections.back().insert(sections.back().begin() + 1, line);
+        start = end + 1;
+    }
+    std::string result;
+    for (auto section = sections.rbegin(); section != sections.rend(); ++section)
+        for (const std::string& line : *section)
+            result += line + "\n";
+    return result;
+}
+
+bool AllNumbersFinite(const MeasDocument& document)
+{
+    bool finite = std::isfinite(document.Calibrator.offsP1) && std::isfinite(document.Calibrator.offsP2)
+                  && std::isfinite(document.Calibrator.offsT);
+    for (const MeasPoint& point : document.Points) {
+        for (double value : {point.RH, point.MaxDeviationRH, point.StabTime, point.ActualStabTime, point.NimboTemp,
+                             point.NimboRH})
+            finite = finite && std::isfinite(value);
+        for (const CdtValue& value : point.Values)
+            finite = finite && std::isfinite(value.CdtRH) && std::isfinite(value.DeviationRH);
+    }
+    return finite;
+}
+
+TEST_F(MeasDocumentFileTest, BadInputGivesWhatTheFileHolds)
+{
+    const std::string sample = DataBytes("Sample.nmf");
+    const std::string megabyte(1 << 20, 'x');
+    std::string thousand = "[Cdt]\n";
+    for (int n = 1; n <= 1000; ++n)
+        thousand += wxString::Format("Cdt%02d=0;0;;N%d;;;;;;\n", n, n).utf8_string();
+    thousand += "[MeasPts]\nPt01=50;;;;;;;900;0;;;0;0;\n";
+    for (int n = 1; n <= 1000; ++n)
+        thousand += wxString::Format("[MeasPt01-Cdt%02d]\nRH=%d\nDevRH=0\n", n, n).utf8_string();
+
+    const struct {
+        const char* name;
+        std::string bytes; // the file is missing when empty and `missing`
+        bool missing;
+        std::function<void(const MeasDocument&)> check;
+    } cases[] = {
+        {"missing", "", true, [](const MeasDocument& d) { EXPECT_TRUE(d.Candidates.empty() && d.Points.empty()); }},
+        {"empty", "", false, [](const MeasDocument& d) { EXPECT_TRUE(d.Candidates.empty() && d.Points.empty()); }},
+        {"binary", RandomBytes(64 * 1024), false,
+         [](const MeasDocument& d) { EXPECT_TRUE(d.Candidates.empty() && d.Points.empty()); }},
+        {"not an INI file", "Dies ist ein Brief.\nMit = Zeichen und [Klammern\n]\n", false,
+         [](const MeasDocument& d) { EXPECT_TRUE(d.Candidates.empty() && d.Points.empty()); }},
+        {"truncated in a line", sample.substr(0, sample.find("Pt02=") + 23), false,
+         [](const MeasDocument& d) {
+             EXPECT_EQ(d.Candidates.size(), 2u);
+             ASSERT_EQ(d.Points.size(), 2u);
+             EXPECT_EQ(d.Points[1].StabTime, 90000);
+             EXPECT_EQ(d.Points[1].ActualStabTime, 900);
+             EXPECT_FALSE(d.Points[1].DateTimeStart.IsValid());
+             EXPECT_TRUE(d.Points[0].Values.empty());
+             EXPECT_EQ(d.ProgramVersion.GetNumericText(), "0.0.0.0");
+         }},
+        {"keys out of order", Reordered(sample), false,
+         [](const MeasDocument& d) { ExpectSameDocument(d, SampleDocument()); }},
+        {"absurd numbering", "[Cdt]\nCdt99999=0;0;;A;;;;;;\n[MeasPts]\nPt99999=50;\n[MeasPt99999-Cdt01]\nRH=1\n",
+         false, [](const MeasDocument& d) { EXPECT_TRUE(d.Candidates.empty() && d.Points.empty()); }},
+        {"numbers out of range", "[Head]\nFormatVersion=1\nAddLogIntervalSecs=99999999999999999999\n"
+                                 "[MeasPts]\nPt01=1e999;nan;;;;;;-inf;--;;;-1e999;inf;\n"
+                                 "[MeasPt01-Cdt01]\nRH=nan\nDevRH=-inf\n"
+                                 "[Nimbo]\nOffsetP1=1e999\nOffsetP2=--\nOffsetT=nan\n",
+         false,
+         [](const MeasDocument& d) {
+             ASSERT_EQ(d.Points.size(), 1u);
+             EXPECT_EQ(d.Points[0].Values.size(), 1u);
+             EXPECT_TRUE(AllNumbersFinite(d));
+             EXPECT_EQ(d.LogIntervalSecs, 0);
+         }},
+        {"values of a megabyte", "[Head]\nWarnErrLog=" + megabyte + "|" + megabyte + "\n[Cdt]\nCdt01=0;0;;" + megabyte
+                                     + ";;;;;;\n[MeasPts]\nPt01=" + megabyte + "\n",
+         false,
+         [&megabyte](const MeasDocument& d) {
+             EXPECT_EQ(d.WarningsLog.length(), 2 * megabyte.size() + 1);
+             ASSERT_EQ(d.Candidates.size(), 1u);
+             EXPECT_EQ(d.Candidates[0].Name.length(), megabyte.size());
+             ASSERT_EQ(d.Points.size(), 1u);
+             EXPECT_EQ(d.Points[0].RH, 0);
+         }},
+        {"a megabyte of quotes", "[Cdt]\nCdt01=0;0;;" + std::string(1 << 20, '"') + "\n", false,
+         [](const MeasDocument& d) {
+             ASSERT_EQ(d.Candidates.size(), 1u);
+             EXPECT_EQ(d.Candidates[0].Name.length(), (1u << 19) - 1);
+         }},
+        {"a thousand candidates", thousand, false,
+         [](const MeasDocument& d) {
+             ASSERT_EQ(d.Candidates.size(), 1000u);
+             EXPECT_EQ(d.Candidates[999].Name, "N1000");
+             ASSERT_EQ(d.Points.size(), 1u);
+             ASSERT_EQ(d.Points[0].Values.size(), 1000u);
+             EXPECT_EQ(d.Points[0].Values[999].CdtRH, 1000);
+         }},
+        {"UTF-8 without BOM", "[Cdt]\nCdt01=0;0;;\xC5\x81\xC3\xB3" "d\xC5\xBA;;;;;;\n", false,
+         [](const MeasDocument& d) {
+             ASSERT_EQ(d.Candidates.size(), 1u);
+             EXPECT_EQ(d.Candidates[0].Name, wxString::FromUTF8("Łódź"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString path = dir.File("Bad.nmf");
+        ::unlink(path.fn_str());
+        if (!c.missing) {
+            ASSERT_TRUE(WriteBytes(path, c.bytes));
+        }
+        MeasDocument document = SampleDocument();
+        EXPECT_TRUE(ReadMeasDocument(path, document));
+        c.check(document);
+    }
+}
+
+TEST_F(MeasDocumentFileTest, FailedWriteKeepsTheOldFile)
+{
+    const std::string old = "[Head]\nFormatVersion=1\nStartTS=2020-01-01 00:00:00\n";
+    const wxString path = dir.File("Run.nmf");
+
+    {
+        SCOPED_TRACE("full disk");
+        ASSERT_TRUE(WriteBytes(path, old));
+        wxString reason;
+        bool written = true;
+        {
+            const FileSizeLimit limit(200);
+            ASSERT_TRUE(limit.IsOk());
+            written = WriteMeasDocument(path, SampleDocument(), &reason);
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(reason, wxString(std::strerror(EFBIG)));
+        EXPECT_EQ(ReadBytes(path), old);
+        EXPECT_EQ(FileCount(dir.Path()), 1u);
+    }
+    {
+        SCOPED_TRACE("read-only folder");
+        ::chmod(dir.Path().fn_str(), 0555);
+        const int result = RunUnprivileged([&path] {
+            wxString reason;
+            if (WriteMeasDocument(path, SampleDocument(), &reason))
+                return 1;
+            return reason == wxString(std::strerror(EACCES)) ? 0 : 2;
+        });
+        ::chmod(dir.Path().fn_str(), 0700);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(ReadBytes(path), old);
+        EXPECT_EQ(FileCount(dir.Path()), 1u);
+    }
+}
+
+} // namespace

@@ -1,0 +1,42 @@
+#pragma once
+#include "files/MeasDocument.h"
+
+#include <wx/string.h>
+
+#include <ostream>
+#include <string>
+
+// The run of data/Sample.nmf: two candidates (one name with a separator and
+// quotes, one maker with an umlaut), three points (stabilisation times of
+// 900 s and 90000 s, the last point never completed) and two warnings.
+MeasDocument SampleDocument();
+
+// A fixture file of tests/files/data.
+wxString DataFile(const wxString& name);
+std::string DataBytes(const wxString& name);
+
+// Every field of both documents, with the place of the first difference.
+void ExpectSameDocument(const MeasDocument& actual, const MeasDocument& expected);
+
+wxDateTime At(int year, int month, int day, int hour, int minute, int second);
+
+// Sets the C library's numeric locale for the lifetime of the object.
+class NumericLocale
+{
+public:
+    explicit NumericLocale(const char* name);
+    ~NumericLocale();
+    NumericLocale(const NumericLocale&) = delete;
+    NumericLocale& operator=(const NumericLocale&) = delete;
+    bool IsOk() const { return m_ok; }
+
+private:
+    std::string m_old;
+    bool m_ok;
+};
+
+// Failure messages show texts as text.
+inline void PrintTo(const wxString& text, std::ostream* os)
+{
+    *os << '"' << text.utf8_string() << '"';
+}

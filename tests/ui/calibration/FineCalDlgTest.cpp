@@ -1,0 +1,326 @@
+#include "CalDlgFixture.h"
+
+#include "ui/calibration/FineCalDlg.h"
+#include "ui/wxMyGrid.h"
+
+#include <wx/textctrl.h>
+
+namespace {
+
+constexpr int kSetpointCommand = 0x91;
+constexpr int kResetCustomerTableCommand = 0x78;
+constexpr int kWriteHumCalPointCommand = 0x62;
+constexpr char kCancelQuestion[] = "Wirklich abbrechen und evt. Aenderungen verwerfen?";
+const wxColour kEditable(255, 255, 255);
+const wxColour kLocked(224, 224, 224);
+
+enum Col { SETPOINT, NIMBO, REFERENCE, DEVIATION };
+
+class FineCalDlgTest : public CalDlgFixture
+{
+protected:
+    std::unique_ptr<FineCalDlg> OpenAndStart(const wxString& minutes)
+    {
+        std::unique_ptr<FineCalDlg> dialog;
+        NIMBO_TEST_NO_DIALOG(dialog = Open<FineCalDlg>());
+        static_cast<wxTextCtrl*>(dialog->FindWindow(FineCalDlg::ID_STABTIME))->SetValue(minutes);
+        NIMBO_TEST_NO_DIALOG(Click(*dialog, FineCalDlg::ID_START));
+        return dialog;
+    }
+
+    // Brings the current row of step mode through its countdown.
+    void RunDown(FineCalDlg& dialog, double reading, int seconds)
+    {
+        SetHumidity(reading);
+        EXPECT_EQ(dialog.GetCountdown().GetRemaining(), seconds);
+        for (int tick = 0; tick < seconds; ++tick) {
+            EXPECT_FALSE(IsEnabled(dialog, FineCalDlg::ID_NEXT));
+            Tick(dialog, FineCalDlg::TIMER_COUNTDOWN);
+        }
+        EXPECT_TRUE(IsEnabled(dialog, FineCalDlg::ID_NEXT));
+    }
+
+    // The triples written after the reset of the customer table, as text.
+    wxString TableOnTheWire()
+    {
+        const std::vector<std::string> frames = sim->Frames();
+        const auto reset = std::find_if(frames.begin(), frames.end(),
+                                        [](const std::string& f) { return f.starts_with("78"); });
+        EXPECT_NE(reset, frames.end()) << "the customer table is reset first";
+        wxString text;
+        for (const std::vector<double>& triple : FloatsOf(kWriteHumCalPointCommand, 1)) {
+            for (double value : triple)
+                text += wxString::Format("%g;", value);
+        }
+        EXPECT_EQ(std::count_if(reset, frames.end(), [](const std::string& f) { return f.starts_with("62"); }),
+                  sim->Count(kWriteHumCalPointCommand));
+        return text.RemoveLast();
+    }
+};
+
+TEST_F(FineCalDlgTest, BuiltWithTheSetpointsLockedAndIdle)
+{
+    Connect({"--no-auto"});
+    std::unique_ptr<FineCalDlg> dialog;
+    NIMBO_TEST_NO_DIALOG(dialog = Open<FineCalDlg>());
+    EXPECT_EQ(dialog->GetTitle(), "Feuchte-Kalibration");
+    wxMyGrid* table = dialog->GetTable();
+    ASSERT_EQ(table->GetNumberRows(), 5);
+    const char* setpoints[] = {"15", "35", "55", "75", "85"};
+    for (int row = 0; row < 5; ++row) {
+        EXPECT_EQ(table->GetCellValue(row, SETPOINT), setpoints[row]);
+        for (int col = SETPOINT; col <= DEVIATION; ++col) {
+            EXPECT_TRUE(table->IsReadOnly(row, col));
+            EXPECT_EQ(table->GetCellBackgroundColour(row, col), kLocked);
+        }
+    }
+    EXPECT_EQ(table->GetColLabelValue(REFERENCE), "Referenz %rH");
+    EXPECT_EQ(static_cast<wxTextCtrl*>(dialog->FindWindow(FineCalDlg::ID_STABTIME))->GetValue(), "15");
+    EXPECT_FALSE(IsEnabled(*dialog, FineCalDlg::ID_USE_AUTO));
+    EXPECT_TRUE(IsEnabled(*dialog, FineCalDlg::ID_START));
+    EXPECT_FALSE(IsEnabled(*dialog, FineCalDlg::ID_NEXT));
+    EXPECT_FALSE(IsEnabled(*dialog, wxID_OK));
+    EXPECT_EQ(dialog->FindWindow(FineCalDlg::ID_COUNTDOWN)->GetLabel(), "00:00 Rest");
+    wxTEST_DIALOG(Click(*dialog, wxID_CANCEL), ExpectMessage::Confirmation(kCancelQuestion, wxID_NO));
+    EXPECT_EQ(dialog->GetReturnCode(), 0);
+    wxTEST_DIALOG(Click(*dialog, wxID_CANCEL), ExpectMessage::Confirmation(kCancelQuestion, wxID_YES));
+    EXPECT_EQ(dialog->GetReturnCode(), wxID_CANCEL);
+}
+
+struct ModeCase
+{
+    const char* minutes;
+    // 0: table mode.
+    int seconds;
+};
+
+class FineCalDlgModeTest : public FineCalDlgTest, public testing::WithParamInterface<ModeCase>
+{
+};
+
+TEST_P(FineCalDlgModeTest, StabilisationTimeChoosesTheMode)
+{
+    Connect({"--no-auto"});
+    std::unique_ptr<FineCalDlg> dialog = OpenAndStart(GetParam().minutes);
+    wxMyGrid* table = dialog->GetTable();
+    const bool tableMode = GetParam().seconds == 0;
+    EXPECT_EQ(IsEnabled(*dialog, wxID_OK), tableMode);
+    for (int row = 0; row < table->GetNumberRows(); ++row) {
+        EXPECT_EQ(table->IsReadOnly(row, NIMBO), !tableMode) << row;
+        EXPECT_EQ(table->IsReadOnly(row, REFERENCE), !tableMode && row > 0) << row;
+        EXPECT_EQ(table->GetCellBackgroundColour(row, REFERENCE), (tableMode || row == 0) ? kEditable : kLocked);
+    }
+    if (tableMode) {
+        EXPECT_EQ(dialog->GetInstruction(), "* Kalibrationstabelle ausfuellen\n"
+                                            "* SPEICHERN druecken, um Kalibrationsdaten an Nimbo zu uebertragen");
+        SetHumidity(15.0);
+        EXPECT_EQ(table->GetCellValue(0, NIMBO), "") << "readings are not taken in table mode";
+    } else {
+        EXPECT_EQ(dialog->GetInstruction(), "* Nimbo auf ersten Kalibrationspunkt einstellen\n"
+                                            "* Warten, bis Stabilisierungszeit abgelaufen ist\n"
+                                            "* Referenzwert eingeben und anschliessend WEITER druecken");
+        SetHumidity(15.0);
+        EXPECT_EQ(dialog->GetCountdown().GetRemaining(), GetParam().seconds);
+        EXPECT_EQ(table->GetCellValue(0, NIMBO), "15");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Minutes, FineCalDlgModeTest,
+                         testing::Values(ModeCase{"0", 0}, ModeCase{"0,01", 0}, ModeCase{"", 0}, ModeCase{"abc", 0},
+                                         ModeCase{"0,5", 30}, ModeCase{"0.05", 3}));
+
+struct ArrivalCase
+{
+    double reading;
+    bool counts;
+};
+
+class FineCalDlgArrivalTest : public FineCalDlgTest, public testing::WithParamInterface<ArrivalCase>
+{
+};
+
+TEST_P(FineCalDlgArrivalTest, CountdownStartsWithinTheStartTolerance)
+{
+    Connect({"--no-auto"});
+    std::unique_ptr<FineCalDlg> dialog = OpenAndStart("1");
+    SetHumidity(GetParam().reading);
+    EXPECT_EQ(dialog->GetCountdown().IsCounting(), GetParam().counts);
+    EXPECT_EQ(dialog->GetCountdown().GetRemaining(), GetParam().counts ? 60 : 0);
+    EXPECT_EQ(dialog->GetTable()->GetCellValue(0, NIMBO), wxString::Format("%g", GetParam().reading))
+        << "the reading is shown either way";
+}
+
+INSTANTIATE_TEST_SUITE_P(Readings, FineCalDlgArrivalTest,
+                         testing::Values(ArrivalCase{14.0, true}, ArrivalCase{16.0, true},
+                                         ArrivalCase{16.01, false}, ArrivalCase{13.99, false}));
+
+struct DeviationCase
+{
+    double reading;
+    bool passes;
+};
+
+class FineCalDlgDeviationTest : public FineCalDlgTest, public testing::WithParamInterface<DeviationCase>
+{
+};
+
+TEST_P(FineCalDlgDeviationTest, NextRefusesACalibratorReadingTooFarFromTheSetpoint)
+{
+    Connect({"--no-auto"});
+    std::unique_ptr<FineCalDlg> dialog = OpenAndStart("0.05");
+    RunDown(*dialog, 15.0, 3);
+    SetHumidity(GetParam().reading);
+    wxMyGrid* table = dialog->GetTable();
+    Type(*table, 0, REFERENCE, "15.1");
+    if (GetParam().passes) {
+        NIMBO_TEST_NO_DIALOG(Click(*dialog, FineCalDlg::ID_NEXT));
+        EXPECT_EQ(dialog->GetCurrentRow(), 1);
+        EXPECT_TRUE(table->IsReadOnly(0, REFERENCE));
+        EXPECT_FALSE(table->IsReadOnly(1, REFERENCE));
+        EXPECT_FALSE(IsEnabled(*dialog, FineCalDlg::ID_NEXT)) << "until the next point has run down";
+        EXPECT_EQ(dialog->GetInstruction(), "* Nimbo auf naechsten Kalibrationspunkt einstellen\n"
+                                            "* Warten, bis Stabilisierungszeit abgelaufen ist\n"
+                                            "* Referenzwert eingeben und anschliessend WEITER druecken");
+    } else {
+        wxTEST_DIALOG(Click(*dialog, FineCalDlg::ID_NEXT),
+                      ExpectMessage::Error("Nimbo-Messwert hat zu grosse Abweichung vom Soll-Wert!"));
+        EXPECT_EQ(dialog->GetCurrentRow(), 0);
+        EXPECT_EQ(table->GetGridCursorRow(), 0);
+        EXPECT_EQ(table->GetGridCursorCol(), NIMBO);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Readings, FineCalDlgDeviationTest,
+                         testing::Values(DeviationCase{13.8, true}, DeviationCase{16.2, true},
+                                         DeviationCase{16.21, false}, DeviationCase{13.79, false}));
+
+TEST_F(FineCalDlgTest, StepModeTakesEveryPointAndSendsTheTable)
+{
+    appSettings.FineCalCustomerPoints = "15; 35";
+    Connect({"--no-auto"});
+    std::unique_ptr<FineCalDlg> dialog = OpenAndStart("0.05");
+    wxMyGrid* table = dialog->GetTable();
+    RunDown(*dialog, 15.25, 3);
+    Type(*table, 0, REFERENCE, "15.5");
+    NIMBO_TEST_NO_DIALOG(Click(*dialog, FineCalDlg::ID_NEXT));
+    RunDown(*dialog, 35.5, 3);
+    Type(*table, 1, REFERENCE, "35");
+    NIMBO_TEST_NO_DIALOG(Click(*dialog, FineCalDlg::ID_NEXT));
+    EXPECT_FALSE(IsEnabled(*dialog, FineCalDlg::ID_NEXT));
+    EXPECT_TRUE(IsEnabled(*dialog, wxID_OK));
+    EXPECT_EQ(dialog->GetInstruction(), "* SPEICHERN druecken, um Kalibrationsdaten an Nimbo zu uebertragen");
+    // The points taken stay as they were accepted.
+    SetHumidity(36.0);
+    EXPECT_EQ(table->GetCellValue(1, NIMBO), "35.5");
+    EXPECT_EQ(table->GetCellValue(0, DEVIATION), "-0.25");
+
+    NIMBO_TEST_NO_DIALOG(Click(*dialog, wxID_OK));
+    ASSERT_TRUE(WaitFor([&] { return dialog->GetReturnCode() == wxID_OK; }));
+    EXPECT_EQ(TableOnTheWire(), "0;0;0;15;15.25;15.5;35;35.5;35;100;100;100");
+}
+
+TEST_F(FineCalDlgTest, TableModeSendsTheTableAsTyped)
+{
+    Connect({"--no-auto"});
+    std::unique_ptr<FineCalDlg> dialog = OpenAndStart("0");
+    wxMyGrid* table = dialog->GetTable();
+    const char* cells[5][2] = {{"15.2", "15.1"}, {"35.3", "35"}, {"55", "54.8"}, {"75.6", "75.2"}, {"84.5", "84.9"}};
+    for (int row = 0; row < 5; ++row) {
+        Type(*table, row, NIMBO, cells[row][0]);
+        Type(*table, row, REFERENCE, cells[row][1]);
+    }
+    NIMBO_TEST_NO_DIALOG(Click(*dialog, wxID_OK));
+    EXPECT_EQ(dialog->GetReturnCode(), 0) << "not before the calibrator has the table";
+    EXPECT_FALSE(IsEnabled(*dialog, wxID_OK));
+    ASSERT_TRUE(WaitFor([&] { return dialog->GetReturnCode() == wxID_OK; }));
+    EXPECT_EQ(TableOnTheWire(),
+              "0;0;0;15;15.2;15.1;35;35.3;35;55;55;54.8;75;75.6;75.2;85;84.5;84.9;100;100;100");
+    EXPECT_EQ(sim->Count(kResetCustomerTableCommand), 1);
+}
+
+struct ReferenceCase
+{
+    const char* text;
+    bool valid;
+};
+
+class FineCalDlgReferenceTest : public FineCalDlgTest, public testing::WithParamInterface<ReferenceCase>
+{
+};
+
+TEST_P(FineCalDlgReferenceTest, SaveRefusesAnInvalidReferenceAtItsCell)
+{
+    appSettings.FineCalCustomerPoints = "15;100";
+    Connect({"--no-auto"});
+    std::unique_ptr<FineCalDlg> dialog = OpenAndStart("0");
+    wxMyGrid* table = dialog->GetTable();
+    Type(*table, 0, NIMBO, "15");
+    Type(*table, 0, REFERENCE, "15");
+    Type(*table, 1, NIMBO, "100");
+    Type(*table, 1, REFERENCE, GetParam().text);
+    if (GetParam().valid) {
+        NIMBO_TEST_NO_DIALOG(Click(*dialog, wxID_OK));
+        EXPECT_TRUE(dialog->IsWriting());
+    } else {
+        wxTEST_DIALOG(Click(*dialog, wxID_OK), ExpectMessage::Error("Referenzwert ist ungueltig!"));
+        EXPECT_FALSE(dialog->IsWriting());
+        EXPECT_EQ(table->GetGridCursorRow(), 1);
+        EXPECT_EQ(table->GetGridCursorCol(), REFERENCE);
+    }
+    Settle();
+    EXPECT_EQ(sim->Count(kResetCustomerTableCommand), GetParam().valid ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, FineCalDlgReferenceTest,
+                         testing::Values(ReferenceCase{"105", true}, ReferenceCase{"-5", true},
+                                         ReferenceCase{"105.01", false}, ReferenceCase{"-5.1", false},
+                                         ReferenceCase{"1o5", false}, ReferenceCase{"", false}));
+
+TEST_F(FineCalDlgTest, FailedWriteKeepsTheDialogAndItsTable)
+{
+    appSettings.FineCalCustomerPoints = "15";
+    Connect({"--no-auto", "--fault", "nak FC cmd=62"});
+    std::unique_ptr<FineCalDlg> dialog = OpenAndStart("0");
+    wxMyGrid* table = dialog->GetTable();
+    Type(*table, 0, NIMBO, "15.4");
+    Type(*table, 0, REFERENCE, "15.0");
+    wxTEST_DIALOG(
+        {
+            Click(*dialog, wxID_OK);
+            ASSERT_TRUE(WaitFor([&] { return !dialog->IsWriting(); }));
+        },
+        ExpectMessage::Error("FEHLER beim Schreiben der Feuchtekalibrationsdaten!\n\n"
+                             "Ungueltiger oder falscher Parameter\n\n"
+                             "Die Feuchte-Kalibrationsdaten im Nimbo sind jetzt unvollstaendig. Die Tabelle bleibt "
+                             "erhalten; SPEICHERN sendet sie erneut."));
+    EXPECT_EQ(dialog->GetReturnCode(), 0);
+    EXPECT_EQ(table->GetCellValue(0, NIMBO), "15.4");
+    EXPECT_EQ(table->GetCellValue(0, REFERENCE), "15.0");
+    EXPECT_TRUE(IsEnabled(*dialog, wxID_OK));
+
+    NIMBO_TEST_NO_DIALOG(Click(*dialog, wxID_OK));
+    ASSERT_TRUE(WaitFor([&] { return dialog->GetReturnCode() == wxID_OK; }));
+    EXPECT_EQ(sim->Count(kResetCustomerTableCommand), 2);
+}
+
+TEST_F(FineCalDlgTest, WithTheUnitEachRowRequestsItsSetpointAndClosingReleasesIt)
+{
+    appSettings.FineCalCustomerPoints = "15;35";
+    Connect();
+    std::unique_ptr<FineCalDlg> dialog = OpenAndStart("0.05");
+    EXPECT_TRUE(IsEnabled(*dialog, FineCalDlg::ID_USE_AUTO));
+    EXPECT_EQ(dialog->GetInstruction().BeforeFirst('\n'), "* Erster Kalibrationspunkt wird automatisch eingestellt");
+    ASSERT_TRUE(WaitForFrames(kSetpointCommand, 1));
+    ReadHumidity();
+    for (int tick = 0; tick < 3; ++tick)
+        Tick(*dialog, FineCalDlg::TIMER_COUNTDOWN);
+    Type(*dialog->GetTable(), 0, REFERENCE, "15");
+    NIMBO_TEST_NO_DIALOG(Click(*dialog, FineCalDlg::ID_NEXT));
+    ASSERT_TRUE(WaitForFrames(kSetpointCommand, 2));
+    wxTEST_DIALOG(Click(*dialog, wxID_CANCEL), ExpectMessage::Confirmation(kCancelQuestion, wxID_YES));
+    NIMBO_TEST_NO_DIALOG(dialog.reset());
+    Settle();
+    EXPECT_EQ(FloatsOf(kSetpointCommand), (std::vector<std::vector<double>>{{15}, {35}, {121}}));
+}
+
+} // namespace
