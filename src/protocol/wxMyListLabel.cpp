@@ -4,6 +4,7 @@
 #include "report/ReportCodes.h"
 #include "report/ReportJob.h"
 
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/intl.h>
@@ -92,26 +93,27 @@ constexpr std::array<int, 6> kCodesWithDetail = {
 struct ProgramVariable
 {
     const char* name;
-    std::function<wxString(const wxMyApp&)> value;
+    // Empty without an application object.
+    std::function<wxString(const wxMyApp*)> value;
 };
 
 // Defined by the wrapper itself; "Form.*" come from the project file.
 const ProgramVariable kProgramVariables[] = {
-    {"Program.Name", [](const wxMyApp& app) { return app.GetAppTitle(); }},
-    {"Program.Version", [](const wxMyApp& app) { return app.GetVersionInfo().GetLongText(); }},
-    {"Program.Copyright", [](const wxMyApp& app) { return app.GetCopyrightText(); }},
-    {"Program.OEM.Name", [](const wxMyApp& app) { return app.GetCompanyName(); }},
-    {"Program.OEM.Street", [](const wxMyApp& app) { return app.GetCompanyStreet(); }},
-    {"Program.OEM.Street2", [](const wxMyApp& app) { return app.GetCompanyAddressExtra(); }},
-    {"Program.OEM.ZIP", [](const wxMyApp& app) { return app.GetCompanyPostCode(); }},
-    {"Program.OEM.City", [](const wxMyApp& app) { return app.GetCompanyTown(); }},
-    {"Program.OEM.Country", [](const wxMyApp& app) { return app.GetCompanyCountry(); }},
-    {"Program.OEM.Phone", [](const wxMyApp& app) { return app.GetCompanyPhone(); }},
-    {"Program.OEM.Fax", [](const wxMyApp& app) { return app.GetCompanyFax(); }},
-    {"Program.OEM.EMail", [](const wxMyApp& app) { return app.GetCompanyEmail(); }},
-    {"Program.OEM.WWW", [](const wxMyApp& app) { return app.GetCompanyWebSite(); }},
+    {"Program.Name", [](const wxMyApp* app) { return app ? app->GetAppTitle() : wxString(); }},
+    {"Program.Version", [](const wxMyApp* app) { return app ? app->GetVersionInfo().GetLongText() : wxString(); }},
+    {"Program.Copyright", [](const wxMyApp* app) { return app ? app->GetCopyrightText() : wxString(); }},
+    {"Program.OEM.Name", [](const wxMyApp* app) { return app ? app->GetCompanyName() : wxString(); }},
+    {"Program.OEM.Street", [](const wxMyApp* app) { return app ? app->GetCompanyStreet() : wxString(); }},
+    {"Program.OEM.Street2", [](const wxMyApp* app) { return app ? app->GetCompanyAddressExtra() : wxString(); }},
+    {"Program.OEM.ZIP", [](const wxMyApp* app) { return app ? app->GetCompanyPostCode() : wxString(); }},
+    {"Program.OEM.City", [](const wxMyApp* app) { return app ? app->GetCompanyTown() : wxString(); }},
+    {"Program.OEM.Country", [](const wxMyApp* app) { return app ? app->GetCompanyCountry() : wxString(); }},
+    {"Program.OEM.Phone", [](const wxMyApp* app) { return app ? app->GetCompanyPhone() : wxString(); }},
+    {"Program.OEM.Fax", [](const wxMyApp* app) { return app ? app->GetCompanyFax() : wxString(); }},
+    {"Program.OEM.EMail", [](const wxMyApp* app) { return app ? app->GetCompanyEmail() : wxString(); }},
+    {"Program.OEM.WWW", [](const wxMyApp* app) { return app ? app->GetCompanyWebSite() : wxString(); }},
     {"ListLabelVersion",
-     [](const wxMyApp&) {
+     [](const wxMyApp*) {
          return ReportJob::GetCreditLine() + wxString::Format(" (V%d.%03d)", ReportJob::GetVersion(1),
                                                               ReportJob::GetVersion(2));
      }},
@@ -204,6 +206,8 @@ bool wxMyListLabel::ResolveProjectFile(const wxString& given, bool designing, wx
     }
     const auto find = [this](const wxString& folder) {
         wxArrayString found;
+        if (!wxDirExists(folder))
+            return found;
         wxFileSystem files;
         files.ChangePathTo(folder + "/", true);
         for (wxString name = files.FindFirst("*" + ProjectExtension(), wxFILE); !name.empty();
@@ -241,9 +245,7 @@ bool wxMyListLabel::DefineProgramVariables(bool withValues)
 {
     const wxMyApp* app = wxMyApp::Current();
     for (const ProgramVariable& variable : kProgramVariables) {
-        wxString value = variable.name;
-        if (withValues)
-            value = app ? variable.value(*app) : wxString();
+        const wxString value = withValues ? variable.value(app) : wxString(variable.name);
         if (!DefineVariable(variable.name, value))
             return false;
     }
