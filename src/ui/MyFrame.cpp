@@ -9,6 +9,7 @@
 #include "calibrator/NimboEvents.h"
 #include "files/ExportCsv.h"
 #include "files/MeasDocumentFile.h"
+#include "protocol/ProtocolPrinter.h"
 #include "report/ReportJob.h"
 #include "ui/MainMenu.h"
 #include "ui/MyFrameHost.h"
@@ -54,22 +55,6 @@ constexpr int kSetpointFontFactor = 5;
 
 const wxColour kValueBackground(212, 208, 200);
 const wxColour kValueText(0, 0, 0);
-
-// Commands whose procedures are not part of the program yet; they stay
-// disabled until they are.
-constexpr int kCommandsNotYetAvailable[] = {
-    MainMenu::ID_DESIGN_PROTOCOL,
-    MainMenu::ID_PRINT_PROTOCOL,
-};
-
-bool IsAvailable(int id)
-{
-    for (int pending : kCommandsNotYetAvailable) {
-        if (pending == id)
-            return false;
-    }
-    return true;
-}
 
 // Texts with a degree sign are UTF-8 and looked up as such.
 wxString TranslateUtf8(const char* text)
@@ -273,6 +258,8 @@ void MyFrame::BindCommands()
                    MainMenu::ID_MONITOR_CAL})
         Bind(wxEVT_MENU, &MyFrame::OnCalibration, this, id);
     Bind(wxEVT_MENU, &MyFrame::OnExportData, this, MainMenu::ID_EXPORT_DATA);
+    Bind(wxEVT_MENU, &MyFrame::OnDesignProtocol, this, MainMenu::ID_DESIGN_PROTOCOL);
+    Bind(wxEVT_MENU, &MyFrame::OnPrintProtocol, this, MainMenu::ID_PRINT_PROTOCOL);
     Bind(wxEVT_MENU, &MyFrame::OnAbout, this, MainMenu::ID_ABOUT);
 
     Bind(wxEVT_BUTTON, &MyFrame::OnReadDevice, this, ID_READ_DEVICE);
@@ -364,7 +351,7 @@ void MyFrame::UpdateWarnings(wxString& text)
 void MyFrame::OnUpdateMenu(wxUpdateUIEvent& event)
 {
     const MainMenu::Item* item = MainMenu::Find(event.GetId());
-    if (!item || !IsAvailable(item->id)) {
+    if (!item) {
         event.Enable(false);
         return;
     }
@@ -493,6 +480,22 @@ void MyFrame::OnExportData(wxCommandEvent&)
     const wxString error = ExportCsv(path);
     if (!error.empty())
         wxMessageBox(error, _("Fehler"), wxOK | wxICON_ERROR, this);
+}
+
+void MyFrame::OnDesignProtocol(wxCommandEvent&)
+{
+    ProtocolPrinter(this).Design();
+}
+
+void MyFrame::OnPrintProtocol(wxCommandEvent&)
+{
+    const wxString path = wxFileSelector(_("Messdaten drucken"), m_dataFolder, wxString(),
+                                         kMeasurementFileExtension, kMeasurementFilesWildcard,
+                                         wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
+    if (path.empty())
+        return;
+    m_dataFolder = wxMyApp::GetDirOfPath(path);
+    ProtocolPrinter(this).PrintFile(path);
 }
 
 void MyFrame::OnAbout(wxCommandEvent&)

@@ -94,6 +94,8 @@ private:
     // The pressure adjustment, six-point, temperature and monitoring commands.
     void OnCalibration(wxCommandEvent& event);
     void OnExportData(wxCommandEvent& event);
+    void OnDesignProtocol(wxCommandEvent& event);
+    void OnPrintProtocol(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnReadDevice(wxCommandEvent& event);
     void OnSetpointStart(wxCommandEvent& event);

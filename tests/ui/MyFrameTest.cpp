@@ -193,8 +193,6 @@ TEST_F(MyFrameTest, MenuEnabling)
     // Only while the calibrator works with its customer calibration.
     const int customerCalCommands[] = {MainMenu::ID_HUMIDITY_ADJUST_6PT, MainMenu::ID_TEMPERATURE_CAL,
                                        MainMenu::ID_MONITOR_CAL};
-    // Their procedures are not part of the program yet.
-    const int notYetAvailable[] = {MainMenu::ID_DESIGN_PROTOCOL, MainMenu::ID_PRINT_PROTOCOL};
 
     const struct {
         const char* what;
@@ -221,8 +219,8 @@ TEST_F(MyFrameTest, MenuEnabling)
         for (const int id : customerCalCommands)
             EXPECT_EQ(UpdateEnables(id), c.deviceCommands && !c.calMode) << id;
         EXPECT_EQ(MenuEnabled(MainMenu::ID_ANALOG_INPUT_CAL), c.analogInput);
-        for (const int id : notYetAvailable)
-            EXPECT_FALSE(MenuEnabled(id)) << id;
+        EXPECT_TRUE(MenuEnabled(MainMenu::ID_DESIGN_PROTOCOL));
+        EXPECT_TRUE(MenuEnabled(MainMenu::ID_PRINT_PROTOCOL));
         EXPECT_TRUE(MenuEnabled(MainMenu::ID_EXPORT_DATA));
         EXPECT_TRUE(MenuEnabled(MainMenu::ID_EXIT));
         EXPECT_TRUE(MenuEnabled(MainMenu::ID_ABOUT));
