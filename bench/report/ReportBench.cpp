@@ -69,6 +69,8 @@ std::vector<ReportPage> LayOut(const ReportProject& project)
     for (int line = 0; line < 2 * kPoints; ++line) {
         const int point = line % kPoints;
         const double rh = 5 + point * 4.5;
+        // One point out of its tolerance.
+        const double deviation = point == 16 ? 1.62 : 0.37 - point * 0.07;
         fields.Define("DataType", wxString::Format("%d", line / kPoints));
         fields.Define("LineCnt", wxString::Format("%d", point + 1));
         fields.Define("Cfg.RH", wxString::FromCDouble(rh));
@@ -76,9 +78,9 @@ std::vector<ReportPage> LayOut(const ReportProject& project)
         fields.Define("Cfg.StabTime", "15");
         fields.Define("Mes.NimboRH", wxString::FromCDouble(rh + 0.03));
         fields.Define("Mes.NimboTemp", "23.02");
-        fields.Define("Mes.CdtRH", wxString::FromCDouble(rh + 0.4 - point * 0.07));
+        fields.Define("Mes.CdtRH", wxString::FromCDouble(rh + 0.03 + deviation));
         fields.Define("Mes.StabTime", "15.5");
-        fields.Define("Mes.DeviationRH", wxString::FromCDouble(0.37 - point * 0.07));
+        fields.Define("Mes.DeviationRH", wxString::FromCDouble(deviation));
         int code = paginator.PrintLine();
         if (code == ReportCodes::PageFull) {
             paginator.BeginPage();
