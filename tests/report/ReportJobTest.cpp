@@ -1,6 +1,7 @@
 #include "report/ReportCodes.h"
 #include "report/ReportJob.h"
 #include "report/ReportProgressBox.h"
+#include "report/ReportPrintout.h"
 #include "report/ReportProjectFile.h"
 
 #include "PdfTools.h"
@@ -8,6 +9,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/print.h>
 
 namespace {
 
@@ -105,6 +108,66 @@ TEST_F(ReportJobTest, APdfHoldsTheTextsAsTextWithItsFontsEmbedded)
         // The "emb" column: every font is embedded.
         EXPECT_NE(font.Find(" yes "), wxNOT_FOUND) << font;
     }
+}
+
+TEST_F(ReportJobTest, ThePreviewFrameKeepsItsPagesWhenTheJobDeletesItsOwn)
+{
+    ASSERT_EQ(job.PrintWithBoxStart(ReportJob::PROJECT_LIST, projectPath, nullptr, "Printing..."), ReportCodes::Ok);
+    job.PrintSetOptionString(ReportJob::OPTION_TARGET, ReportJob::kTargetPreview);
+    ASSERT_EQ(PrintLines(60), ReportCodes::Ok);
+    ASSERT_EQ(job.PrintEnd(), ReportCodes::Ok);
+    ASSERT_EQ(job.PreviewDisplay(nullptr), ReportCodes::Ok);
+    EXPECT_EQ(job.PreviewDeleteFiles(), ReportCodes::Ok);
+    wxPreviewFrame* frame = nullptr;
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (auto* preview = dynamic_cast<wxPreviewFrame*>(window))
+            frame = preview;
+    }
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_TRUE(frame->GetTitle().StartsWith("Vorschau")) << frame->GetTitle();
+    frame->Destroy();
+    EXPECT_EQ(job.PreviewDisplay(nullptr), ReportCodes::NoPreviewFile);
+}
+
+TEST_F(ReportJobTest, APrintoutDrawsThePageOnToThePaper)
+{
+    ASSERT_EQ(job.PrintWithBoxStart(ReportJob::PROJECT_LIST, projectPath, nullptr, "Printing..."), ReportCodes::Ok);
+    job.PrintSetOptionString(ReportJob::OPTION_TARGET, ReportJob::kTargetPreview);
+    ASSERT_EQ(PrintLines(3), ReportCodes::Ok);
+    ASSERT_EQ(job.PrintEnd(), ReportCodes::Ok);
+    // A5 at 2 pixels per millimetre.
+    const wxSize paper(296, 420);
+    wxBitmap bitmap(paper);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    ReportPrintout printout("A5", std::make_shared<const std::vector<ReportPage>>(job.GetPages()));
+    printout.SetDC(&dc);
+    printout.SetPageSizePixels(paper.x, paper.y);
+    printout.SetPageSizeMM(148, 210);
+    printout.SetPaperRectPixels(wxRect(paper));
+    printout.SetPPIScreen(51, 51);
+    printout.SetPPIPrinter(51, 51);
+    ASSERT_TRUE(printout.OnPrintPage(1));
+    dc.SelectObject(wxNullBitmap);
+    const wxImage image = bitmap.ConvertToImage();
+    // Dark pixels where a millimetre's place on the page has ink.
+    const auto inked = [&](double x0, double y0, double x1, double y1) {
+        for (int y = static_cast<int>(y0 * 2); y < static_cast<int>(y1 * 2); ++y) {
+            for (int x = static_cast<int>(x0 * 2); x < static_cast<int>(x1 * 2); ++x) {
+                if (image.GetRed(x, y) < 128)
+                    return true;
+            }
+        }
+        return false;
+    };
+    // The title in the top margin's corner, the table below the header, and
+    // nothing in the margins.
+    EXPECT_TRUE(inked(20, 15, 80, 21));
+    EXPECT_TRUE(inked(20, 30, 80, 40));
+    EXPECT_FALSE(inked(0, 0, 19, 210));
+    EXPECT_FALSE(inked(134, 0, 148, 210));
 }
 
 TEST_F(ReportJobTest, AbortInTheBoxEndsWithUserAbortAndNoOutput)
