@@ -59,8 +59,6 @@ public:
     int DefineVariable(const wxString& name, const wxString& value);
     void DefineFieldStart();
     int DefineField(const wxString& name, const wxString& value);
-    const ReportValues& GetVariables() const { return m_variables; }
-    const ReportValues& GetFields() const { return m_fields; }
 
     // Reads and checks the project; the progress box opens with the first
     // box text.

@@ -30,7 +30,6 @@ public:
     // The slot of a defined name, for an expression's variable; null if the
     // name is not defined.
     double* NumberOf(const wxString& name);
-    bool IsDefined(const wxString& name) const { return Find(name) != nullptr; }
     // Defined names in order, without the fallback's.
     std::vector<wxString> Names() const;
 

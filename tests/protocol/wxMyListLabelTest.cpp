@@ -86,6 +86,9 @@ public:
         int value;
         int line;
         int record;
+        // The progress box as it was when the event came.
+        wxString boxText;
+        int percent;
     };
 
     Owner()
@@ -103,7 +106,9 @@ private:
     {
         auto* job = wxDynamicCast(event.GetEventObject(), wxMyListLabel);
         ASSERT_TRUE(job);
-        calls.push_back({event.GetEventType(), event.GetInt(), job->GetLineIndex(), job->GetRecordIndex()});
+        const auto* box = wxDynamicCast(wxWindow::FindWindowByName(ReportProgressBox::kName), ReportProgressBox);
+        calls.push_back({event.GetEventType(), event.GetInt(), job->GetLineIndex(), job->GetRecordIndex(),
+                         box ? box->GetText() : wxString(), box ? box->GetPercent() : -1});
         const wxEventType type = event.GetEventType();
         if (type == wxEVT_LISTLABEL_DEFINE_VARIABLES || type == wxEVT_LISTLABEL_PRINT_VARIABLES)
             job->DefineVariable("Title", "Protokoll");
@@ -139,6 +144,22 @@ protected:
     Owner owner;
     wxMyListLabel job;
 };
+
+TEST_F(wxMyListLabelTest, AJobOpensWithTheEngineOptionsAndCloses)
+{
+    ASSERT_TRUE(job.IsJobOpen());
+    ASSERT_TRUE(job.GetJob());
+    EXPECT_EQ(job.GetJob()->GetOption(21), 1);
+    EXPECT_EQ(job.GetJob()->GetOption(51), 0);
+    EXPECT_EQ(job.GetJob()->GetOption(42), 0);
+    EXPECT_EQ(job.GetFormsDirectory(), dir.Path());
+    job.JobClose();
+    EXPECT_FALSE(job.IsJobOpen());
+    EXPECT_FALSE(job.Print(""));
+    wxString error;
+    EXPECT_EQ(job.GetLastError(error), ReportCodes::JobNotOpen);
+    EXPECT_EQ(error, "Job can't be initialized! (-1)");
+}
 
 TEST_F(wxMyListLabelTest, TheFormsDirectoryLosesItsTrailingSeparators)
 {
@@ -229,6 +250,7 @@ TEST_F(wxMyListLabelTest, GermanAndItsRegionsPrintInGerman)
         wxString error;
         ASSERT_TRUE(job.JobOpen(error));
         EXPECT_EQ(job.GetReportLanguage(), expected) << wxLocale::GetLanguageName(language);
+        EXPECT_EQ(job.GetJob()->GetLanguage(), expected);
     }
 }
 
@@ -258,7 +280,15 @@ TEST_F(wxMyListLabelTest, ALineThatDoesNotFitIsPrintedAgainAfterTheRecordsVariab
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(owner.calls[2].value, 1) << "the first call of the run";
     EXPECT_EQ(owner.calls[3].value, 0);
-    ASSERT_TRUE(job.GetJob());
+
+    // The box: an empty line, the printer and its port; the share of lines
+    // and records done, of 8 lines and 1 record.
+    for (const Owner::Call& call : owner.calls) {
+        if (call.type != wxEVT_LISTLABEL_PRINT_FIELDS)
+            continue;
+        EXPECT_EQ(call.boxText, "\nPDF-Datei\n" + dir.File("out.pdf"));
+        EXPECT_EQ(call.percent, call.line * 100 / 9) << "line " << call.line;
+    }
 }
 
 TEST_F(wxMyListLabelTest, AbortInTheBoxEndsWithMinus99AndNoOutput)
