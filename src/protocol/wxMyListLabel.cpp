@@ -373,8 +373,10 @@ bool wxMyListLabel::Print(const wxString& projectFile)
     }
 
     if (m_projectType == PROJECT_LIST) {
-        const int code = Check(m_job->PrintFieldsEnd());
-        if ((code == ReportCodes::PageFull && Failed(m_job->PrintFieldsEnd())) || code < 0)
+        int code = Check(m_job->PrintFieldsEnd());
+        if (code == ReportCodes::PageFull)
+            code = Check(m_job->PrintFieldsEnd());
+        if (code < 0)
             m_abort = true;
     }
     // After an abort or a fault the end reports it and nothing is output.

@@ -1,5 +1,6 @@
 #include "report/ReportJob.h"
 
+#include "base/MakerInfo.h"
 #include "report/ReportCodes.h"
 #include "report/ReportDesignerDlg.h"
 #include "report/ReportFileDlg.h"
@@ -18,14 +19,14 @@
 namespace {
 
 constexpr const char* kEngineName = "NimboReport";
-// The engine is the maker's own.
-constexpr const char* kEngineCopyright = "Copyright (c) 2026 Wolkenbruch Messtechnik GmbH";
 
 } // namespace
 
 wxString ReportJob::GetCreditLine()
 {
-    return wxString::Format("%s %d, %s", kEngineName, kVersionMajor, kEngineCopyright);
+    // The engine is the maker's own.
+    return wxString::Format("%s %d, %s %s", kEngineName, kVersionMajor, MakerInfo::CopyrightNotice,
+                            MakerInfo::CompanyName);
 }
 
 int ReportJob::GetVersion(int which)

@@ -254,6 +254,19 @@ TEST_F(ProtocolPrinterTest, TheShippedDesignPrintsACompleteProtocol)
     ProtocolPrinter shipped(nullptr, NIMBO_SOURCE_DIR "/designs/Protocol");
     wxTEST_DIALOG(shipped.PrintFile(dir.File("run.nmf")), ExpectChoice({0}), ExpectOptions(dir.File("p.pdf")));
     EXPECT_EQ(PdfTools::PageCount(dir.File("p.pdf")), 1);
+
+    // Twenty points leave no room for the chart and the signatures: they go
+    // to a second page.
+    MeasDocument twenty = ThreePoints();
+    while (twenty.Points.size() < 20)
+        twenty.Points.push_back(twenty.Points[twenty.Points.size() % 3]);
+    ASSERT_TRUE(WriteMeasDocument(dir.File("run20.nmf"), twenty));
+    wxTEST_DIALOG(shipped.PrintFile(dir.File("run20.nmf")), ExpectChoice({0}), ExpectOptions(dir.File("p20.pdf")));
+    EXPECT_EQ(PdfTools::PageCount(dir.File("p20.pdf")), 2);
+    const wxString twoPages = PdfTools::Text(dir.File("p20.pdf"));
+    for (const char* part : {"Seite 1 von 2", "Seite 2 von 2", "Datum, Unterschrift", "Messpunkte: 20"})
+        EXPECT_NE(twoPages.Find(part), wxNOT_FOUND) << part << "\n" << twoPages;
+
     const wxString text = PdfTools::Text(dir.File("p.pdf"));
     const char* const expected[] = {
         "Kalibrierprotokoll", "Seriennummer: SN-1", "Typ: HT1", "Ausgang: Analog (NimboCal) 4..20 mA",
