@@ -1,5 +1,6 @@
 #include "report/ReportDesignerDlg.h"
 
+#include "base/wxMyApp.h"
 #include "report/ReportDesignerCanvas.h"
 #include "report/ReportProjectFile.h"
 
@@ -146,6 +147,8 @@ ReportDesignerDlg::ReportDesignerDlg(wxWindow* parent, const wxString& title, co
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX),
       m_editor(project), m_path(path), m_variables(variables), m_fields(fields)
 {
+    if (const wxMyApp* app = wxMyApp::Current())
+        app->ApplyFontSize(*this);
     m_variables.Sort();
     m_fields.Sort();
     auto* sizer = new wxBoxSizer(wxVERTICAL);

@@ -1,5 +1,7 @@
 #include "report/ReportFileDlg.h"
 
+#include "base/wxMyApp.h"
+
 #include <wx/button.h>
 #include <wx/filename.h>
 #include <wx/generic/filectrlg.h>
@@ -18,6 +20,8 @@ ReportFileDlg::ReportFileDlg(wxWindow* parent, const wxString& title, const wxSt
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_allowNew(allowNew)
 {
+    if (const wxMyApp* app = wxMyApp::Current())
+        app->ApplyFontSize(*this);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_files = new wxGenericFileCtrl(this, wxID_ANY, folder, wxString(), wildcard,
                                     allowNew ? wxFC_SAVE : wxFC_OPEN);

@@ -1,5 +1,6 @@
 #include "report/ReportPrintOptionsDlg.h"
 
+#include "base/wxMyApp.h"
 #include "report/ReportJob.h"
 
 #include <wx/button.h>
@@ -34,6 +35,8 @@ ReportPrintOptionsDlg::ReportPrintOptionsDlg(wxWindow* parent, const wxString& t
                                              const wxString& pdfPath)
     : wxDialog(parent, wxID_ANY, title)
 {
+    if (const wxMyApp* app = wxMyApp::Current())
+        app->ApplyFontSize(*this);
     wxArrayString labels;
     for (const Target& entry : kTargets)
         labels.Add(wxGetTranslation(entry.label));

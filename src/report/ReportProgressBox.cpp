@@ -1,5 +1,7 @@
 #include "report/ReportProgressBox.h"
 
+#include "base/wxMyApp.h"
+
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/evtloop.h>
@@ -21,6 +23,8 @@ constexpr int kTextWidthChars = 40;
 ReportProgressBox::ReportProgressBox(wxWindow* parent, const wxString& title)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxCAPTION, kName)
 {
+    if (const wxMyApp* app = wxMyApp::Current())
+        app->ApplyFontSize(*this);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_label = new wxStaticText(this, wxID_ANY, "\n\n");
     m_label->SetMinSize(wxSize(GetCharWidth() * kTextWidthChars, -1));
