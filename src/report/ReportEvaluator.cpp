@@ -10,6 +10,7 @@
 #include "report/ReportEvaluator.h"
 
 #include <wx/regex.h>
+#include <wx/tokenzr.h>
 
 #include <cmath>
 #include <limits>
@@ -172,6 +173,27 @@ bool ReportEvaluator::ExpandPlaceholder(const wxString& content, wxString& resul
     if (const ReportValues::Slot* slot = m_values.Find(name)) {
         result += slot->text;
         return true;
+    }
+    // "{name|value=text|...}": the text for the variable's value, else the
+    // value itself. "||" is the expressions' or.
+    const int bar = content.Find('|');
+    if (bar != wxNOT_FOUND && content.Mid(bar + 1, 1) != "|") {
+        if (const ReportValues::Slot* slot = m_values.Find(content.Left(bar).Strip(wxString::both))) {
+            wxString text = slot->text;
+            wxStringTokenizer choices(content.Mid(bar + 1), "|", wxTOKEN_RET_EMPTY_ALL);
+            while (choices.HasMoreTokens()) {
+                const wxString choice = choices.GetNextToken();
+                const int equals = choice.Find('=');
+                if (equals == wxNOT_FOUND)
+                    return Fail(wxString::Format("\"%s\": \"%s\" is not value=text", content, choice));
+                if (choice.Left(equals).Strip(wxString::both) == slot->text) {
+                    text = choice.Mid(equals + 1);
+                    break;
+                }
+            }
+            result += text;
+            return true;
+        }
     }
     wxString expression = content;
     wxString format = "%g";

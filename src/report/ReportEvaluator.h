@@ -21,7 +21,8 @@ class Parser;
 // Templates: literal text in which "{name}" inserts the text of a variable or
 // field as it stands and "{expression}" or "{expression;format}" the value of
 // an expression, formatted with "%g" or the given format ("%.1f", "%5.2e",
-// ...); "{{" and "}}" are literal braces.
+// ...); "{name|F=Werk|C=Kunde}" the text given for the variable's value, or
+// the value when none is; "{{" and "}}" are literal braces.
 //
 // Every failure returns false and leaves the error text.
 class ReportEvaluator

@@ -270,7 +270,7 @@ TEST_F(ProtocolPrinterTest, TheShippedDesignPrintsACompleteProtocol)
     const wxString text = PdfTools::Text(dir.File("p.pdf"));
     const char* const expected[] = {
         "Kalibrierprotokoll", "Seriennummer: SN-1", "Typ: HT1", "Ausgang: Analog (NimboCal) 4..20 mA",
-        "Seriennummer: N-1", "Messbeginn: 2026-12-20 09:30:00", "Messpunkte: 3", "Soll %rF", "bestanden",
+        "Seriennummer: N-1", "Kalibrierung: Werkskalibrierung", "Messbeginn: 2026-12-20 09:30:00", "Messpunkte: 3", "Soll %rF", "bestanden",
         "NICHT bestanden", "Temperatur instabil", "Druck P1 hoch", "Datum, Unterschrift", "Seite 1 von 1",
         "NimboReport 1",
     };
@@ -284,7 +284,7 @@ TEST_F(ProtocolPrinterTest, TheEnglishReportLanguagePrintsTheEnglishDesign)
     ProtocolPrinter shipped(nullptr, NIMBO_SOURCE_DIR "/designs/Protocol");
     wxTEST_DIALOG(shipped.PrintFile(dir.File("run.nmf")), ExpectChoice({0}), ExpectOptions(dir.File("p.pdf")));
     const wxString text = PdfTools::Text(dir.File("p.pdf"));
-    for (const char* part : {"Calibration Certificate", "Serial number: SN-1", "passed", "FAILED", "Page 1 of 1"})
+    for (const char* part : {"Calibration Certificate", "Serial number: SN-1", "Calibration: factory calibration", "passed", "FAILED", "Page 1 of 1"})
         EXPECT_NE(text.Find(part), wxNOT_FOUND) << part << "\n" << text;
 }
 

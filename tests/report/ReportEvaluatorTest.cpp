@@ -13,6 +13,7 @@ protected:
     {
         variables.Define("Cdt1.SerNo", "SN-4711");
         variables.Define("Title", "Protokoll");
+        variables.Define("Nimbo.CalMode", "F");
         fields.Define("Cfg.RH", "50");
         fields.Define("Mes.DeviationRH", "-1.25");
         fields.Define("Cfg.MaxDeviationRH", "");
@@ -54,6 +55,10 @@ TEST_F(ReportEvaluatorTest, TemplatesInsertTextsAndFormattedValues)
         {"{valid(Cfg.MaxDeviationRH)}{valid(Cfg.RH)}", "01"},
         {"{round(2.345, 2)}", "2.35"},
         {"{{literal}} {Title}", "{literal} Protokoll"},
+        {"{Nimbo.CalMode|F=Werk|C=Kunde}", "Werk"},
+        {"{Nimbo.CalMode|C=Kunde}", "F"},
+        {"{Nimbo.CalMode | F = Werk kalibriert}", " Werk kalibriert"},
+        {"{DataType == 1 || DataType == 2}", "1"},
     };
     for (const TemplateCase& c : cases)
         EXPECT_EQ(Expand(c.text), c.expected) << c.text;
@@ -100,6 +105,7 @@ TEST_F(ReportEvaluatorTest, FaultsGiveTheExpressionAndWhatIsWrong)
         {"open {Cfg.RH", "without \"}\""},
         {"close }", "without \"{\""},
         {"{}", "empty"},
+        {"{Nimbo.CalMode|Werk}", "not value=text"},
     };
     for (const auto& [text, part] : cases) {
         wxString result;
