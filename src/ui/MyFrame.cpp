@@ -12,6 +12,8 @@
 #include "files/CalibrationRecord.h"
 #include "files/ExportCsv.h"
 #include "files/MeasDocumentFile.h"
+#include "protocol/ProtocolPrinter.h"
+#include "report/ReportJob.h"
 #include "ui/MainMenu.h"
 #include "ui/MeasPage.h"
 #include "ui/MyFrameHost.h"
@@ -61,13 +63,6 @@ constexpr int kSetpointFontFactor = 5;
 // The log window shows this many lines without scrolling.
 constexpr int kLogLines = 10;
 
-// Commands whose procedures are not part of the program yet; they stay
-// disabled until they are.
-constexpr int kCommandsNotYetAvailable[] = {
-    MainMenu::ID_DESIGN_PROTOCOL,
-    MainMenu::ID_PRINT_PROTOCOL,
-};
-
 // The default button of each page that has one: Enter on the page presses it.
 struct PageDefault
 {
@@ -79,15 +74,6 @@ constexpr PageDefault kPageDefaults[] = {
     {MyFrame::PAGE_CONFIG, MyFrame::ID_READ_DEVICE},
     {MyFrame::PAGE_FIXED_SETPOINT, MyFrame::ID_SETPOINT_START},
 };
-
-bool IsAvailable(int id)
-{
-    for (int pending : kCommandsNotYetAvailable) {
-        if (pending == id)
-            return false;
-    }
-    return true;
-}
 
 // Texts with a degree sign are UTF-8 and looked up as such.
 wxString TranslateUtf8(const char* text)
@@ -284,6 +270,8 @@ void MyFrame::BindCommands()
         Bind(wxEVT_MENU, &MyFrame::OnCalibration, this, id);
     Bind(wxEVT_MENU, &MyFrame::OnExportData, this, MainMenu::ID_EXPORT_DATA);
     Bind(wxEVT_MENU, &MyFrame::OnCalibrationHistory, this, MainMenu::ID_CALIBRATION_HISTORY);
+    Bind(wxEVT_MENU, &MyFrame::OnDesignProtocol, this, MainMenu::ID_DESIGN_PROTOCOL);
+    Bind(wxEVT_MENU, &MyFrame::OnPrintProtocol, this, MainMenu::ID_PRINT_PROTOCOL);
     Bind(wxEVT_MENU, &MyFrame::OnAbout, this, MainMenu::ID_ABOUT);
 
     Bind(wxEVT_BUTTON, &MyFrame::OnReadDevice, this, ID_READ_DEVICE);
@@ -402,7 +390,7 @@ void MyFrame::DoGiveHelp(const wxString& text, bool show)
 void MyFrame::OnUpdateMenu(wxUpdateUIEvent& event)
 {
     const MainMenu::Item* item = MainMenu::Find(event.GetId());
-    if (!item || !IsAvailable(item->id)) {
+    if (!item) {
         event.Enable(false);
         return;
     }
@@ -539,12 +527,29 @@ void MyFrame::OnCalibrationHistory(wxCommandEvent&)
     dialog.ShowModal();
 }
 
+void MyFrame::OnDesignProtocol(wxCommandEvent&)
+{
+    ProtocolPrinter(this).Design();
+}
+
+void MyFrame::OnPrintProtocol(wxCommandEvent&)
+{
+    const wxString path = wxFileSelector(_("Messdaten drucken"), m_dataFolder, wxString(),
+                                         kMeasurementFileExtension, kMeasurementFilesWildcard,
+                                         wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
+    if (path.empty())
+        return;
+    m_dataFolder = wxMyApp::GetDirOfPath(path);
+    ProtocolPrinter(this).PrintFile(path);
+}
+
 void MyFrame::OnAbout(wxCommandEvent&)
 {
     const wxMyApp* app = wxMyApp::Current();
     AboutDlg dialog;
     dialog.SetTitleLine(AboutDlg::Default);
     dialog.SetCopyrightLine(AboutDlg::Default);
+    dialog.AddExtraLine(ReportJob::GetCreditLine());
     dialog.SetCompany(AboutDlg::Default, AboutDlg::Default, wxString(), wxString());
     dialog.SetLanguageLine(AboutDlg::Default);
     dialog.SetSystemLine(AboutDlg::Default);

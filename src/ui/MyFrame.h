@@ -109,6 +109,8 @@ private:
     void OnCalibration(wxCommandEvent& event);
     void OnExportData(wxCommandEvent& event);
     void OnCalibrationHistory(wxCommandEvent& event);
+    void OnDesignProtocol(wxCommandEvent& event);
+    void OnPrintProtocol(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnReadDevice(wxCommandEvent& event);
     void OnSetpointStart(wxCommandEvent& event);

@@ -1,6 +1,7 @@
 #include "FrameFixture.h"
 
 #include "ui/AboutDlg.h"
+#include "report/ReportJob.h"
 #include "ui/MainMenu.h"
 
 #include <wx/button.h>
@@ -154,7 +155,8 @@ TEST_F(MyFrameTest, CommandsWithoutQuestion)
     EXPECT_EQ(m_host.calls, Jobs{"ChooseComPort"});
 }
 
-// The About box as the window opens it: its identifier and title.
+// The About box as the window opens it: its identifier, title and the line
+// naming the report engine.
 class ExpectAbout : public wxExpectModalBase<AboutDlg, ExpectAbout>
 {
 protected:
@@ -162,7 +164,18 @@ protected:
     {
         EXPECT_EQ(dialog->GetId(), 10006);
         EXPECT_TRUE(dialog->GetTitle().StartsWith("Info ueber ")) << dialog->GetTitle();
+        EXPECT_TRUE(ShowsText(*dialog, ReportJob::GetCreditLine()));
         return wxID_OK;
+    }
+
+    static bool ShowsText(const wxWindow& window, const wxString& text)
+    {
+        for (const wxWindow* child : window.GetChildren()) {
+            const auto* label = dynamic_cast<const wxStaticText*>(child);
+            if ((label && label->GetLabel().Contains(text)) || ShowsText(*child, text))
+                return true;
+        }
+        return false;
     }
 };
 
@@ -181,8 +194,6 @@ TEST_F(MyFrameTest, MenuEnabling)
     // Only while the calibrator works with its customer calibration.
     const int customerCalCommands[] = {MainMenu::ID_HUMIDITY_ADJUST_6PT, MainMenu::ID_TEMPERATURE_CAL,
                                        MainMenu::ID_MONITOR_CAL};
-    // Their procedures are not part of the program yet.
-    const int notYetAvailable[] = {MainMenu::ID_DESIGN_PROTOCOL, MainMenu::ID_PRINT_PROTOCOL};
 
     const struct {
         const char* what;
@@ -209,8 +220,8 @@ TEST_F(MyFrameTest, MenuEnabling)
         for (const int id : customerCalCommands)
             EXPECT_EQ(UpdateEnables(id), c.deviceCommands && !c.calMode) << id;
         EXPECT_EQ(MenuEnabled(MainMenu::ID_ANALOG_INPUT_CAL), c.analogInput);
-        for (const int id : notYetAvailable)
-            EXPECT_FALSE(MenuEnabled(id)) << id;
+        EXPECT_TRUE(MenuEnabled(MainMenu::ID_DESIGN_PROTOCOL));
+        EXPECT_TRUE(MenuEnabled(MainMenu::ID_PRINT_PROTOCOL));
         EXPECT_TRUE(MenuEnabled(MainMenu::ID_EXPORT_DATA));
         EXPECT_TRUE(MenuEnabled(MainMenu::ID_EXIT));
         EXPECT_TRUE(MenuEnabled(MainMenu::ID_ABOUT));

@@ -1,0 +1,50 @@
+#pragma once
+#include <wx/event.h>
+#include <wx/string.h>
+
+struct Candidate;
+struct MeasDocument;
+class wxMyListLabel;
+class wxWindow;
+
+// The calibration protocols: the report variables and fields of a
+// measurement file, one protocol per chosen device under test, and the
+// designer on the protocol's project. It is the owner of the report jobs it
+// opens and answers their four notifications. GUI thread only.
+class ProtocolPrinter : public wxEvtHandler
+{
+public:
+    // The protocol's forms folder below the program folder.
+    static wxString DefaultFormsDirectory();
+
+    explicit ProtocolPrinter(wxWindow* parent, const wxString& formsDirectory = DefaultFormsDirectory());
+    ~ProtocolPrinter() override;
+
+    // Opens the designer on the protocol's project.
+    void Design();
+    // Asks for the devices under test of the measurement file and prints one
+    // protocol for each until one is not printed. Every failure is shown in
+    // a message box, except a cancel or an abort by the user.
+    void PrintFile(const wxString& path);
+
+    // The choice text of a device under test: serial number, type in
+    // parentheses, calibration number and customer when given.
+    static wxString ChoiceText(const Candidate& candidate);
+    // A number as the protocol prints it: "%g", a missing value empty, "."
+    // as the decimal separator.
+    static wxString Number(double value);
+
+private:
+    // One protocol; false when it was not printed.
+    bool PrintProtocol(const wxString& path, int candidate);
+    void ShowReportError(wxMyListLabel& job);
+    void ShowMessage(const wxString& text);
+
+    void OnDefineVariables(wxCommandEvent& event);
+    void OnDefineFields(wxCommandEvent& event);
+    void OnPrintVariables(wxCommandEvent& event);
+    void OnPrintFields(wxCommandEvent& event);
+
+    wxWindow* m_parent;
+    wxString m_formsDirectory;
+};

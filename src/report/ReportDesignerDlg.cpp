@@ -1,0 +1,641 @@
+#include "report/ReportDesignerDlg.h"
+
+#include "base/wxMyApp.h"
+#include "report/ReportDesignerCanvas.h"
+#include "report/ReportProjectFile.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wx/propgrid/advprops.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/treectrl.h>
+
+#include <array>
+
+namespace {
+
+using Item = ReportProjectEditor::Item;
+using Area = ReportProjectEditor::Area;
+
+// The tree's link from a node to the item it stands for.
+class ItemData : public wxTreeItemData
+{
+public:
+    explicit ItemData(const Item& item) : item(item) {}
+    Item item;
+};
+
+struct ButtonEntry
+{
+    int id;
+    const char* label;
+};
+
+constexpr std::array<ButtonEntry, 11> kButtons = {{
+    {ReportDesignerDlg::ID_ADD_TEXT, wxTRANSLATE("&Text")},
+    {ReportDesignerDlg::ID_ADD_LINE, wxTRANSLATE("&Linie")},
+    {ReportDesignerDlg::ID_ADD_RECT, wxTRANSLATE("&Rechteck")},
+    {ReportDesignerDlg::ID_ADD_IMAGE, wxTRANSLATE("&Bild")},
+    {ReportDesignerDlg::ID_ADD_CHART, wxTRANSLATE("&Diagramm")},
+    {ReportDesignerDlg::ID_ADD_COLUMN, wxTRANSLATE("S&palte")},
+    {ReportDesignerDlg::ID_ADD_TABLE_LINE, wxTRANSLATE("Tabellen&zeile")},
+    {ReportDesignerDlg::ID_REMOVE, wxTRANSLATE("&Entfernen")},
+    {ReportDesignerDlg::ID_MOVE_UP, wxTRANSLATE("Nach &oben")},
+    {ReportDesignerDlg::ID_MOVE_DOWN, wxTRANSLATE("Nach &unten")},
+    {ReportDesignerDlg::ID_UNDO, wxTRANSLATE("&Rueckgaengig")},
+}};
+
+const char* const kAlignLabels[] = {wxTRANSLATE("Links"), wxTRANSLATE("Mitte"), wxTRANSLATE("Rechts")};
+const char* const kPagesLabels[] = {wxTRANSLATE("Alle Seiten"), wxTRANSLATE("Erste Seite"),
+                                    wxTRANSLATE("Folgeseiten")};
+
+const char* KindLabel(ReportObject::Kind kind)
+{
+    switch (kind) {
+    case ReportObject::Kind::Text:
+        return wxTRANSLATE("Text");
+    case ReportObject::Kind::Line:
+        return wxTRANSLATE("Linie");
+    case ReportObject::Kind::Rect:
+        return wxTRANSLATE("Rechteck");
+    case ReportObject::Kind::Image:
+        return wxTRANSLATE("Bild");
+    case ReportObject::Kind::Chart:
+        return wxTRANSLATE("Diagramm");
+    }
+    return "";
+}
+
+template <size_t N>
+wxPGProperty* EnumProperty(const wxString& label, const char* name, const char* const (&labels)[N], int value)
+{
+    wxPGChoices choices;
+    for (size_t index = 0; index < N; ++index)
+        choices.Add(wxGetTranslation(labels[index]), static_cast<int>(index));
+    return new wxEnumProperty(label, name, choices, value);
+}
+
+// A short label of an object for the tree: its kind and the start of its text.
+wxString ObjectLabel(const ReportObject& object)
+{
+    wxString label = wxGetTranslation(KindLabel(object.kind));
+    wxString text = object.kind == ReportObject::Kind::Image ? object.file : object.text;
+    text.Replace("\n", " ");
+    if (!text.empty())
+        label += ": " + (text.length() > 30 ? text.Left(30) + "..." : text);
+    return label;
+}
+
+double Number(const wxPropertyGrid& grid, const char* name)
+{
+    const wxPGProperty* property = grid.GetPropertyByName(name);
+    return property ? property->GetValue().GetDouble() : 0;
+}
+
+wxString Text(const wxPropertyGrid& grid, const char* name)
+{
+    const wxPGProperty* property = grid.GetPropertyByName(name);
+    return property ? property->GetValueAsString() : wxString();
+}
+
+bool Flag(const wxPropertyGrid& grid, const char* name)
+{
+    const wxPGProperty* property = grid.GetPropertyByName(name);
+    return property && property->GetValue().GetBool();
+}
+
+int Choice(const wxPropertyGrid& grid, const char* name)
+{
+    const wxPGProperty* property = grid.GetPropertyByName(name);
+    return property ? static_cast<int>(property->GetValue().GetLong()) : 0;
+}
+
+void AddNumber(wxPropertyGrid& grid, const wxString& label, const char* name, double value)
+{
+    grid.Append(new wxFloatProperty(label, name, value));
+}
+
+void AddText(wxPropertyGrid& grid, const wxString& label, const char* name, const wxString& value)
+{
+    grid.Append(new wxStringProperty(label, name, value));
+}
+
+} // namespace
+
+ReportProject ReportDesignerDlg::NewProject()
+{
+    ReportProject project;
+    project.header.height = project.header.firstHeight = 20;
+    project.footer.height = 10;
+    project.after.height = 20;
+    ReportTable table;
+    table.columns.push_back({_("Spalte"), 30, ReportObject::Align::Left});
+    table.lines.push_back({_("Zeile"), "", 5, false, {""}});
+    project.table = table;
+    return project;
+}
+
+ReportDesignerDlg::ReportDesignerDlg(wxWindow* parent, const wxString& title, const wxString& path,
+                                     const ReportProject& project, const wxArrayString& variables,
+                                     const wxArrayString& fields)
+    : wxDialog(parent, wxID_ANY, title + " - " + wxFileName(path).GetFullName(), wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX),
+      m_editor(project), m_path(path), m_variables(variables), m_fields(fields)
+{
+    if (const wxMyApp* app = wxMyApp::Current())
+        app->ApplyFontSize(*this);
+    m_variables.Sort();
+    m_fields.Sort();
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(BuildButtons(), 0, wxEXPAND | wxALL, 6);
+
+    auto* middle = new wxBoxSizer(wxHORIZONTAL);
+    m_tree = new wxTreeCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                            wxTR_DEFAULT_STYLE | wxTR_HIDE_ROOT | wxTR_SINGLE);
+    m_tree->SetMinSize(wxSize(GetCharWidth() * 30, -1));
+    middle->Add(m_tree, 0, wxEXPAND | wxRIGHT, 6);
+    m_canvas = new ReportDesignerCanvas(this);
+    middle->Add(m_canvas, 1, wxEXPAND | wxRIGHT, 6);
+    m_properties = new wxPropertyGrid(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                      wxPG_SPLITTER_AUTO_CENTER | wxPG_DEFAULT_STYLE);
+    m_properties->SetMinSize(wxSize(GetCharWidth() * 45, -1));
+    middle->Add(m_properties, 0, wxEXPAND);
+    sizer->Add(middle, 1, wxEXPAND | wxLEFT | wxRIGHT, 6);
+
+    auto* insert = new wxBoxSizer(wxHORIZONTAL);
+    insert->Add(new wxStaticText(this, wxID_ANY, _("Variable:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    m_variableChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, m_variables);
+    insert->Add(m_variableChoice, 0, wxRIGHT, 4);
+    insert->Add(new wxButton(this, ID_INSERT_VARIABLE, _("&Variable einfuegen")), 0, wxRIGHT, 12);
+    insert->Add(new wxStaticText(this, wxID_ANY, _("Feld:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    m_fieldChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, m_fields);
+    insert->Add(m_fieldChoice, 0, wxRIGHT, 4);
+    insert->Add(new wxButton(this, ID_INSERT_FIELD, _("&Feld einfuegen")));
+    sizer->Add(insert, 0, wxALL, 6);
+    if (!m_variables.empty())
+        m_variableChoice->SetSelection(0);
+    if (!m_fields.empty())
+        m_fieldChoice->SetSelection(0);
+
+    m_problem = new wxStaticText(this, wxID_ANY, wxString());
+    m_problem->SetForegroundColour(*wxRED);
+    sizer->Add(m_problem, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(new wxButton(this, ID_SAVE, _("&Speichern")), 0, wxRIGHT, 12);
+    buttons->AddStretchSpacer();
+    auto* ok = new wxButton(this, wxID_OK, _("&OK"));
+    ok->SetDefault();
+    buttons->Add(ok, 0, wxRIGHT, 6);
+    buttons->Add(new wxButton(this, wxID_CANCEL, _("&Abbrechen")));
+    sizer->Add(buttons, 0, wxEXPAND | wxALL, 6);
+    SetSizerAndFit(sizer);
+    SetEscapeId(wxID_CANCEL);
+
+    m_tree->Bind(wxEVT_TREE_SEL_CHANGED, &ReportDesignerDlg::OnTreeSelection, this);
+    m_properties->Bind(wxEVT_PG_CHANGED, &ReportDesignerDlg::OnPropertyChanged, this);
+    Bind(wxEVT_BUTTON, &ReportDesignerDlg::OnButton, this, ID_ADD_TEXT, ID_SAVE);
+    Bind(wxEVT_UPDATE_UI, &ReportDesignerDlg::OnUpdateButton, this, ID_ADD_TEXT, ID_SAVE);
+    Bind(wxEVT_BUTTON, &ReportDesignerDlg::OnOk, this, wxID_OK);
+    Bind(wxEVT_BUTTON, &ReportDesignerDlg::OnCancel, this, wxID_CANCEL);
+
+    Select(Item());
+    Centre();
+    ok->SetFocus();
+}
+
+wxWindow* ReportDesignerDlg::BuildButtons()
+{
+    auto* panel = new wxPanel(this);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    for (const ButtonEntry& entry : kButtons)
+        row->Add(new wxButton(panel, entry.id, wxGetTranslation(entry.label)), 0, wxRIGHT, 4);
+    panel->SetSizer(row);
+    // The buttons live on a panel: their events go up to the dialog.
+    return panel;
+}
+
+void ReportDesignerDlg::Select(const Item& item)
+{
+    m_selection = m_editor.IsValid(item) ? item : Item();
+    RebuildTree();
+    RebuildProperties();
+    RefreshPage();
+}
+
+void ReportDesignerDlg::RebuildTree()
+{
+    m_rebuilding = true;
+    m_tree->DeleteAllItems();
+    const wxTreeItemId root = m_tree->AddRoot(wxString());
+    const ReportProject& project = m_editor.GetProject();
+    wxTreeItemId selected;
+    const auto add = [&](const wxTreeItemId& parent, const wxString& label, const Item& item) {
+        const wxTreeItemId node = m_tree->AppendItem(parent, label, -1, -1, new ItemData(item));
+        if (item == m_selection)
+            selected = node;
+        return node;
+    };
+    add(root, _("Seite"), Item());
+    const std::pair<Area, const char*> areas[] = {{Area::Header, wxTRANSLATE("Seitenkopf")},
+                                                  {Area::Footer, wxTRANSLATE("Seitenfuss")},
+                                                  {Area::After, wxTRANSLATE("Nach der Tabelle")}};
+    for (const auto& [area, label] : areas) {
+        const wxTreeItemId node = add(root, wxGetTranslation(label), Item{Item::Kind::Page, area, 0});
+        const std::vector<ReportObject>& objects = m_editor.AreaOf(area).objects;
+        for (size_t index = 0; index < objects.size(); ++index)
+            add(node, ObjectLabel(objects[index]), Item{Item::Kind::Object, area, index});
+        m_tree->Expand(node);
+    }
+    if (project.table) {
+        const wxTreeItemId table = m_tree->AppendItem(root, _("Tabelle"));
+        for (size_t index = 0; index < project.table->columns.size(); ++index)
+            add(table, _("Spalte") + ": " + project.table->columns[index].title,
+                Item{Item::Kind::Column, Area::Header, index});
+        for (size_t index = 0; index < project.table->lines.size(); ++index)
+            add(table, _("Zeile") + ": " + project.table->lines[index].name,
+                Item{Item::Kind::Line, Area::Header, index});
+        m_tree->Expand(table);
+    }
+    if (selected.IsOk())
+        m_tree->SelectItem(selected);
+    m_rebuilding = false;
+}
+
+void ReportDesignerDlg::RebuildProperties()
+{
+    wxPropertyGrid& grid = *m_properties;
+    grid.Clear();
+    const ReportProject& project = m_editor.GetProject();
+    switch (m_selection.kind) {
+    case Item::Kind::Page:
+        AddNumber(grid, _("Seitenbreite (mm)"), "pageWidth", project.pageWidth);
+        AddNumber(grid, _("Seitenhoehe (mm)"), "pageHeight", project.pageHeight);
+        AddNumber(grid, _("Rand links (mm)"), "marginLeft", project.marginLeft);
+        AddNumber(grid, _("Rand oben (mm)"), "marginTop", project.marginTop);
+        AddNumber(grid, _("Rand rechts (mm)"), "marginRight", project.marginRight);
+        AddNumber(grid, _("Rand unten (mm)"), "marginBottom", project.marginBottom);
+        AddNumber(grid, _("Seitenkopf, Hoehe (mm)"), "headerHeight", project.header.height);
+        AddNumber(grid, _("Seitenkopf erste Seite, Hoehe (mm)"), "headerFirstHeight", project.header.firstHeight);
+        AddNumber(grid, _("Seitenfuss, Hoehe (mm)"), "footerHeight", project.footer.height);
+        AddNumber(grid, _("Nach der Tabelle, Hoehe (mm)"), "afterHeight", project.after.height);
+        if (project.table) {
+            AddNumber(grid, _("Tabelle, Schriftgroesse (pt)"), "tableFontSize", project.table->fontSize);
+            AddNumber(grid, _("Tabellenkopf, Hoehe (mm)"), "tableHeaderHeight", project.table->headerHeight);
+            AddText(grid, _("Tabellenkopf, Fuellfarbe"), "tableHeaderFill", project.table->headerFill);
+            AddNumber(grid, _("Gitterlinien, Breite (mm)"), "tableGridWidth", project.table->gridWidth);
+        }
+        break;
+    case Item::Kind::Object: {
+        const ReportObject& object = m_editor.AreaOf(m_selection.area).objects[m_selection.index];
+        auto* kind = new wxStringProperty(_("Art"), "kind", wxGetTranslation(KindLabel(object.kind)));
+        grid.Append(kind);
+        grid.DisableProperty(kind);
+        AddNumber(grid, _("X (mm)"), "x", object.x);
+        AddNumber(grid, _("Y (mm)"), "y", object.y);
+        AddNumber(grid, _("Breite (mm)"), "width", object.width);
+        AddNumber(grid, _("Hoehe (mm)"), "height", object.height);
+        AddText(grid, _("Bedingung"), "condition", object.condition);
+        if (m_selection.area == Area::Header)
+            grid.Append(EnumProperty(_("Seiten"), "pages", kPagesLabels,
+                                           static_cast<int>(object.pages)));
+        const bool hasText = object.kind == ReportObject::Kind::Text || object.kind == ReportObject::Kind::Chart;
+        if (hasText) {
+            grid.Append(new wxLongStringProperty(object.kind == ReportObject::Kind::Chart ? _("Titel") : _("Text"),
+                                                 "text", object.text));
+            AddNumber(grid, _("Schriftgroesse (pt)"), "fontSize", object.fontSize);
+            grid.Append(new wxBoolProperty(_("Fett"), "bold", object.bold));
+            grid.Append(new wxBoolProperty(_("Kursiv"), "italic", object.italic));
+            grid.Append(EnumProperty(_("Ausrichtung"), "align", kAlignLabels,
+                                           static_cast<int>(object.align)));
+        }
+        AddText(grid, _("Farbe"), "colour", object.colour);
+        if (object.kind != ReportObject::Kind::Text && object.kind != ReportObject::Kind::Image)
+            AddNumber(grid, _("Linienbreite (mm)"), "lineWidth", object.lineWidth);
+        if (object.kind == ReportObject::Kind::Rect)
+            AddText(grid, _("Fuellfarbe"), "fill", object.fill);
+        if (object.kind == ReportObject::Kind::Image) {
+            auto* file = new wxFileProperty(_("Datei"), "file", object.file);
+            file->SetAttribute(wxPG_FILE_SHOW_RELATIVE_PATH, wxFileName(m_path).GetPath());
+            file->SetAttribute(wxPG_FILE_WILDCARD, _("Bilder (*.png;*.jpg;*.bmp)|*.png;*.jpg;*.jpeg;*.bmp"));
+            grid.Append(file);
+        }
+        if (object.kind == ReportObject::Kind::Chart) {
+            AddText(grid, _("Reihe (Bedingung)"), "series", object.series);
+            AddText(grid, _("X-Wert"), "xValue", object.xValue);
+            AddText(grid, _("Y-Wert"), "yValue", object.yValue);
+            AddText(grid, _("Toleranzband"), "band", object.band);
+            AddText(grid, _("X-Beschriftung"), "xLabel", object.xLabel);
+            AddText(grid, _("Y-Beschriftung"), "yLabel", object.yLabel);
+        }
+        break;
+    }
+    case Item::Kind::Column: {
+        const ReportTable::Column& column = project.table->columns[m_selection.index];
+        AddText(grid, _("Titel"), "title", column.title);
+        AddNumber(grid, _("Breite (mm)"), "width", column.width);
+        grid.Append(EnumProperty(_("Ausrichtung"), "align", kAlignLabels,
+                                       static_cast<int>(column.align)));
+        break;
+    }
+    case Item::Kind::Line: {
+        const ReportTable::Line& line = project.table->lines[m_selection.index];
+        AddText(grid, _("Name"), "name", line.name);
+        AddText(grid, _("Bedingung"), "condition", line.condition);
+        AddNumber(grid, _("Hoehe (mm)"), "height", line.height);
+        grid.Append(new wxBoolProperty(_("Fett"), "bold", line.bold));
+        for (size_t column = 0; column < project.table->columns.size(); ++column) {
+            const wxString name = wxString::Format("cell%zu", column);
+            grid.Append(new wxStringProperty(_("Zelle") + ": " + project.table->columns[column].title, name,
+                                             column < line.cells.size() ? line.cells[column] : wxString()));
+        }
+        break;
+    }
+    }
+    grid.SetPropertyAttributeAll(wxPG_BOOL_USE_CHECKBOX, true);
+}
+
+void ReportDesignerDlg::ApplyProperties()
+{
+    const wxPropertyGrid& grid = *m_properties;
+    switch (m_selection.kind) {
+    case Item::Kind::Page: {
+        ReportProject page = m_editor.GetProject();
+        page.pageWidth = Number(grid, "pageWidth");
+        page.pageHeight = Number(grid, "pageHeight");
+        page.marginLeft = Number(grid, "marginLeft");
+        page.marginTop = Number(grid, "marginTop");
+        page.marginRight = Number(grid, "marginRight");
+        page.marginBottom = Number(grid, "marginBottom");
+        page.header.height = Number(grid, "headerHeight");
+        page.header.firstHeight = Number(grid, "headerFirstHeight");
+        page.footer.height = Number(grid, "footerHeight");
+        page.after.height = Number(grid, "afterHeight");
+        if (page.table) {
+            page.table->fontSize = Number(grid, "tableFontSize");
+            page.table->headerHeight = Number(grid, "tableHeaderHeight");
+            page.table->headerFill = Text(grid, "tableHeaderFill");
+            page.table->gridWidth = Number(grid, "tableGridWidth");
+        }
+        m_editor.SetPage(page);
+        break;
+    }
+    case Item::Kind::Object: {
+        ReportObject object = m_editor.AreaOf(m_selection.area).objects[m_selection.index];
+        object.x = Number(grid, "x");
+        object.y = Number(grid, "y");
+        object.width = Number(grid, "width");
+        object.height = Number(grid, "height");
+        object.condition = Text(grid, "condition");
+        if (grid.GetPropertyByName("pages"))
+            object.pages = static_cast<ReportObject::Pages>(Choice(grid, "pages"));
+        if (grid.GetPropertyByName("text")) {
+            object.text = grid.GetPropertyByName("text")->GetValue().GetString();
+            object.fontSize = Number(grid, "fontSize");
+            object.bold = Flag(grid, "bold");
+            object.italic = Flag(grid, "italic");
+            object.align = static_cast<ReportObject::Align>(Choice(grid, "align"));
+        }
+        object.colour = Text(grid, "colour");
+        if (grid.GetPropertyByName("lineWidth"))
+            object.lineWidth = Number(grid, "lineWidth");
+        if (grid.GetPropertyByName("fill"))
+            object.fill = Text(grid, "fill");
+        if (grid.GetPropertyByName("file")) {
+            wxFileName file(grid.GetPropertyByName("file")->GetValue().GetString());
+            file.MakeRelativeTo(wxFileName(m_path).GetPath());
+            object.file = file.GetFullPath(wxPATH_UNIX);
+        }
+        if (object.kind == ReportObject::Kind::Chart) {
+            object.series = Text(grid, "series");
+            object.xValue = Text(grid, "xValue");
+            object.yValue = Text(grid, "yValue");
+            object.band = Text(grid, "band");
+            object.xLabel = Text(grid, "xLabel");
+            object.yLabel = Text(grid, "yLabel");
+        }
+        m_editor.SetObject(m_selection.area, m_selection.index, object);
+        break;
+    }
+    case Item::Kind::Column: {
+        ReportTable::Column column = m_editor.GetProject().table->columns[m_selection.index];
+        column.title = Text(grid, "title");
+        column.width = Number(grid, "width");
+        column.align = static_cast<ReportObject::Align>(Choice(grid, "align"));
+        m_editor.SetColumn(m_selection.index, column);
+        break;
+    }
+    case Item::Kind::Line: {
+        const ReportTable& table = *m_editor.GetProject().table;
+        ReportTable::Line line = table.lines[m_selection.index];
+        line.name = Text(grid, "name");
+        line.condition = Text(grid, "condition");
+        line.height = Number(grid, "height");
+        line.bold = Flag(grid, "bold");
+        line.cells.resize(table.columns.size());
+        for (size_t column = 0; column < table.columns.size(); ++column)
+            line.cells[column] = Text(grid, wxString::Format("cell%zu", column).c_str());
+        m_editor.SetLine(m_selection.index, line);
+        break;
+    }
+    }
+}
+
+void ReportDesignerDlg::RefreshPage()
+{
+    m_sample = ReportSampleLayout::Build(m_editor.GetProject(), wxFileName(m_path).GetPath(), m_variables, m_fields);
+    m_problem->SetLabel(m_sample.problem);
+    const ReportProject& project = m_editor.GetProject();
+    size_t page = 0;
+    wxRect2DDouble area;
+    switch (m_selection.kind) {
+    case Item::Kind::Page:
+        break;
+    case Item::Kind::Object: {
+        const ReportObject& object = m_editor.AreaOf(m_selection.area).objects[m_selection.index];
+        double top = project.marginTop;
+        if (m_selection.area == Area::Footer)
+            top = project.TableBottom();
+        if (m_selection.area == Area::After) {
+            top = m_sample.afterTop;
+            page = m_sample.afterPage;
+        }
+        area = wxRect2DDouble(project.marginLeft + object.x, top + object.y, object.width, object.height);
+        break;
+    }
+    case Item::Kind::Column: {
+        double x = project.marginLeft;
+        for (size_t index = 0; index < m_selection.index; ++index)
+            x += project.table->columns[index].width;
+        area = wxRect2DDouble(x, project.TableTop(true), project.table->columns[m_selection.index].width,
+                              project.TableBottom() - project.TableTop(true));
+        break;
+    }
+    case Item::Kind::Line: {
+        double y = project.TableTop(true) + project.table->headerHeight;
+        for (size_t index = 0; index < m_selection.index; ++index)
+            y += 2 * project.table->lines[index].height;
+        area = wxRect2DDouble(project.marginLeft, y, project.table->Width(),
+                              2 * project.table->lines[m_selection.index].height);
+        break;
+    }
+    }
+    if (page < m_sample.pages.size())
+        m_canvas->SetPage(m_sample.pages[page]);
+    m_canvas->SetHighlight(area);
+    Layout();
+}
+
+ReportProjectEditor::Area ReportDesignerDlg::TargetArea() const
+{
+    return m_selection.area;
+}
+
+void ReportDesignerDlg::AddObject(ReportObject::Kind kind)
+{
+    Select(m_editor.AddObject(TargetArea(), kind));
+}
+
+void ReportDesignerDlg::Insert(const wxString& name)
+{
+    wxPGProperty* property = m_properties->GetSelection();
+    if (!property || property->GetValue().GetType() != "string" || property->HasFlag(wxPG_PROP_DISABLED))
+        return;
+    m_properties->ChangePropertyValue(property, property->GetValueAsString() + "{" + name + "}");
+}
+
+void ReportDesignerDlg::OnTreeSelection(wxTreeEvent& event)
+{
+    if (m_rebuilding)
+        return;
+    const auto* data = dynamic_cast<const ItemData*>(m_tree->GetItemData(event.GetItem()));
+    if (!data)
+        return;
+    m_selection = data->item;
+    RebuildProperties();
+    RefreshPage();
+}
+
+void ReportDesignerDlg::OnPropertyChanged(wxPropertyGridEvent&)
+{
+    ApplyProperties();
+    // The labels in the tree follow texts and titles.
+    const wxString selected = m_properties->GetSelection() ? m_properties->GetSelection()->GetName() : wxString();
+    RebuildTree();
+    RefreshPage();
+    if (!selected.empty())
+        m_properties->SelectProperty(selected);
+}
+
+void ReportDesignerDlg::OnButton(wxCommandEvent& event)
+{
+    switch (event.GetId()) {
+    case ID_ADD_TEXT:
+        AddObject(ReportObject::Kind::Text);
+        break;
+    case ID_ADD_LINE:
+        AddObject(ReportObject::Kind::Line);
+        break;
+    case ID_ADD_RECT:
+        AddObject(ReportObject::Kind::Rect);
+        break;
+    case ID_ADD_IMAGE:
+        AddObject(ReportObject::Kind::Image);
+        break;
+    case ID_ADD_CHART:
+        AddObject(ReportObject::Kind::Chart);
+        break;
+    case ID_ADD_COLUMN:
+        Select(m_editor.AddColumn());
+        break;
+    case ID_ADD_TABLE_LINE:
+        Select(m_editor.AddLine());
+        break;
+    case ID_REMOVE:
+        Select(m_editor.Remove(m_selection));
+        break;
+    case ID_MOVE_UP:
+        Select(m_editor.Move(m_selection, -1));
+        break;
+    case ID_MOVE_DOWN:
+        Select(m_editor.Move(m_selection, 1));
+        break;
+    case ID_UNDO:
+        m_editor.Undo();
+        Select(m_selection);
+        break;
+    case ID_INSERT_VARIABLE:
+        if (m_variableChoice->GetSelection() != wxNOT_FOUND)
+            Insert(m_variableChoice->GetStringSelection());
+        break;
+    case ID_INSERT_FIELD:
+        if (m_fieldChoice->GetSelection() != wxNOT_FOUND)
+            Insert(m_fieldChoice->GetStringSelection());
+        break;
+    case ID_SAVE:
+        Save();
+        break;
+    }
+}
+
+void ReportDesignerDlg::OnUpdateButton(wxUpdateUIEvent& event)
+{
+    const bool listItem = m_selection.kind != Item::Kind::Page;
+    switch (event.GetId()) {
+    case ID_REMOVE:
+    case ID_MOVE_UP:
+    case ID_MOVE_DOWN:
+        event.Enable(listItem);
+        break;
+    case ID_UNDO:
+        event.Enable(m_editor.CanUndo());
+        break;
+    case ID_INSERT_VARIABLE:
+    case ID_INSERT_FIELD:
+        event.Enable(m_properties->GetSelection() != nullptr);
+        break;
+    case ID_SAVE:
+        event.Enable(m_editor.IsModified());
+        break;
+    default:
+        event.Enable(true);
+        break;
+    }
+}
+
+bool ReportDesignerDlg::Save()
+{
+    wxString detail;
+    if (ReportProjectFile::Validate(m_editor.GetProject(), detail) != 0) {
+        wxMessageBox(wxString::Format(_("Das Projekt kann so nicht gespeichert werden:\n%s"), detail), _("Fehler"),
+                     wxOK | wxICON_ERROR, this);
+        return false;
+    }
+    if (!ReportProjectFile::Write(m_path, m_editor.GetProject())) {
+        wxMessageBox(wxString::Format(_("Die Datei \"%s\" konnte nicht geschrieben werden."), m_path), _("Fehler"),
+                     wxOK | wxICON_ERROR, this);
+        return false;
+    }
+    m_editor.MarkSaved();
+    return true;
+}
+
+void ReportDesignerDlg::OnOk(wxCommandEvent&)
+{
+    if (!m_editor.IsModified() || Save())
+        EndModal(wxID_OK);
+}
+
+void ReportDesignerDlg::OnCancel(wxCommandEvent&)
+{
+    if (m_editor.IsModified() &&
+        wxMessageBox(_("Die Aenderungen am Projekt verwerfen?"), _("Bestaetigung noetig"),
+                     wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION, this) != wxYES)
+        return;
+    EndModal(wxID_CANCEL);
+}

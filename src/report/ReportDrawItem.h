@@ -1,0 +1,45 @@
+#pragma once
+#include "report/ReportObject.h"
+
+#include <wx/colour.h>
+#include <wx/image.h>
+#include <wx/string.h>
+
+#include <memory>
+#include <vector>
+
+// One thing drawn on a laid-out page, with its texts resolved. Millimetres
+// from the page's top left corner.
+struct ReportDrawItem
+{
+    struct ChartPoint
+    {
+        double x = 0;
+        double y = 0;
+        // The allowed deviation at this point; NaN: none.
+        double band = 0;
+    };
+
+    ReportObject::Kind kind = ReportObject::Kind::Text;
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+
+    wxString text;
+    double fontSize = 10;
+    bool bold = false;
+    bool italic = false;
+    ReportObject::Align align = ReportObject::Align::Left;
+    // Table cells: one line, centred vertically; other texts wrap at words.
+    bool singleLine = false;
+    wxColour colour = *wxBLACK;
+    double lineWidth = 0.3;
+    // Invalid: no fill.
+    wxColour fill;
+    std::shared_ptr<const wxImage> image;
+
+    std::vector<ChartPoint> points;
+    wxString xLabel;
+    wxString yLabel;
+};

@@ -1,0 +1,242 @@
+// Debian's muParser is built with narrow strings. Its headers come first:
+// with the _UNICODE of wxWidgets, or after wxWidgets has made _T wide, they
+// would declare wide ones.
+#pragma push_macro("_UNICODE")
+#undef _UNICODE
+#include <muParser.h>
+#pragma pop_macro("_UNICODE")
+#undef _T
+
+#include "report/ReportEvaluator.h"
+
+#include <wx/regex.h>
+#include <wx/tokenzr.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const char* const kNameChars = "0123456789_.abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+double If(double condition, double whenTrue, double whenFalse)
+{
+    return condition != 0 && !std::isnan(condition) ? whenTrue : whenFalse;
+}
+
+double Not(double value)
+{
+    return value == 0 || std::isnan(value) ? 1 : 0;
+}
+
+double Valid(double value)
+{
+    return std::isnan(value) ? 0 : 1;
+}
+
+double Round(double value, double digits)
+{
+    if (std::isnan(digits) || digits < -15 || digits > 15)
+        return std::numeric_limits<double>::quiet_NaN();
+    const double scale = std::pow(10.0, std::trunc(digits));
+    return std::round(value * scale) / scale;
+}
+
+// Names are looked up when an expression is compiled; an unknown one is an
+// error instead of a new variable.
+double* FindName(const char* name, void* data)
+{
+    auto* values = static_cast<ReportValues*>(data);
+    double* number = values->NumberOf(wxString::FromUTF8(name));
+    if (!number)
+        throw mu::ParserError(std::string("unknown variable or field \"") + name + "\"");
+    return number;
+}
+
+// "=" alone assigns in muParser; the language has no assignment.
+bool HasAssignment(const wxString& expression)
+{
+    for (size_t index = 0; index < expression.length(); ++index) {
+        if (expression[index] != '=')
+            continue;
+        const wxUniChar before = index > 0 ? expression[index - 1] : wxUniChar(' ');
+        const wxUniChar after = index + 1 < expression.length() ? expression[index + 1] : wxUniChar(' ');
+        if (after == '=') {
+            ++index;
+            continue;
+        }
+        if (before != '<' && before != '>' && before != '!')
+            return true;
+    }
+    return false;
+}
+
+bool IsNumberFormat(const wxString& format)
+{
+    static const wxRegEx pattern("^%[-+ 0#]?[0-9]{0,2}(\\.[0-9]{1,2})?[feEgG]$", wxRE_EXTENDED);
+    return pattern.Matches(format);
+}
+
+} // namespace
+
+ReportEvaluator::ReportEvaluator(ReportValues& values) : m_values(values) {}
+
+ReportEvaluator::~ReportEvaluator() = default;
+
+void ReportEvaluator::Forget()
+{
+    m_compiled.clear();
+}
+
+bool ReportEvaluator::Fail(const wxString& text)
+{
+    m_error = text;
+    return false;
+}
+
+mu::Parser* ReportEvaluator::Compile(const wxString& expression)
+{
+    if (auto found = m_compiled.find(expression); found != m_compiled.end())
+        return found->second.get();
+    if (HasAssignment(expression)) {
+        Fail(wxString::Format("\"%s\": \"=\" assigns, which expressions may not; compare with \"==\"", expression));
+        return nullptr;
+    }
+    auto parser = std::make_unique<mu::Parser>();
+    try {
+        parser->DefineNameChars(kNameChars);
+        parser->DefineFun("if", If);
+        parser->DefineFun("valid", Valid);
+        parser->DefineInfixOprt("!", Not);
+        parser->DefineFun("round", Round);
+        parser->SetVarFactory(FindName, &m_values);
+        parser->SetExpr(expression.utf8_string());
+        // Compiles: names, functions and syntax are checked here.
+        parser->Eval();
+    } catch (const mu::Parser::exception_type& error) {
+        Fail(wxString::Format("\"%s\": %s", expression, wxString::FromUTF8(error.GetMsg())));
+        return nullptr;
+    }
+    mu::Parser* compiled = parser.get();
+    m_compiled.emplace(expression, std::move(parser));
+    return compiled;
+}
+
+bool ReportEvaluator::Evaluate(const wxString& expression, double& result)
+{
+    if (expression.Strip(wxString::both).empty())
+        return Fail("an expression is empty");
+    mu::Parser* parser = Compile(expression);
+    if (!parser)
+        return false;
+    try {
+        int count = 0;
+        const double* results = parser->Eval(count);
+        if (count != 1)
+            return Fail(wxString::Format("\"%s\": one value expected, %d given", expression, count));
+        result = results[0];
+    } catch (const mu::Parser::exception_type& error) {
+        return Fail(wxString::Format("\"%s\": %s", expression, wxString::FromUTF8(error.GetMsg())));
+    }
+    if (std::isinf(result))
+        result = std::numeric_limits<double>::quiet_NaN();
+    return true;
+}
+
+bool ReportEvaluator::Condition(const wxString& condition, bool& result)
+{
+    if (condition.Strip(wxString::both).empty()) {
+        result = true;
+        return true;
+    }
+    double value = 0;
+    if (!Evaluate(condition, value))
+        return false;
+    result = !std::isnan(value) && value != 0;
+    return true;
+}
+
+bool ReportEvaluator::CheckExpression(const wxString& expression)
+{
+    return expression.Strip(wxString::both).empty() || Compile(expression) != nullptr;
+}
+
+bool ReportEvaluator::CheckTemplate(const wxString& text)
+{
+    wxString ignored;
+    return Expand(text, ignored);
+}
+
+bool ReportEvaluator::ExpandPlaceholder(const wxString& content, wxString& result)
+{
+    const wxString name = content.Strip(wxString::both);
+    if (const ReportValues::Slot* slot = m_values.Find(name)) {
+        result += slot->text;
+        return true;
+    }
+    // "{name|value=text|...}": the text for the variable's value, else the
+    // value itself. "||" is the expressions' or.
+    const int bar = content.Find('|');
+    if (bar != wxNOT_FOUND && content.Mid(bar + 1, 1) != "|") {
+        if (const ReportValues::Slot* slot = m_values.Find(content.Left(bar).Strip(wxString::both))) {
+            wxString text = slot->text;
+            wxStringTokenizer choices(content.Mid(bar + 1), "|", wxTOKEN_RET_EMPTY_ALL);
+            while (choices.HasMoreTokens()) {
+                const wxString choice = choices.GetNextToken();
+                const int equals = choice.Find('=');
+                if (equals == wxNOT_FOUND)
+                    return Fail(wxString::Format("\"%s\": \"%s\" is not value=text", content, choice));
+                if (choice.Left(equals).Strip(wxString::both) == slot->text) {
+                    text = choice.Mid(equals + 1);
+                    break;
+                }
+            }
+            result += text;
+            return true;
+        }
+    }
+    wxString expression = content;
+    wxString format = "%g";
+    const int separator = content.Find(';', true);
+    if (separator != wxNOT_FOUND) {
+        expression = content.Left(separator);
+        format = content.Mid(separator + 1).Strip(wxString::both);
+        if (!IsNumberFormat(format))
+            return Fail(wxString::Format("\"%s\": \"%s\" is not a number format such as %%.1f", content, format));
+    }
+    double value = 0;
+    if (!Evaluate(expression, value))
+        return false;
+    if (!std::isnan(value))
+        result += wxString::Format(format, value);
+    return true;
+}
+
+bool ReportEvaluator::Expand(const wxString& text, wxString& result)
+{
+    result.clear();
+    size_t index = 0;
+    while (index < text.length()) {
+        const wxUniChar c = text[index];
+        const bool doubled = index + 1 < text.length() && text[index + 1] == c;
+        if ((c == '{' || c == '}') && doubled) {
+            result += c;
+            index += 2;
+            continue;
+        }
+        if (c == '}')
+            return Fail(wxString::Format("\"%s\": a \"}\" without \"{\" (write \"}}\" for the brace itself)", text));
+        if (c != '{') {
+            result += c;
+            ++index;
+            continue;
+        }
+        const size_t end = text.find('}', index + 1);
+        if (end == wxString::npos)
+            return Fail(wxString::Format("\"%s\": a \"{\" without \"}\"", text));
+        if (!ExpandPlaceholder(text.substr(index + 1, end - index - 1), result))
+            return false;
+        index = end + 1;
+    }
+    return true;
+}

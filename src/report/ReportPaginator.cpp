@@ -1,0 +1,388 @@
+#include "report/ReportPaginator.h"
+
+#include "report/ReportCodes.h"
+
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include <cmath>
+
+namespace {
+
+// Stands for the page count until the last page is known.
+const wxString kPageCountMark = wxString(wxUniChar(0xE000)) + "Pages" + wxUniChar(0xE000);
+// Room between a cell's frame and its text.
+constexpr double kCellPadding = 1.0;
+// Rounding of millimetre sums.
+constexpr double kEpsilon = 1e-6;
+
+void EnsureImageHandlers()
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxInitAllImageHandlers();
+}
+
+wxColour ColourOf(const wxString& text)
+{
+    return text.empty() ? wxColour() : wxColour(text);
+}
+
+} // namespace
+
+ReportPaginator::ReportPaginator(ReportValues& variables, ReportValues& fields)
+    : m_variables(variables), m_variableEvaluator(variables), m_fieldEvaluator(fields)
+{
+}
+
+int ReportPaginator::Fail(int code, const wxString& text)
+{
+    m_error = text;
+    return code;
+}
+
+int ReportPaginator::ExpressionFailure(const ReportEvaluator& evaluator)
+{
+    return Fail(ReportCodes::ExpressionError, evaluator.GetError());
+}
+
+int ReportPaginator::Start(const ReportProject& project, const wxString& projectDir)
+{
+    m_project = project;
+    m_projectDir = projectDir;
+    m_pages.clear();
+    m_images.clear();
+    m_chartPoints.assign(project.after.objects.size(), {});
+    m_started = true;
+    m_tableEnded = false;
+    m_afterPending = false;
+    m_variableEvaluator.Forget();
+    m_fieldEvaluator.Forget();
+    m_variables.Define(kPageVariable, "1");
+    m_variables.Define(kPageCountVariable, kPageCountMark);
+
+    EnsureImageHandlers();
+    for (const ReportArea* area : {&project.header, &project.footer, &project.after}) {
+        for (const ReportObject& object : area->objects) {
+            if (object.kind != ReportObject::Kind::Image || m_images.count(object.file))
+                continue;
+            wxFileName path(object.file);
+            if (!path.IsAbsolute())
+                path.MakeAbsolute(projectDir);
+            auto image = std::make_shared<wxImage>();
+            wxLogNull quiet;
+            if (object.file.empty() || !path.FileExists() || !image->LoadFile(path.GetFullPath())) {
+                const int code = Fail(ReportCodes::ImageNotFound,
+                                      wxString::Format("the image \"%s\" does not exist or cannot be read",
+                                                       path.GetFullPath()));
+                if (!m_sample)
+                    return code;
+                image = nullptr;
+            }
+            m_images[object.file] = std::move(image);
+        }
+    }
+    const int checked = CheckExpressions();
+    return m_sample ? ReportCodes::Ok : checked;
+}
+
+int ReportPaginator::CheckExpressions()
+{
+    // The evaluator that found a fault in the object, or null.
+    const auto checkObject = [this](const ReportObject& object) -> ReportEvaluator* {
+        if (!m_variableEvaluator.CheckExpression(object.condition))
+            return &m_variableEvaluator;
+        if ((object.kind == ReportObject::Kind::Text || object.kind == ReportObject::Kind::Chart) &&
+            !m_variableEvaluator.CheckTemplate(object.text))
+            return &m_variableEvaluator;
+        if (object.kind != ReportObject::Kind::Chart)
+            return nullptr;
+        for (const wxString* expression : {&object.series, &object.xValue, &object.yValue, &object.band}) {
+            if (!m_fieldEvaluator.CheckExpression(*expression))
+                return &m_fieldEvaluator;
+        }
+        return nullptr;
+    };
+    for (const ReportArea* area : {&m_project.header, &m_project.footer, &m_project.after}) {
+        for (const ReportObject& object : area->objects) {
+            if (const ReportEvaluator* failed = checkObject(object))
+                return ExpressionFailure(*failed);
+        }
+    }
+    if (!m_project.table)
+        return ReportCodes::Ok;
+    for (const ReportTable::Line& line : m_project.table->lines) {
+        if (!m_fieldEvaluator.CheckExpression(line.condition))
+            return ExpressionFailure(m_fieldEvaluator);
+        for (const wxString& cell : line.cells) {
+            if (!m_fieldEvaluator.CheckTemplate(cell))
+                return ExpressionFailure(m_fieldEvaluator);
+        }
+    }
+    for (const ReportTable::Column& column : m_project.table->columns) {
+        if (!m_variableEvaluator.CheckTemplate(column.title))
+            return ExpressionFailure(m_variableEvaluator);
+    }
+    return ReportCodes::Ok;
+}
+
+int ReportPaginator::BeginPage()
+{
+    if (!m_started)
+        return Fail(ReportCodes::NotPrinting, "printing has not been started");
+    // A page after the end of a table belongs to the next record.
+    if (m_tableEnded) {
+        m_tableEnded = false;
+        for (auto& points : m_chartPoints)
+            points.clear();
+    }
+    m_afterPending = false;
+    return OpenPage();
+}
+
+int ReportPaginator::OpenPage()
+{
+    const bool first = m_pages.empty();
+    ReportPage page;
+    page.width = m_project.pageWidth;
+    page.height = m_project.pageHeight;
+    m_pages.push_back(std::move(page));
+    m_variables.Define(kPageVariable, wxString::Format("%d", GetPageCount()));
+    m_variables.Define(kPageCountVariable, kPageCountMark);
+
+    int code = AddArea(m_project.header, m_project.marginLeft, m_project.marginTop, m_variableEvaluator, first, true);
+    if (code == ReportCodes::Ok)
+        code = AddArea(m_project.footer, m_project.marginLeft, m_project.TableBottom(), m_variableEvaluator, first,
+                       false);
+    if (code != ReportCodes::Ok)
+        return code;
+    m_cursor = m_project.TableTop(first);
+    m_lineOnPage = false;
+    if (m_project.table && !m_tableEnded && !m_afterPending)
+        AddTableHeader();
+    return ReportCodes::Ok;
+}
+
+int ReportPaginator::AddArea(const ReportArea& area, double left, double top, ReportEvaluator& evaluator,
+                             bool firstPage, bool pageHeader)
+{
+    for (size_t index = 0; index < area.objects.size(); ++index) {
+        const ReportObject& object = area.objects[index];
+        if (pageHeader && object.pages == ReportObject::Pages::First && !firstPage)
+            continue;
+        if (pageHeader && object.pages == ReportObject::Pages::Following && firstPage)
+            continue;
+        const bool after = &area == &m_project.after;
+        const int code = AddObject(object, left, top, evaluator, after ? &m_chartPoints[index] : nullptr);
+        if (code != ReportCodes::Ok)
+            return code;
+    }
+    return ReportCodes::Ok;
+}
+
+int ReportPaginator::AddObject(const ReportObject& object, double left, double top, ReportEvaluator& evaluator,
+                               const std::vector<ReportDrawItem::ChartPoint>* points)
+{
+    bool shown = true;
+    if (!m_sample && !evaluator.Condition(object.condition, shown))
+        return ExpressionFailure(evaluator);
+    if (!shown)
+        return ReportCodes::Ok;
+    ReportDrawItem item;
+    item.kind = object.kind;
+    item.x = left + object.x;
+    item.y = top + object.y;
+    item.width = object.width;
+    item.height = object.height;
+    item.fontSize = object.fontSize;
+    item.bold = object.bold;
+    item.italic = object.italic;
+    item.align = object.align;
+    item.colour = ColourOf(object.colour);
+    item.lineWidth = object.lineWidth;
+    item.fill = ColourOf(object.fill);
+    switch (object.kind) {
+    case ReportObject::Kind::Text:
+    case ReportObject::Kind::Chart:
+        if (!ExpandOrSample(evaluator, object.text, item.text))
+            return ExpressionFailure(evaluator);
+        item.xLabel = object.xLabel;
+        item.yLabel = object.yLabel;
+        if (points)
+            item.points = *points;
+        break;
+    case ReportObject::Kind::Image:
+        item.image = m_images[object.file];
+        break;
+    case ReportObject::Kind::Line:
+    case ReportObject::Kind::Rect:
+        break;
+    }
+    Page().items.push_back(std::move(item));
+    return ReportCodes::Ok;
+}
+
+void ReportPaginator::AddTableHeader()
+{
+    const ReportTable& table = *m_project.table;
+    double x = m_project.marginLeft;
+    for (const ReportTable::Column& column : table.columns) {
+        ReportDrawItem frame;
+        frame.kind = ReportObject::Kind::Rect;
+        frame.x = x;
+        frame.y = m_cursor;
+        frame.width = column.width;
+        frame.height = table.headerHeight;
+        frame.lineWidth = table.gridWidth;
+        frame.fill = ColourOf(table.headerFill);
+        Page().items.push_back(frame);
+
+        ReportDrawItem title;
+        title.kind = ReportObject::Kind::Text;
+        title.x = x + kCellPadding;
+        title.y = m_cursor;
+        title.width = column.width - 2 * kCellPadding;
+        title.height = table.headerHeight;
+        title.fontSize = table.fontSize;
+        title.bold = true;
+        title.align = column.align;
+        title.singleLine = true;
+        // Checked at the start; a title that fails now shows as it stands.
+        if (!m_variableEvaluator.Expand(column.title, title.text))
+            title.text = column.title;
+        Page().items.push_back(title);
+        x += column.width;
+    }
+    m_cursor += table.headerHeight;
+}
+
+int ReportPaginator::CollectChartPoints()
+{
+    if (m_sample)
+        return ReportCodes::Ok;
+    for (size_t index = 0; index < m_project.after.objects.size(); ++index) {
+        const ReportObject& chart = m_project.after.objects[index];
+        if (chart.kind != ReportObject::Kind::Chart)
+            continue;
+        bool inSeries = true;
+        if (!m_fieldEvaluator.Condition(chart.series, inSeries))
+            return ExpressionFailure(m_fieldEvaluator);
+        if (!inSeries)
+            continue;
+        ReportDrawItem::ChartPoint point;
+        point.band = std::nan("");
+        if (!m_fieldEvaluator.Evaluate(chart.xValue, point.x) || !m_fieldEvaluator.Evaluate(chart.yValue, point.y) ||
+            (!chart.band.empty() && !m_fieldEvaluator.Evaluate(chart.band, point.band)))
+            return ExpressionFailure(m_fieldEvaluator);
+        m_chartPoints[index].push_back(point);
+    }
+    return ReportCodes::Ok;
+}
+
+bool ReportPaginator::ExpandOrSample(ReportEvaluator& evaluator, const wxString& text, wxString& result)
+{
+    if (evaluator.Expand(text, result))
+        return true;
+    if (!m_sample)
+        return false;
+    if (m_error.empty())
+        m_error = evaluator.GetError();
+    result = text;
+    return true;
+}
+
+int ReportPaginator::PrintLine()
+{
+    if (!m_started || m_pages.empty())
+        return Fail(ReportCodes::NotPrinting, "a table line before the first page");
+    if (!m_project.table)
+        return Fail(ReportCodes::TableModeWithoutTable, "the project has no table");
+    const std::vector<ReportTable::Line>& lines = m_project.table->lines;
+    for (size_t index = 0; index < lines.size(); ++index) {
+        bool chosen = false;
+        if (!m_fieldEvaluator.Condition(lines[index].condition, chosen))
+            return ExpressionFailure(m_fieldEvaluator);
+        if (chosen)
+            return PrintLayout(index);
+    }
+    return CollectChartPoints();
+}
+
+int ReportPaginator::PrintLayout(size_t layout)
+{
+    if (!m_started || m_pages.empty())
+        return Fail(ReportCodes::NotPrinting, "a table line before the first page");
+    if (!m_project.table || layout >= m_project.table->lines.size())
+        return Fail(ReportCodes::TableModeWithoutTable, "the project has no such table line");
+    const int code = PlaceLine(m_project.table->lines[layout]);
+    return code == ReportCodes::Ok ? CollectChartPoints() : code;
+}
+
+int ReportPaginator::PlaceLine(const ReportTable::Line& line)
+{
+    const ReportTable& table = *m_project.table;
+    if (m_cursor + line.height > m_project.TableBottom() + kEpsilon) {
+        if (!m_lineOnPage)
+            return Fail(ReportCodes::LineTallerThanPage,
+                        wxString::Format("the table line \"%s\" does not fit on an empty page", line.name));
+        return ReportCodes::PageFull;
+    }
+    double x = m_project.marginLeft;
+    for (size_t column = 0; column < table.columns.size(); ++column) {
+        const double width = table.columns[column].width;
+        ReportDrawItem frame;
+        frame.kind = ReportObject::Kind::Rect;
+        frame.x = x;
+        frame.y = m_cursor;
+        frame.width = width;
+        frame.height = line.height;
+        frame.lineWidth = table.gridWidth;
+        Page().items.push_back(frame);
+
+        ReportDrawItem cell;
+        cell.kind = ReportObject::Kind::Text;
+        cell.x = x + kCellPadding;
+        cell.y = m_cursor;
+        cell.width = width - 2 * kCellPadding;
+        cell.height = line.height;
+        cell.fontSize = table.fontSize;
+        cell.bold = line.bold;
+        cell.align = table.columns[column].align;
+        cell.singleLine = true;
+        if (column < line.cells.size() && !ExpandOrSample(m_fieldEvaluator, line.cells[column], cell.text))
+            return ExpressionFailure(m_fieldEvaluator);
+        Page().items.push_back(std::move(cell));
+        x += width;
+    }
+    m_cursor += line.height;
+    m_lineOnPage = true;
+    return ReportCodes::Ok;
+}
+
+int ReportPaginator::EndTable()
+{
+    if (!m_started || m_pages.empty())
+        return Fail(ReportCodes::NotPrinting, "the end of a table before the first page");
+    if (m_afterPending) {
+        m_tableEnded = true;
+        const int code = OpenPage();
+        if (code != ReportCodes::Ok)
+            return code;
+        m_afterPending = false;
+    } else if (m_cursor + m_project.after.height > m_project.TableBottom() + kEpsilon) {
+        m_afterPending = true;
+        return ReportCodes::PageFull;
+    }
+    m_tableEnded = true;
+    return AddArea(m_project.after, m_project.marginLeft, m_cursor, m_variableEvaluator, false, false);
+}
+
+std::vector<ReportPage> ReportPaginator::Finish()
+{
+    const wxString count = wxString::Format("%d", GetPageCount());
+    for (ReportPage& page : m_pages) {
+        for (ReportDrawItem& item : page.items)
+            item.text.Replace(kPageCountMark, count);
+    }
+    m_started = false;
+    return std::move(m_pages);
+}

@@ -1,0 +1,100 @@
+#include "report/ReportPrintOptionsDlg.h"
+
+#include "base/wxMyApp.h"
+#include "report/ReportJob.h"
+
+#include <wx/button.h>
+#include <wx/filepicker.h>
+#include <wx/intl.h>
+#include <wx/radiobox.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include <array>
+
+namespace {
+
+struct Target
+{
+    const char* name;
+    const char* label;
+};
+
+constexpr std::array<Target, 3> kTargets = {{
+    {ReportJob::kTargetPrinter, wxTRANSLATE("&Drucker")},
+    {ReportJob::kTargetPreview, wxTRANSLATE("&Vorschau")},
+    {ReportJob::kTargetPdf, wxTRANSLATE("P&DF-Datei")},
+}};
+
+constexpr int kPdfIndex = 2;
+constexpr int kPathWidthChars = 50;
+
+} // namespace
+
+ReportPrintOptionsDlg::ReportPrintOptionsDlg(wxWindow* parent, const wxString& title, const wxString& target,
+                                             const wxString& pdfPath)
+    : wxDialog(parent, wxID_ANY, title)
+{
+    if (const wxMyApp* app = wxMyApp::Current())
+        app->ApplyFontSize(*this);
+    wxArrayString labels;
+    for (const Target& entry : kTargets)
+        labels.Add(wxGetTranslation(entry.label));
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    m_targets = new wxRadioBox(this, wxID_ANY, _("Ausgabe"), wxDefaultPosition, wxDefaultSize, labels, 1);
+    sizer->Add(m_targets, 0, wxEXPAND | wxALL, 10);
+    sizer->Add(new wxStaticText(this, wxID_ANY, _("PDF-Datei:")), 0, wxLEFT | wxRIGHT, 10);
+    m_pdfPath = new wxFilePickerCtrl(this, wxID_ANY, pdfPath, _("PDF-Datei waehlen"), "PDF (*.pdf)|*.pdf",
+                                     wxDefaultPosition, wxDefaultSize,
+                                     wxFLP_SAVE | wxFLP_OVERWRITE_PROMPT | wxFLP_USE_TEXTCTRL);
+    m_pdfPath->SetMinSize(wxSize(GetCharWidth() * kPathWidthChars, -1));
+    sizer->Add(m_pdfPath, 0, wxEXPAND | wxALL, 10);
+
+    auto* buttons = new wxStdDialogButtonSizer;
+    auto* ok = new wxButton(this, wxID_OK, _("&OK"));
+    ok->SetDefault();
+    buttons->AddButton(ok);
+    buttons->AddButton(new wxButton(this, wxID_CANCEL, _("&Abbrechen")));
+    buttons->Realize();
+    sizer->Add(buttons, 0, wxEXPAND | wxALL, 10);
+    SetSizerAndFit(sizer);
+    SetTarget(target);
+    CentreOnParent();
+    ok->SetFocus();
+
+    Bind(wxEVT_UPDATE_UI, &ReportPrintOptionsDlg::OnUpdateOk, this, wxID_OK);
+    Bind(wxEVT_UPDATE_UI, &ReportPrintOptionsDlg::OnUpdatePdfPath, this, m_pdfPath->GetId());
+}
+
+wxString ReportPrintOptionsDlg::GetTarget() const
+{
+    return kTargets[m_targets->GetSelection()].name;
+}
+
+wxString ReportPrintOptionsDlg::GetPdfPath() const
+{
+    return m_pdfPath->GetPath();
+}
+
+void ReportPrintOptionsDlg::SetTarget(const wxString& target)
+{
+    for (size_t index = 0; index < kTargets.size(); ++index) {
+        if (target == kTargets[index].name)
+            m_targets->SetSelection(static_cast<int>(index));
+    }
+}
+
+void ReportPrintOptionsDlg::SetPdfPath(const wxString& path)
+{
+    m_pdfPath->SetPath(path);
+}
+
+void ReportPrintOptionsDlg::OnUpdateOk(wxUpdateUIEvent& event)
+{
+    event.Enable(m_targets->GetSelection() != kPdfIndex || !GetPdfPath().empty());
+}
+
+void ReportPrintOptionsDlg::OnUpdatePdfPath(wxUpdateUIEvent& event)
+{
+    event.Enable(m_targets->GetSelection() == kPdfIndex);
+}

@@ -1,0 +1,400 @@
+#include "report/ReportRenderer.h"
+
+#include <wx/brush.h>
+#include <wx/graphics.h>
+#include <wx/tokenzr.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr double kMmPerPoint = 25.4 / 72.0;
+constexpr double kLineSpacing = 1.2;
+// Texts are set in hundredths of a millimetre: at the size of a millimetre
+// the font's hinted advances would be rounded to whole units.
+constexpr double kTextScale = 100;
+
+// The text space for the lifetime of the object.
+class TextSpace
+{
+public:
+    explicit TextSpace(wxGraphicsContext& gc) : m_gc(gc)
+    {
+        m_gc.PushState();
+        m_gc.Scale(1 / kTextScale, 1 / kTextScale);
+    }
+    ~TextSpace() { m_gc.PopState(); }
+
+private:
+    wxGraphicsContext& m_gc;
+};
+
+// The chart's own sizes, millimetres.
+constexpr double kChartPadding = 2;
+constexpr double kChartAxisRoom = 12;
+constexpr double kChartMarker = 0.8;
+constexpr int kChartTicks = 5;
+const wxColour kBandColour(200, 235, 200);
+const wxColour kGridColour(200, 200, 200);
+const wxColour kSeriesColour(0, 70, 160);
+
+// At a position in millimetres, drawn in the text space.
+void DrawTextAt(wxGraphicsContext& gc, const wxString& text, double x, double y)
+{
+    gc.DrawText(text, x * kTextScale, y * kTextScale);
+}
+
+double AlignedX(const ReportDrawItem& item, double x, double width, double textWidth)
+{
+    switch (item.align) {
+    case ReportObject::Align::Center:
+        return x + (width - textWidth) / 2;
+    case ReportObject::Align::Right:
+        return x + width - textWidth;
+    case ReportObject::Align::Left:
+        break;
+    }
+    return x;
+}
+
+// A step of 1, 2 or 5 times a power of ten near the wanted one.
+double NiceStep(double wanted)
+{
+    const double power = std::pow(10.0, std::floor(std::log10(wanted)));
+    for (double factor : {1.0, 2.0, 5.0}) {
+        if (factor * power >= wanted)
+            return factor * power;
+    }
+    return 10 * power;
+}
+
+struct Range
+{
+    double low = 0;
+    double high = 0;
+
+    void Include(double value)
+    {
+        low = std::min(low, value);
+        high = std::max(high, value);
+    }
+    // Widened to whole steps of a readable size; the step is returned.
+    double Round(int ticks)
+    {
+        if (high - low < 1e-9) {
+            low -= 1;
+            high += 1;
+        }
+        const double step = NiceStep((high - low) / ticks);
+        low = std::floor(low / step) * step;
+        high = std::ceil(high / step) * step;
+        return step;
+    }
+    double Map(double value, double from, double to) const { return from + (value - low) / (high - low) * (to - from); }
+};
+
+} // namespace
+
+void ReportRenderer::SetFont(const ReportDrawItem& item)
+{
+    int flags = wxFONTFLAG_DEFAULT;
+    if (item.bold)
+        flags |= wxFONTFLAG_BOLD;
+    if (item.italic)
+        flags |= wxFONTFLAG_ITALIC;
+    const FontKey key{item.fontSize, flags, item.colour.GetRGBA()};
+    auto found = m_fonts.find(key);
+    if (found == m_fonts.end())
+        found = m_fonts.emplace(key, m_gc.CreateFont(item.fontSize * kMmPerPoint * kTextScale, kFontFace, flags,
+                                                     item.colour))
+                    .first;
+    m_gc.SetFont(found->second);
+    m_font = &found->first;
+}
+
+void ReportRenderer::SetPen(const wxColour& colour, double width)
+{
+    if (width <= 0) {
+        m_gc.SetPen(wxGraphicsPen());
+        return;
+    }
+    const auto key = std::make_pair(colour.GetRGBA(), width);
+    auto found = m_pens.find(key);
+    if (found == m_pens.end())
+        found = m_pens.emplace(key, m_gc.CreatePen(wxGraphicsPenInfo(colour).Width(width))).first;
+    m_gc.SetPen(found->second);
+}
+
+void ReportRenderer::SetBrush(const wxColour& colour)
+{
+    if (!colour.IsOk()) {
+        m_gc.SetBrush(wxGraphicsBrush());
+        return;
+    }
+    auto found = m_brushes.find(colour.GetRGBA());
+    if (found == m_brushes.end())
+        found = m_brushes.emplace(colour.GetRGBA(), m_gc.CreateBrush(wxBrush(colour))).first;
+    m_gc.SetBrush(found->second);
+}
+
+double ReportRenderer::TextWidth(const wxString& text)
+{
+    const auto key = std::make_pair(*m_font, text);
+    if (const auto found = m_widths.find(key); found != m_widths.end())
+        return found->second;
+    double width = 0;
+    double height = 0;
+    m_gc.GetTextExtent(text, &width, &height);
+    width /= kTextScale;
+    m_widths.emplace(key, width);
+    return width;
+}
+
+// Breaks a paragraph into lines no wider than the width; a word wider than
+// the width stands on a line of its own.
+void ReportRenderer::WrapParagraph(const wxString& paragraph, double width, std::vector<wxString>& lines)
+{
+    // Most paragraphs fit as they are.
+    if (TextWidth(paragraph) <= width) {
+        lines.push_back(paragraph);
+        return;
+    }
+    wxString line;
+    wxStringTokenizer words(paragraph, " ", wxTOKEN_STRTOK);
+    if (!words.HasMoreTokens()) {
+        lines.push_back(wxString());
+        return;
+    }
+    while (words.HasMoreTokens()) {
+        const wxString word = words.GetNextToken();
+        const wxString candidate = line.empty() ? word : line + " " + word;
+        if (!line.empty() && TextWidth(candidate) > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = candidate;
+        }
+    }
+    lines.push_back(line);
+}
+
+
+void ReportRenderer::DrawPage(const ReportPage& page)
+{
+    for (const ReportDrawItem& item : page.items)
+        DrawItem(item);
+}
+
+wxImage ReportRenderer::RenderImage(const ReportPage& page, double pixelsPerMm)
+{
+    wxImage image(std::max(1, static_cast<int>(std::lround(page.width * pixelsPerMm))),
+                  std::max(1, static_cast<int>(std::lround(page.height * pixelsPerMm))));
+    image.SetRGB(wxRect(image.GetSize()), 255, 255, 255);
+    {
+        std::unique_ptr<wxGraphicsContext> gc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromImage(image));
+        gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
+        gc->Scale(pixelsPerMm, pixelsPerMm);
+        ReportRenderer(*gc).DrawPage(page);
+    }
+    return image;
+}
+
+void ReportRenderer::DrawItem(const ReportDrawItem& item)
+{
+    wxGraphicsContext& gc = m_gc;
+    switch (item.kind) {
+    case ReportObject::Kind::Text:
+        DrawText(item);
+        break;
+    case ReportObject::Kind::Line:
+        if (item.lineWidth > 0) {
+            SetPen(item.colour, item.lineWidth);
+            gc.StrokeLine(item.x, item.y, item.x + item.width, item.y + item.height);
+        }
+        break;
+    case ReportObject::Kind::Rect:
+        SetPen(item.colour, item.lineWidth);
+        SetBrush(item.fill);
+        gc.DrawRectangle(item.x, item.y, item.width, item.height);
+        break;
+    case ReportObject::Kind::Image:
+        DrawImage(item);
+        break;
+    case ReportObject::Kind::Chart:
+        DrawChart(item);
+        break;
+    }
+}
+
+void ReportRenderer::DrawText(const ReportDrawItem& item)
+{
+    if (item.text.empty())
+        return;
+    wxGraphicsContext& gc = m_gc;
+    TextSpace space(gc);
+    SetFont(item);
+    const double lineHeight = item.fontSize * kMmPerPoint * kLineSpacing;
+    if (item.singleLine) {
+        // No glyph is wider than the font's size: a short left-aligned text
+        // needs no measuring.
+        const bool fits = item.text.length() * item.fontSize * kMmPerPoint <= item.width;
+        const double width = fits && item.align == ReportObject::Align::Left ? 0 : TextWidth(item.text);
+        const double y = item.y + (item.height - lineHeight) / 2;
+        if (width <= item.width) {
+            DrawTextAt(gc, item.text, AlignedX(item, item.x, item.width, width), y);
+            return;
+        }
+        gc.PushState();
+        gc.Clip(item.x * kTextScale, item.y * kTextScale, item.width * kTextScale, item.height * kTextScale);
+        DrawTextAt(gc, item.text, item.x, y);
+        gc.PopState();
+        return;
+    }
+    std::vector<wxString> lines;
+    wxStringTokenizer paragraphs(item.text, "\n", wxTOKEN_RET_EMPTY_ALL);
+    while (paragraphs.HasMoreTokens())
+        WrapParagraph(paragraphs.GetNextToken(), item.width, lines);
+    double y = item.y;
+    for (size_t index = 0; index < lines.size(); ++index) {
+        // What does not fit in the box is cut off, but the first line shows.
+        if (index > 0 && y + lineHeight > item.y + item.height + 1e-6)
+            break;
+        const double x = item.align == ReportObject::Align::Left
+                             ? item.x
+                             : AlignedX(item, item.x, item.width, TextWidth(lines[index]));
+        DrawTextAt(gc, lines[index], x, y);
+        y += lineHeight;
+    }
+}
+
+void ReportRenderer::DrawImage(const ReportDrawItem& item)
+{
+    wxGraphicsContext& gc = m_gc;
+    if (!item.image || !item.image->IsOk() || item.width <= 0 || item.height <= 0)
+        return;
+    // Fitted into the box with its proportions kept, at the box's top left.
+    const double scale = std::min(item.width / item.image->GetWidth(), item.height / item.image->GetHeight());
+    const wxGraphicsBitmap bitmap = gc.CreateBitmapFromImage(*item.image);
+    gc.DrawBitmap(bitmap, item.x, item.y, item.image->GetWidth() * scale, item.image->GetHeight() * scale);
+}
+
+void ReportRenderer::DrawChart(const ReportDrawItem& item)
+{
+    wxGraphicsContext& gc = m_gc;
+    const double fontSize = item.fontSize;
+    const double lineHeight = fontSize * kMmPerPoint * kLineSpacing;
+    SetPen(item.colour, item.lineWidth);
+    gc.SetBrush(wxGraphicsBrush());
+    gc.DrawRectangle(item.x, item.y, item.width, item.height);
+
+    ReportDrawItem label = item;
+    label.kind = ReportObject::Kind::Text;
+    label.singleLine = true;
+    label.align = ReportObject::Align::Center;
+    label.x = item.x;
+    label.y = item.y + kChartPadding / 2;
+    label.height = lineHeight;
+    label.bold = true;
+    DrawText(label);
+    label.bold = false;
+
+    const double left = item.x + kChartAxisRoom + kChartPadding;
+    const double right = item.x + item.width - kChartPadding;
+    const double top = item.y + kChartPadding + lineHeight;
+    const double bottom = item.y + item.height - kChartAxisRoom;
+    if (right - left < 5 || bottom - top < 5)
+        return;
+
+    std::vector<ReportDrawItem::ChartPoint> points;
+    for (const auto& point : item.points) {
+        if (std::isfinite(point.x) && std::isfinite(point.y))
+            points.push_back(point);
+    }
+    std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+    Range xRange{points.empty() ? 0 : points.front().x, points.empty() ? 100 : points.back().x};
+    Range yRange;
+    for (const auto& point : points) {
+        yRange.Include(point.y);
+        if (std::isfinite(point.band)) {
+            yRange.Include(std::abs(point.band));
+            yRange.Include(-std::abs(point.band));
+        }
+    }
+    const double xStep = xRange.Round(kChartTicks);
+    const double yStep = yRange.Round(kChartTicks);
+    const auto px = [&](double x) { return xRange.Map(x, left, right); };
+    const auto py = [&](double y) { return yRange.Map(y, bottom, top); };
+
+    // The tolerance band: a polygon over the points that have one.
+    wxGraphicsPath band = gc.CreatePath();
+    std::vector<ReportDrawItem::ChartPoint> banded;
+    for (const auto& point : points) {
+        if (std::isfinite(point.band))
+            banded.push_back(point);
+    }
+    if (!banded.empty()) {
+        band.MoveToPoint(px(banded.front().x), py(std::abs(banded.front().band)));
+        for (const auto& point : banded)
+            band.AddLineToPoint(px(point.x), py(std::abs(point.band)));
+        for (auto point = banded.rbegin(); point != banded.rend(); ++point)
+            band.AddLineToPoint(px(point->x), py(-std::abs(point->band)));
+        band.CloseSubpath();
+        gc.SetPen(wxGraphicsPen());
+        SetBrush(kBandColour);
+        gc.FillPath(band);
+    }
+
+    // Grid and axis numbers.
+    SetPen(kGridColour, item.lineWidth / 2);
+    label.fontSize = fontSize * 0.85;
+    label.height = lineHeight;
+    // Half a step's rounding keeps the last tick.
+    for (double xValue = xRange.low; xValue <= xRange.high + xStep / 2; xValue += xStep) {
+        gc.StrokeLine(px(xValue), top, px(xValue), bottom);
+        label.text = wxString::Format("%g", std::abs(xValue) < xStep / 2 ? 0.0 : xValue);
+        label.align = ReportObject::Align::Center;
+        label.x = px(xValue) - 8;
+        label.width = 16;
+        label.y = bottom + 0.5;
+        DrawText(label);
+    }
+    for (double yValue = yRange.low; yValue <= yRange.high + yStep / 2; yValue += yStep) {
+        gc.StrokeLine(left, py(yValue), right, py(yValue));
+        label.text = wxString::Format("%g", std::abs(yValue) < yStep / 2 ? 0.0 : yValue);
+        label.align = ReportObject::Align::Right;
+        label.x = item.x + 0.5;
+        label.width = kChartAxisRoom;
+        label.y = py(yValue) - lineHeight / 2;
+        DrawText(label);
+    }
+    SetPen(item.colour, item.lineWidth);
+    gc.StrokeLine(left, py(0), right, py(0));
+
+    label.align = ReportObject::Align::Center;
+    label.text = item.xLabel;
+    label.x = left;
+    label.width = right - left;
+    label.y = bottom + lineHeight;
+    DrawText(label);
+    label.text = item.yLabel;
+    label.align = ReportObject::Align::Left;
+    label.x = left + 1;
+    label.y = top;
+    DrawText(label);
+
+    // The series: a line through the points with a marker on each.
+    if (points.empty())
+        return;
+    SetPen(kSeriesColour, item.lineWidth * 1.5);
+    wxGraphicsPath series = gc.CreatePath();
+    series.MoveToPoint(px(points.front().x), py(points.front().y));
+    for (const auto& point : points)
+        series.AddLineToPoint(px(point.x), py(point.y));
+    gc.StrokePath(series);
+    SetBrush(kSeriesColour);
+    for (const auto& point : points)
+        gc.DrawEllipse(px(point.x) - kChartMarker, py(point.y) - kChartMarker, 2 * kChartMarker, 2 * kChartMarker);
+}

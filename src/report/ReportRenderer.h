@@ -1,0 +1,57 @@
+#pragma once
+#include "report/ReportPage.h"
+
+#include <wx/graphics.h>
+#include <wx/image.h>
+
+#include <map>
+#include <tuple>
+#include <vector>
+
+// Draws laid-out pages. The one drawing code of the printer, the preview,
+// the PDF file and the designer: the context's user unit must be one
+// millimetre of the page. A renderer keeps the fonts it made for its
+// context.
+class ReportRenderer
+{
+public:
+    // The family of every report text; installed with the program's fonts.
+    static constexpr const char* kFontFace = "DejaVu Sans";
+
+    explicit ReportRenderer(wxGraphicsContext& gc) : m_gc(gc) {}
+
+    void DrawPage(const ReportPage& page);
+    void DrawItem(const ReportDrawItem& item);
+    // The page on white at the given resolution.
+    static wxImage RenderImage(const ReportPage& page, double pixelsPerMm);
+
+private:
+    struct FontKey
+    {
+        double size;
+        int flags;
+        wxUint32 colour;
+        bool operator<(const FontKey& other) const
+        {
+            return std::tie(size, flags, colour) < std::tie(other.size, other.flags, other.colour);
+        }
+    };
+
+    void SetFont(const ReportDrawItem& item);
+    void SetPen(const wxColour& colour, double width);
+    void SetBrush(const wxColour& colour);
+    // In millimetres, measured in the text space.
+    double TextWidth(const wxString& text);
+    void WrapParagraph(const wxString& paragraph, double width, std::vector<wxString>& lines);
+    void DrawText(const ReportDrawItem& item);
+    void DrawImage(const ReportDrawItem& item);
+    void DrawChart(const ReportDrawItem& item);
+
+    wxGraphicsContext& m_gc;
+    std::map<FontKey, wxGraphicsFont> m_fonts;
+    const FontKey* m_font = nullptr;
+    std::map<std::pair<wxUint32, double>, wxGraphicsPen> m_pens;
+    std::map<wxUint32, wxGraphicsBrush> m_brushes;
+    // Widths by font and text: tables repeat their numbers and marks.
+    std::map<std::pair<FontKey, wxString>, double> m_widths;
+};

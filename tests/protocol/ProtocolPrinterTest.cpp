@@ -1,0 +1,291 @@
+#include "files/MeasDocumentFile.h"
+#include "protocol/ProtocolPrinter.h"
+#include "report/ReportJob.h"
+#include "report/ReportPrintOptionsDlg.h"
+#include "report/ReportProgressBox.h"
+#include "report/ReportProjectFile.h"
+
+#include "PdfTools.h"
+#include "TempDir.h"
+#include "TestModalHook.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/choicdlg.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+#include <wx/tokenzr.h>
+
+#include <cfloat>
+#include <vector>
+
+namespace {
+
+// The choice of devices under test answered with these rows.
+class ExpectChoice : public wxExpectModalBase<wxMultiChoiceDialog>
+{
+public:
+    explicit ExpectChoice(std::vector<int> rows) : m_rows(std::move(rows)) {}
+
+protected:
+    int OnInvoked(wxMultiChoiceDialog* dialog) const override
+    {
+        EXPECT_EQ(dialog->GetTitle(), "Bitte waehlen");
+        wxArrayInt selections;
+        for (int row : m_rows)
+            selections.Add(row);
+        dialog->SetSelections(selections);
+        // What the OK button does before the dialog ends.
+        dialog->TransferDataFromWindow();
+        return wxID_OK;
+    }
+
+private:
+    std::vector<int> m_rows;
+};
+
+// The options dialog answered with a PDF file, or cancelled.
+class ExpectOptions : public wxExpectModalBase<ReportPrintOptionsDlg>
+{
+public:
+    explicit ExpectOptions(const wxString& pdf) : m_pdf(pdf) {}
+
+protected:
+    int OnInvoked(ReportPrintOptionsDlg* dialog) const override
+    {
+        if (m_pdf.empty())
+            return wxID_CANCEL;
+        dialog->SetTarget(ReportJob::kTargetPdf);
+        dialog->SetPdfPath(m_pdf);
+        return wxID_OK;
+    }
+
+private:
+    wxString m_pdf;
+};
+
+// A message box whose text is checked.
+class ExpectMessage : public wxExpectModalBase<wxMessageDialog>
+{
+public:
+    ExpectMessage(const wxString& caption, const wxString& text) : m_caption(caption), m_text(text) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        EXPECT_EQ(dialog->GetCaption().utf8_string(), m_caption.utf8_string());
+        EXPECT_EQ(dialog->GetMessage().utf8_string(), m_text.utf8_string());
+        return wxID_OK;
+    }
+
+private:
+    wxString m_caption;
+    wxString m_text;
+};
+
+// Every field of a table line in one cell, and some variables in the header.
+ReportProject FieldDump()
+{
+    ReportProject project;
+    project.header.height = project.header.firstHeight = 20;
+    ReportObject header;
+    header.width = 170;
+    header.height = 15;
+    header.text = "V {Cdt1.SerNo}|{Cdt1.OutputType}|{Cdt1.Output}|{Nimbo.CalMode}|{Nimbo.TempUnit}|{Cfg.Checkpoints}";
+    project.header.objects.push_back(header);
+    ReportTable table;
+    table.columns.push_back({"Felder", 170, ReportObject::Align::Left});
+    table.lines.push_back({"alle", "", 6, false,
+                           {"L{DataType}/{LineCnt}/{Cfg.RH}/{Cfg.MaxDeviationRH}/{Cfg.StabTime}/{Mes.StabTime}/"
+                            "{Mes.CdtRH}/{Mes.DeviationRH}/{Mes.DateTimeStart}"}});
+    project.table = table;
+    return project;
+}
+
+MeasDocument ThreePoints()
+{
+    MeasDocument document;
+    document.DateTimeStart = wxDateTime(20, wxDateTime::Dec, 2026, 9, 30, 0);
+    document.WarningsLog = "Temperatur instabil\nDruck P1 hoch";
+    document.Calibrator.calMode = true;
+    document.Calibrator.tempUnitC = true;
+    document.Calibrator.devSerNr = "N-1";
+    Candidate analog;
+    analog.OutputKind = Candidate::KIND_ANALOG;
+    analog.RangeCode = 600;
+    analog.UnitPort = "1";
+    analog.SerialNo = "SN-1";
+    analog.Type = "HT1";
+    Candidate manual;
+    manual.SerialNo = "SN-2";
+    manual.Type = "HT2";
+    manual.CalNo = "K-17";
+    manual.Customer = "Labor";
+    document.Candidates = {analog, manual};
+    const double rh[] = {10, 50, 90};
+    const double allowed[] = {0, 2, 0.2};
+    const double stab[] = {90, 600, 120};
+    for (int index = 0; index < 3; ++index) {
+        MeasPoint point;
+        point.RH = rh[index];
+        point.MaxDeviationRH = allowed[index];
+        point.StabTime = stab[index];
+        point.ActualStabTime = stab[index] + 30;
+        point.DateTimeStart = wxDateTime(20, wxDateTime::Dec, 2026, 10 + index, 0, 0);
+        point.NimboRH = rh[index] + 0.05;
+        point.NimboTemp = 23;
+        point.Values = {{rh[index] + 0.3, 0.25 * (index + 1)}, {DBL_MAX, DBL_MAX}};
+        document.Points.push_back(point);
+    }
+    return document;
+}
+
+// The lines of the PDF that start with the marker.
+std::vector<wxString> Lines(const wxString& pdf, const wxString& marker)
+{
+    std::vector<wxString> lines;
+    wxStringTokenizer text(PdfTools::Text(pdf), "\n");
+    while (text.HasMoreTokens()) {
+        const wxString line = text.GetNextToken().Strip(wxString::both);
+        if (line.StartsWith(marker))
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+class ProtocolPrinterTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(wxFileName::Mkdir(dir.File("forms")));
+        ASSERT_TRUE(ReportProjectFile::Write(dir.File("forms/Felder.lst"), FieldDump()));
+        ASSERT_TRUE(WriteMeasDocument(dir.File("run.nmf"), ThreePoints()));
+    }
+
+    TempDir dir;
+    ProtocolPrinter printer{nullptr, dir.Path() + "/forms"};
+};
+
+TEST_F(ProtocolPrinterTest, AThreePointFilePrintsSixLinesWithTheirFormats)
+{
+    wxTEST_DIALOG(printer.PrintFile(dir.File("run.nmf")), ExpectChoice({0}), ExpectOptions(dir.File("1.pdf")));
+    // Two passes over the points; 90 s are 1.5 minutes; no allowed
+    // deviation is an empty field; the first device's reading and deviation.
+    const std::vector<wxString> expected = {
+        "L0/1/10//1.5/2/10.3/0.25/2026-12-20 10:00:00", "L0/2/50/2/10/10.5/50.3/0.5/2026-12-20 11:00:00",
+        "L0/3/90/0.2/2/2.5/90.3/0.75/2026-12-20 12:00:00", "L1/1/10//1.5/2/10.3/0.25/2026-12-20 10:00:00",
+        "L1/2/50/2/10/10.5/50.3/0.5/2026-12-20 11:00:00", "L1/3/90/0.2/2/2.5/90.3/0.75/2026-12-20 12:00:00",
+    };
+    EXPECT_EQ(Lines(dir.File("1.pdf"), "L"), expected);
+    EXPECT_EQ(Lines(dir.File("1.pdf"), "V "), std::vector<wxString>{"V SN-1|Analog (NimboCal)|4..20 mA|F|C|3"});
+}
+
+TEST_F(ProtocolPrinterTest, EachChosenDeviceGetsItsOwnProtocol)
+{
+    wxTEST_DIALOG(printer.PrintFile(dir.File("run.nmf")), ExpectChoice({0, 1}), ExpectOptions(dir.File("1.pdf")),
+                  ExpectOptions(dir.File("2.pdf")));
+    EXPECT_EQ(Lines(dir.File("1.pdf"), "V "), std::vector<wxString>{"V SN-1|Analog (NimboCal)|4..20 mA|F|C|3"});
+    // A manual device: no output texts, and no readings in the file.
+    EXPECT_EQ(Lines(dir.File("2.pdf"), "V "), std::vector<wxString>{"V SN-2|Manuelle Eingabe||F|C|3"});
+    EXPECT_EQ(Lines(dir.File("2.pdf"), "L0/1/"), std::vector<wxString>{"L0/1/10//1.5/2///2026-12-20 10:00:00"});
+}
+
+TEST_F(ProtocolPrinterTest, CancellingTheFirstOptionsDialogPrintsNeitherAndSaysNothing)
+{
+    wxTEST_DIALOG(printer.PrintFile(dir.File("run.nmf")), ExpectChoice({0, 1}), ExpectOptions(wxString()));
+    EXPECT_FALSE(wxFileName::FileExists(dir.File("1.pdf")));
+}
+
+TEST_F(ProtocolPrinterTest, AbortInTheProgressBoxIsSilent)
+{
+    // Pressed as soon as the box handles its events.
+    std::function<void()> press = [&press] {
+        if (auto* box = wxWindow::FindWindowByName(ReportProgressBox::kName))
+            wxQueueEvent(box, new wxCommandEvent(wxEVT_BUTTON, wxID_CANCEL));
+        else
+            wxTheApp->CallAfter(press);
+    };
+    wxTheApp->CallAfter(press);
+    wxTEST_DIALOG(printer.PrintFile(dir.File("run.nmf")), ExpectChoice({0, 1}), ExpectOptions(dir.File("1.pdf")));
+    EXPECT_FALSE(wxFileName::FileExists(dir.File("1.pdf")));
+}
+
+TEST_F(ProtocolPrinterTest, AReportFaultIsShownAndStopsTheRest)
+{
+    ReportProject project = FieldDump();
+    project.table->lines[0].cells[0] = "{Cfg.RH +}";
+    ASSERT_TRUE(ReportProjectFile::Write(dir.File("forms/Felder.lst"), project));
+    wxTEST_DIALOG(printer.PrintFile(dir.File("run.nmf")), ExpectChoice({0, 1}),
+                  ExpectMessage("Message", "LlPrint...Start(): error inside expression. (-23)\n\"Cfg.RH +\": "
+                                           "Unexpected end of expression at position 9"));
+}
+
+TEST_F(ProtocolPrinterTest, AFileOfANewerFormatIsRefused)
+{
+    ASSERT_TRUE(WriteBytes(dir.File("new.nmf"), "[Head]\nFormatVersion=2\n"));
+    wxTEST_DIALOG(printer.PrintFile(dir.File("new.nmf")), ExpectMessage("Fehler", MeasDocumentRefusedText()));
+}
+
+TEST_F(ProtocolPrinterTest, ChoiceTextsNameOnlyWhatIsGiven)
+{
+    Candidate candidate;
+    candidate.SerialNo = "SN-1";
+    candidate.Type = "HT1";
+    EXPECT_EQ(ProtocolPrinter::ChoiceText(candidate), "SN-1 (HT1)");
+    candidate.Customer = "Labor";
+    EXPECT_EQ(ProtocolPrinter::ChoiceText(candidate), "SN-1 (HT1); Labor");
+    candidate.CalNo = "K-17";
+    EXPECT_EQ(ProtocolPrinter::ChoiceText(candidate), "SN-1 (HT1); K-17; Labor");
+}
+
+TEST_F(ProtocolPrinterTest, NumbersPrintWithAPointAndMissingValuesEmpty)
+{
+    EXPECT_EQ(ProtocolPrinter::Number(1.5), "1.5");
+    EXPECT_EQ(ProtocolPrinter::Number(DBL_MAX), "");
+    EXPECT_EQ(ProtocolPrinter::Number(DBL_MIN), "");
+    wxLocale german(wxLANGUAGE_GERMAN, wxLOCALE_DONT_LOAD_DEFAULT);
+    EXPECT_EQ(ProtocolPrinter::Number(-0.25), "-0.25");
+}
+
+TEST_F(ProtocolPrinterTest, TheShippedDesignPrintsACompleteProtocol)
+{
+    wxLocale german(wxLANGUAGE_GERMAN, wxLOCALE_DONT_LOAD_DEFAULT);
+    ProtocolPrinter shipped(nullptr, NIMBO_SOURCE_DIR "/designs/Protocol");
+    wxTEST_DIALOG(shipped.PrintFile(dir.File("run.nmf")), ExpectChoice({0}), ExpectOptions(dir.File("p.pdf")));
+    EXPECT_EQ(PdfTools::PageCount(dir.File("p.pdf")), 1);
+
+    // Twenty points leave no room for the chart and the signatures: they go
+    // to a second page.
+    MeasDocument twenty = ThreePoints();
+    while (twenty.Points.size() < 20)
+        twenty.Points.push_back(twenty.Points[twenty.Points.size() % 3]);
+    ASSERT_TRUE(WriteMeasDocument(dir.File("run20.nmf"), twenty));
+    wxTEST_DIALOG(shipped.PrintFile(dir.File("run20.nmf")), ExpectChoice({0}), ExpectOptions(dir.File("p20.pdf")));
+    EXPECT_EQ(PdfTools::PageCount(dir.File("p20.pdf")), 2);
+    const wxString twoPages = PdfTools::Text(dir.File("p20.pdf"));
+    for (const char* part : {"Seite 1 von 2", "Seite 2 von 2", "Datum, Unterschrift", "Messpunkte: 20"})
+        EXPECT_NE(twoPages.Find(part), wxNOT_FOUND) << part << "\n" << twoPages;
+
+    const wxString text = PdfTools::Text(dir.File("p.pdf"));
+    const char* const expected[] = {
+        "Kalibrierprotokoll", "Seriennummer: SN-1", "Typ: HT1", "Ausgang: Analog (NimboCal) 4..20 mA",
+        "Seriennummer: N-1", "Kalibrierung: Werkskalibrierung", "Messbeginn: 2026-12-20 09:30:00", "Messpunkte: 3", "Soll %rF", "bestanden",
+        "NICHT bestanden", "Temperatur instabil", "Druck P1 hoch", "Datum, Unterschrift", "Seite 1 von 1",
+        "NimboReport 1",
+    };
+    for (const char* part : expected)
+        EXPECT_NE(text.Find(wxString::FromUTF8(part)), wxNOT_FOUND) << part << "\n" << text;
+}
+
+TEST_F(ProtocolPrinterTest, TheEnglishReportLanguagePrintsTheEnglishDesign)
+{
+    wxLocale english(wxLANGUAGE_ENGLISH_UK, wxLOCALE_DONT_LOAD_DEFAULT);
+    ProtocolPrinter shipped(nullptr, NIMBO_SOURCE_DIR "/designs/Protocol");
+    wxTEST_DIALOG(shipped.PrintFile(dir.File("run.nmf")), ExpectChoice({0}), ExpectOptions(dir.File("p.pdf")));
+    const wxString text = PdfTools::Text(dir.File("p.pdf"));
+    for (const char* part : {"Calibration Certificate", "Serial number: SN-1", "Calibration: factory calibration", "passed", "FAILED", "Page 1 of 1"})
+        EXPECT_NE(text.Find(part), wxNOT_FOUND) << part << "\n" << text;
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+#include "report/ReportEvaluator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+class ReportEvaluatorTest : public testing::Test
+{
+protected:
+    ReportEvaluatorTest()
+    {
+        variables.Define("Cdt1.SerNo", "SN-4711");
+        variables.Define("Title", "Protokoll");
+        variables.Define("Nimbo.CalMode", "F");
+        fields.Define("Cfg.RH", "50");
+        fields.Define("Mes.DeviationRH", "-1.25");
+        fields.Define("Cfg.MaxDeviationRH", "");
+        fields.Define("DataType", "1");
+        // A field stands in front of the variable of the same name.
+        variables.Define("Cfg.RH", "7");
+    }
+
+    wxString Expand(const wxString& text)
+    {
+        wxString result;
+        EXPECT_TRUE(evaluator.Expand(text, result)) << evaluator.GetError();
+        return result;
+    }
+
+    ReportValues variables;
+    ReportValues fields{&variables};
+    ReportEvaluator evaluator{fields};
+};
+
+struct TemplateCase
+{
+    const char* text;
+    const char* expected;
+};
+
+TEST_F(ReportEvaluatorTest, TemplatesInsertTextsAndFormattedValues)
+{
+    const TemplateCase cases[] = {
+        {"Ser.Nr. {Cdt1.SerNo}", "Ser.Nr. SN-4711"},
+        {"{Cfg.RH}", "50"},
+        {"{Cfg.RH + 0.5}", "50.5"},
+        {"{abs(Mes.DeviationRH);%.1f} %RH", "1.2 %RH"},
+        {"{Mes.DeviationRH * 2;%.3f}", "-2.500"},
+        {"{if(DataType == 1, 10, 20)}", "10"},
+        {"{DataType == 1 ? 3 : 4}", "3"},
+        // A missing value prints nothing, also in arithmetic.
+        {"[{Cfg.MaxDeviationRH - 1}]", "[]"},
+        {"{valid(Cfg.MaxDeviationRH)}{valid(Cfg.RH)}", "01"},
+        {"{round(2.345, 2)}", "2.35"},
+        {"{{literal}} {Title}", "{literal} Protokoll"},
+        {"{Nimbo.CalMode|F=Werk|C=Kunde}", "Werk"},
+        {"{Nimbo.CalMode|C=Kunde}", "F"},
+        {"{Nimbo.CalMode | F = Werk kalibriert}", " Werk kalibriert"},
+        {"{DataType == 1 || DataType == 2}", "1"},
+    };
+    for (const TemplateCase& c : cases)
+        EXPECT_EQ(Expand(c.text), c.expected) << c.text;
+}
+
+TEST_F(ReportEvaluatorTest, MissingValuesCompareFalse)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"", true},
+        {"DataType == 1", true},
+        {"DataType == 0", false},
+        {"abs(Mes.DeviationRH) <= Cfg.MaxDeviationRH", false},
+        {"abs(Mes.DeviationRH) > Cfg.MaxDeviationRH", false},
+        {"valid(Cfg.MaxDeviationRH) && abs(Mes.DeviationRH) <= 2", false},
+        {"!valid(Cfg.MaxDeviationRH)", true},
+    };
+    for (const auto& [condition, expected] : cases) {
+        bool result = !expected;
+        ASSERT_TRUE(evaluator.Condition(condition, result)) << condition << ": " << evaluator.GetError();
+        EXPECT_EQ(result, expected) << condition;
+    }
+}
+
+TEST_F(ReportEvaluatorTest, ValuesAreReadWhenEvaluatedNotWhenCompiled)
+{
+    double value = 0;
+    ASSERT_TRUE(evaluator.Evaluate("Cfg.RH * 2", value));
+    EXPECT_EQ(value, 100);
+    fields.Define("Cfg.RH", "30");
+    ASSERT_TRUE(evaluator.Evaluate("Cfg.RH * 2", value));
+    EXPECT_EQ(value, 60);
+}
+
+TEST_F(ReportEvaluatorTest, FaultsGiveTheExpressionAndWhatIsWrong)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"{Cfg.RH * }", "Cfg.RH * "},
+        {"{Unknown.Name + 1}", "unknown variable or field \"Unknown.Name\""},
+        {"{Cfg.RH = 5}", "\"=\" assigns"},
+        {"{Cfg.RH;%s}", "not a number format"},
+        {"{Cfg.RH;%n}", "not a number format"},
+        {"{system(1)}", "system"},
+        {"{\"text\"}", "\"text\""},
+        {"open {Cfg.RH", "without \"}\""},
+        {"close }", "without \"{\""},
+        {"{}", "empty"},
+        {"{Nimbo.CalMode|Werk}", "not value=text"},
+    };
+    for (const auto& [text, part] : cases) {
+        wxString result;
+        EXPECT_FALSE(evaluator.Expand(text, result)) << text;
+        EXPECT_NE(evaluator.GetError().Find(part), wxNOT_FOUND) << text << ": " << evaluator.GetError();
+    }
+}
+
+} // namespace
