@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <wx/intl.h>
 
 namespace {
 
@@ -18,6 +19,17 @@ TEST(MeasLogTest, MissingValuesAreEmptyFields)
 {
     const wxDateTime at(3, wxDateTime::Jan, 2025, 8, 5, 9);
     EXPECT_EQ(MeasLog::DataLine(at, DBL_MAX, 50.004, {12.346, DBL_MAX}), "2025-01-03;08:05:09;;50.00;12.35;;");
+}
+
+// The program runs in the language's locale; a German one logs decimal
+// commas while the fields stay separated by semicolons.
+TEST(MeasLogTest, NumbersFollowTheGermanLocale)
+{
+    wxLocale german;
+    ASSERT_TRUE(german.Init(wxLANGUAGE_GERMAN, wxLOCALE_DONT_LOAD_DEFAULT)) << "locales-all is installed";
+    const wxDateTime at(3, wxDateTime::Jan, 2025, 8, 5, 9);
+    EXPECT_EQ(MeasLog::DataLine(at, 1023.456, 50.004, {12.346, DBL_MAX, 0.5}),
+              "2025-01-03;08:05:09;1023,46;50,00;12,35;;0,50;");
 }
 
 TEST(MeasLogTest, LinesAreAppendedInCodePage1252)

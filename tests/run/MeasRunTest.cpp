@@ -99,6 +99,8 @@ TEST_P(MeasRunBandTest, CountdownStartsOnlyInsideTheTolerance)
 INSTANTIATE_TEST_SUITE_P(Limits, MeasRunBandTest,
                          testing::Values(BandCase{49.1, true, "49.1"}, BandCase{48.9, false, "48.9"},
                                          BandCase{50.9, true, "50.9"}, BandCase{51.1, false, "51.1"},
+                                         // The band's edges belong to it.
+                                         BandCase{49.0, true, "49"}, BandCase{51.0, true, "51"},
                                          BandCase{DBL_MAX, false, ""}));
 
 TEST_F(MeasRunTest, RunEndsAtTheFirstHumidityAfterTenWholeMinutes)
