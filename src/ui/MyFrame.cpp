@@ -142,6 +142,17 @@ void MyFrame::BuildPages()
     m_book->AddPage(BuildFixedSetpointPage(m_book), _("Fixwert RH"), false, PAGE_FIXED_SETPOINT);
     m_book->AddPage(BuildWarningsPage(m_book), _("Fehler"), false, PAGE_WARNINGS);
     m_book->Realize();
+    // The toolkit styles a page's controls when it first draws the page; only
+    // then do they report the size they need, so the window is fitted again.
+    for (size_t page = 0; page < m_book->GetPageCount(); ++page) {
+        m_book->GetPage(page)->Bind(wxEVT_PAINT, [this, drawn = false](wxPaintEvent& event) mutable {
+            event.Skip();
+            if (drawn)
+                return;
+            drawn = true;
+            CallAfter([this] { wxMyFitToContents::Grow(*this); });
+        });
+    }
     m_book->EnablePage(PAGE_FIXED_SETPOINT, false);
     m_book->EnablePage(PAGE_WARNINGS, false);
     UsePageDefault(PAGE_CONFIG);
