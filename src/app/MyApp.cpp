@@ -6,10 +6,13 @@
 #include "base/WindowIds.h"
 #include "base/wxMyINIConfig.h"
 #include "calibrator/NimboThread.h"
+#include "files/MeasDocumentFile.h"
+#include "ui/MeasPage.h"
 #include "ui/MyFrame.h"
 
 #include <wx/cmdline.h>
 #include <wx/evtloop.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/imaggif.h>
@@ -36,7 +39,7 @@ MyApp& wxGetApp()
     return *static_cast<MyApp*>(wxApp::GetInstance());
 }
 
-MyApp::MyApp()
+MyApp::MyApp() : m_launchDir(wxGetCwd())
 {
     Bind(wxEVT_IDLE, &MyApp::OnIdle, this);
 }
@@ -83,6 +86,8 @@ bool MyApp::OnInit()
     SetSignalHandler(SIGINT, &MyApp::OnTerminateSignal);
     m_initDone = true;
     frame->Show();
+    frame->NoteUnfinishedRuns();
+    OpenStartFile(*frame);
     return true;
 }
 
@@ -187,6 +192,8 @@ bool MyApp::ParseCommandLine(int argCount, wxChar** args)
          wxCMD_LINE_OPTION_HELP},
         {wxCMD_LINE_SWITCH, "p", "peq", wxTRANSLATE("Automatischen Drucksensor-Abgleich durchfuehren"),
          wxCMD_LINE_VAL_NONE, 0},
+        {wxCMD_LINE_PARAM, nullptr, nullptr, wxTRANSLATE("Konfigurations- oder Messdatei"), wxCMD_LINE_VAL_STRING,
+         wxCMD_LINE_PARAM_OPTIONAL},
         {wxCMD_LINE_NONE, nullptr, nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0},
     };
     wxCmdLineParser parser(argCount, args);
@@ -194,8 +201,35 @@ bool MyApp::ParseCommandLine(int argCount, wxChar** args)
     parser.SetLogo(GetTitleText(true, true, true, true) + "\n");
     if (parser.Parse(true) != 0)
         return false;
+    m_startFile.clear();
+    if (parser.GetParamCount() != 0) {
+        wxFileName file(parser.GetParam(0));
+        const wxString ext = file.GetExt();
+        if (!ext.IsSameAs(wxString(kConfigExtension).AfterLast('.'), false) &&
+            !ext.IsSameAs(wxString(kMeasurementFileExtension).AfterLast('.'), false)) {
+            wxMessageOutput::Get()->Printf(_("Unerwartete Datei '%s': nur Konfigurations- (.ncf) oder Messdateien "
+                                             "(.nmf) koennen geoeffnet werden."),
+                                           parser.GetParam(0));
+            parser.Usage();
+            return false;
+        }
+        file.MakeAbsolute(m_launchDir);
+        m_startFile = file.GetFullPath();
+    }
     m_autoPressureAdjust = parser.Found("p");
     return true;
+}
+
+void MyApp::OpenStartFile(MyFrame& frame) const
+{
+    if (m_startFile.empty())
+        return;
+    if (!FileExists(m_startFile)) {
+        frame.ShowMessage(wxString::Format(_("Die Datei \"%s\" wurde nicht gefunden."), m_startFile), true);
+        return;
+    }
+    frame.RememberConfigFolder(GetDirOfPath(m_startFile));
+    frame.GetMeasPage()->LoadConfiguration(m_startFile);
 }
 
 void MyApp::WriteStartBanner()

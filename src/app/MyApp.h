@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class MyFrame;
 class wxSingleInstanceChecker;
 
 // The NimboCal application object: single instance, settings, command line,
@@ -47,9 +48,14 @@ public:
     // Stops the worker, empties the subscriptions and ends logging for the
     // run; only the first call acts.
     void Shutdown() override;
-    // The switches h/help (usage text with the logo) and p/peq. The usage
-    // text is shown on help and on errors; false then, and the program ends.
+    // The switches h/help (usage text with the logo) and p/peq, and one
+    // configuration or measurement file to open. The usage text is shown on
+    // help and on errors; false then, and the program ends.
     bool ParseCommandLine(int argCount, wxChar** args);
+    // The file of the command line, absolute; empty without one.
+    const wxString& GetStartFile() const { return m_startFile; }
+    // Loads the file of the command line as "K&onfig. laden" does.
+    void OpenStartFile(MyFrame& frame) const;
 
     const wxString& GetComPort() const { return m_settings.COMPort; }
     const AppSettings& GetAppSettings() const override { return m_settings; }
@@ -130,6 +136,9 @@ private:
     AppSettings m_settings;
     std::unique_ptr<wxSingleInstanceChecker> m_instanceChecker;
     bool m_autoPressureAdjust = false;
+    // Where the program was started from, for a relative file name.
+    wxString m_launchDir;
+    wxString m_startFile;
     bool m_initDone = false;
     bool m_workerStarted = false;
     bool m_shutdownDone = false;

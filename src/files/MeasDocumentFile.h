@@ -10,6 +10,7 @@
 // The file dialogs' choice of measurement files.
 inline constexpr char kMeasurementFilesWildcard[] = "Nimbo Measurement Files (*.nmf)|*.nmf||";
 inline constexpr char kMeasurementFileExtension[] = "*.nmf";
+inline constexpr char kConfigExtension[] = "*.ncf";
 
 // Replaces the file atomically: on failure the old file, if any, stays as it
 // was, the result is false and `reason` (when given) says why.

@@ -7,6 +7,7 @@
 #include "run/RunHost.h"
 #include "util/wxMyString.h"
 
+#include <wx/filefn.h>
 #include <wx/intl.h>
 
 #include <algorithm>
@@ -115,6 +116,7 @@ void MeasRun::Start(const RunOptions& options)
     m_headerPending = true;
     m_requestPending = false;
     m_requestTime = wxDateTime();
+    m_progressSaved = false;
     m_running = true;
     m_host.SetRunControls(true);
     m_host.RequestHumidity();
@@ -129,6 +131,12 @@ void MeasRun::End()
     m_stabElapsed = false;
     m_waiting = false;
     WriteLogLine();
+    if (m_progressSaved) {
+        // Aborted, timed out or closed: as before, no measurement file stays;
+        // the points are still in the table.
+        wxRemoveFile(RunFilePath());
+        m_progressSaved = false;
+    }
     m_readings.clear();
     UpdateInfoText(StartHint());
     m_running = false;
@@ -436,6 +444,7 @@ bool MeasRun::CompletePoint(bool automatic)
         m_host.MarkPointRow(m_current, true);
         BeginPointWait();
         UpdateInfoText(PointInstruction(false));
+        SaveProgress();
         return true;
     }
     m_end = m_clock.Now();
@@ -443,11 +452,32 @@ bool MeasRun::CompletePoint(bool automatic)
     return true;
 }
 
+wxString MeasRun::RunFilePath() const
+{
+    return m_options.dataFolder + "/" + FileNameFor(m_start);
+}
+
+void MeasRun::SaveProgress()
+{
+    // A crash or power cut then loses at most the point being measured.
+    const wxString path = RunFilePath();
+    wxString reason;
+    if (m_host.SaveRun(path, reason))
+        m_progressSaved = true;
+    else
+        m_host.ReportLogFailure(wxString::Format(_("Der Zwischenstand der Messung konnte nicht in \"%s\" "
+                                                   "gespeichert werden:\n%s"),
+                                                 path, reason));
+}
+
 void MeasRun::SaveRun()
 {
-    const wxString path = m_options.dataFolder + "/" + FileNameFor(m_start);
+    const wxString path = RunFilePath();
     wxString reason;
     const bool saved = m_host.SaveRun(path, reason);
+    // The complete file replaces the interim one; only a failed save leaves
+    // the interim one, which then still holds the completed points.
+    m_progressSaved = false;
     End();
     if (!saved)
         m_host.ShowError(wxString::Format(_("Die Messdatei \"%s\" konnte nicht geschrieben werden:\n%s\n\n"

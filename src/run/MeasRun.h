@@ -92,6 +92,8 @@ private:
     void CheckReadings();
     void RequestReadings();
     void WriteLogLine();
+    wxString RunFilePath() const;
+    void SaveProgress();
     void SaveRun();
     wxString PointInstruction(bool first) const;
     bool ReadSetHumidity(double& value) const;
@@ -126,4 +128,7 @@ private:
     bool m_logInProgress = false;
     // Guards against a second completion while the question is open.
     bool m_completing = false;
+    // The run's file holds its completed points but no end yet; a run that
+    // ends without its last point takes it away again.
+    bool m_progressSaved = false;
 };

@@ -42,7 +42,6 @@ constexpr int kGaugeRange = 100;
 
 constexpr char kConfigWildcard[] =
     "Nimbo Configuration Files (*.ncf)|*.ncf|Nimbo Measurement Files (*.nmf)|*.nmf||";
-constexpr char kConfigExtension[] = "*.ncf";
 
 // The digital protocols; the kind only comes from files.
 constexpr ChoiceList::Entry kProtocolEntries[] = {

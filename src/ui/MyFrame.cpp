@@ -14,6 +14,7 @@
 #include "files/MeasDocumentFile.h"
 #include "protocol/ProtocolPrinter.h"
 #include "report/ReportJob.h"
+#include "files/UnfinishedRuns.h"
 #include "ui/MainMenu.h"
 #include "ui/MeasPage.h"
 #include "ui/MyFrameHost.h"
@@ -324,6 +325,23 @@ void MyFrame::ShowMessage(const wxString& text, bool isError)
     request->SetInt(isError ? REQUEST_ERROR_BOX : REQUEST_INFO_BOX);
     request->SetString(text);
     wxQueueEvent(this, request);
+}
+
+void MyFrame::NoteUnfinishedRuns()
+{
+    const std::vector<wxString> paths = FindUnfinishedRuns(m_dataFolder);
+    if (paths.empty())
+        return;
+    wxString list;
+    for (const wxString& path : paths) {
+        wxLogMessage(_("Nicht beendete Messung: %s"), path);
+        list += path + "\n";
+    }
+    ShowMessage(_("Eine Messung wurde nicht beendet (Absturz oder Stromausfall?). Die bis dahin abgeschlossenen "
+                  "Messpunkte stehen in:") +
+                    "\n\n" + list + "\n" +
+                    _("Die Datei kann wie jede andere Messdatei exportiert und gedruckt werden."),
+                false);
 }
 
 void MyFrame::RequestRelayout()

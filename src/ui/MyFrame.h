@@ -79,6 +79,9 @@ public:
     // Where file dialogs for configurations and measurement data start.
     const wxString& GetConfigFolder() const { return m_configFolder; }
     const wxString& GetDataFolder() const { return m_dataFolder; }
+    // Names the measurement files of runs that did not end in the log and in
+    // a note box; at start, while no run is active.
+    void NoteUnfinishedRuns();
     // The folder of a configuration file the operator chose.
     void RememberConfigFolder(const wxString& folder) { m_configFolder = folder; }
 

@@ -6,8 +6,14 @@
 #include "base/ProgramVersion.h"
 #include "app/SelComPortDlg.h"
 #include "WorkerSupport.h"
+#include "files/MeasDocumentFile.h"
+#include "ui/MeasPage.h"
+#include "ui/MyFrame.h"
+#include "run/PointColumns.h"
+#include "ui/wxMyGrid.h"
 
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/log.h>
 #include <wx/statusbr.h>
@@ -51,6 +57,8 @@ TEST(MyAppCommandLineTest, SwitchesAndErrors)
         std::vector<const char*> args;
         bool runs;
         bool autoPressureAdjust;
+        // How the absolute path of the start file ends.
+        const char* startFile = "";
     } cases[] = {
         {{}, true, false},
         {{"-p"}, true, true},
@@ -60,6 +68,10 @@ TEST(MyAppCommandLineTest, SwitchesAndErrors)
         {{"-x"}, false, false},
         {{"--port"}, false, false},
         {{"extra"}, false, false},
+        {{"notes.txt"}, false, false},
+        {{"run.ncf"}, true, false, "run.ncf"},
+        {{"-p", "/data/2024-05-17_14_03_22.NMF"}, true, true, "/data/2024-05-17_14_03_22.NMF"},
+        {{"a.ncf", "b.ncf"}, false, false},
     };
     for (const auto& c : cases) {
         std::vector<wxString> strings{"nimbocal"};
@@ -74,6 +86,10 @@ TEST(MyAppCommandLineTest, SwitchesAndErrors)
         EXPECT_EQ(wxGetApp().ParseCommandLine(static_cast<int>(strings.size()), argv.data()), c.runs) << line;
         if (c.runs) {
             EXPECT_EQ(wxGetApp().GetAutoPressureAdjust(), c.autoPressureAdjust) << line;
+            const wxString startFile = wxGetApp().GetStartFile();
+            EXPECT_TRUE(startFile.EndsWith(c.startFile)) << startFile;
+            EXPECT_EQ(startFile.empty(), *c.startFile == '\0') << line;
+            EXPECT_TRUE(startFile.empty() || wxFileName(startFile).IsAbsolute()) << startFile;
         }
     }
 }
@@ -166,6 +182,44 @@ TEST_F(MyAppTest, PressureAdjustmentOpensAfterTheFirstDeviceReadOnlyWithTheSwitc
         app.Yield();
         EXPECT_EQ(adjustCommands, withSwitch ? 1 : 0) << withSwitch;
         app.GetNimbo().StopWorker();
+        frame->Destroy();
+        app.Yield();
+    }
+}
+
+// A file given on the command line fills the page "Messung" as "K&onfig.
+// laden" does, a configuration as well as a measurement file.
+TEST_F(MyAppTest, TheStartFileIsLoadedIntoTheRunPage)
+{
+    for (const char* name : {"run.ncf", "2024-05-17_14_03_22.nmf"}) {
+        MeasDocument document;
+        document.Candidates.resize(3);
+        document.Points.resize(4);
+        for (size_t i = 0; i < document.Points.size(); ++i) {
+            document.Points[i].RH = 20.0 + 10.0 * static_cast<double>(i);
+            document.Points[i].StabTime = 600;
+            document.Points[i].Values.resize(3);
+        }
+        if (wxString(name).EndsWith(".nmf"))
+            document.DateTimeStart = wxDateTime(17, wxDateTime::May, 2024, 14, 3, 22);
+        const wxString path = m_dir.File(name);
+        ASSERT_TRUE(WriteMeasDocument(path, document));
+
+        MyApp& app = wxGetApp();
+        std::vector<std::wstring> args{L"nimbocal", path.ToStdWstring()};
+        std::vector<wxChar*> argv;
+        for (std::wstring& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ASSERT_TRUE(app.ParseCommandLine(static_cast<int>(args.size()), argv.data()));
+
+        auto* frame = new MyFrame(app, nullptr, wxID_ANY, "main");
+        NIMBO_TEST_NO_DIALOG(app.OpenStartFile(*frame));
+        const MeasPage& page = *frame->GetMeasPage();
+        EXPECT_EQ(page.GetCandidatesGrid()->GetNumberRows(), 3) << name;
+        ASSERT_EQ(page.GetPointsGrid()->GetNumberRows(), 4) << name;
+        EXPECT_EQ(page.GetPointsGrid()->GetCellValue(3, PointColumns::SetRH), "50") << name;
+        EXPECT_EQ(frame->GetConfigFolder(), m_dir.Path()) << name;
         frame->Destroy();
         app.Yield();
     }

@@ -301,7 +301,7 @@ TEST_F(EndToEndTest, UnknownArgumentIsRefused)
     } cases[] = {
         {"-x", "Unknown option 'x'"},
         {"--port", "Unknown long option 'port'"},
-        {"file.nmf", "Unexpected parameter 'file.nmf'"},
+        {"file.txt", "Unexpected file 'file.txt'"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(WriteBytes(m_folder.File("output.txt"), ""));

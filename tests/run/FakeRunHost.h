@@ -4,6 +4,7 @@
 
 #include <wx/datetime.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,8 @@ public:
     bool SaveRun(const wxString& path, wxString& reason) override
     {
         savedPaths.push_back(path);
+        if (onSave)
+            onSave(path);
         reason = saveFailure;
         return saveFailure.empty();
     }
@@ -77,6 +80,8 @@ public:
     std::vector<wxString> errors;
     std::vector<wxString> logFailures;
     std::vector<wxString> savedPaths;
+    // Sees the run as it is at each save.
+    std::function<void(const wxString&)> onSave;
     Reference reference{23.5, 50.0, true};
     bool modeRange = true;
     bool answerYes = false;

@@ -42,10 +42,11 @@ protected:
         host->rows[1][PointColumns::SetRH] = "30";
         host->rows[1][PointColumns::StabTime] = "60";
         run = std::make_unique<MeasRun>(*host, RunClock([this] { return host->Now(); }));
+        if (options.dataFolder.empty())
+            options.dataFolder = "/data";
         options.candidates = std::move(candidates);
         options.autoTake = autoTake;
         options.autoSetting = autoSetting;
-        options.dataFolder = "/data";
         run->Start(options);
     }
 
@@ -229,10 +230,96 @@ TEST_F(MeasRunTest, TheLastPointSavesTheRunUnderItsStartTime)
     run->OnHumidity(30);
     Ticks(60);
     run->CompletePoint(false);
-    ASSERT_EQ(host->savedPaths, std::vector<wxString>{"/data/2024-05-17_14_03_22.nmf"});
+    // Once after the first point, once complete at the end.
+    ASSERT_EQ(host->savedPaths, std::vector<wxString>(2, "/data/2024-05-17_14_03_22.nmf"));
     EXPECT_FALSE(run->IsRunning());
     EXPECT_TRUE(run->GetEnd().IsValid());
     EXPECT_TRUE(host->errors.empty());
+}
+
+// What the run's file would hold at one save.
+struct SavedState
+{
+    bool running;
+    bool endValid;
+    bool firstPointEnded;
+    wxString firstReading;
+};
+
+TEST_F(MeasRunTest, EachCompletedPointSavesTheRunWithoutItsEndAndTheLastOneWithIt)
+{
+    Begin({Manual()});
+    std::vector<SavedState> saves;
+    host->onSave = [&](const wxString&) {
+        saves.push_back({run->IsRunning(), run->GetEnd().IsValid(), run->GetTimings().at(0).end.IsValid(),
+                         host->rows[0][PointColumns::Reading(0)]});
+    };
+    host->rows[0][PointColumns::Reading(0)] = "49.5";
+    Stabilise();
+    run->CompletePoint(false);
+    ASSERT_EQ(saves.size(), 1u) << "the first point is on disk before the second is measured";
+    EXPECT_TRUE(saves[0].running);
+    EXPECT_FALSE(saves[0].endValid);
+    EXPECT_TRUE(saves[0].firstPointEnded);
+    EXPECT_EQ(saves[0].firstReading, "49.5");
+
+    // Nothing more is saved while the second point is measured.
+    run->OnHumidity(30);
+    Ticks(60);
+    EXPECT_EQ(saves.size(), 1u);
+    host->rows[1][PointColumns::Reading(0)] = "30.2";
+    host->answerYes = true;
+    run->CompletePoint(false);
+    ASSERT_EQ(saves.size(), 2u);
+    EXPECT_TRUE(saves[1].endValid);
+    EXPECT_TRUE(host->logFailures.empty());
+}
+
+TEST_F(MeasRunTest, AFailedInterimSaveIsReportedAndTheRunGoesOn)
+{
+    Begin({Manual()});
+    host->answerYes = true;
+    host->saveFailure = "Permission denied";
+    run->CompletePoint(false);
+    EXPECT_TRUE(run->IsRunning());
+    EXPECT_EQ(run->GetCurrentPoint(), 1);
+    ASSERT_EQ(host->logFailures.size(), 1u);
+    EXPECT_NE(host->logFailures[0].find("/data/2024-05-17_14_03_22.nmf"), wxString::npos);
+    EXPECT_NE(host->logFailures[0].find("Permission denied"), wxString::npos);
+}
+
+// A run that ends before its last point leaves no file, as it never did; a
+// completed one keeps the file of its last save.
+TEST_F(MeasRunTest, OnlyACompletedRunKeepsItsFile)
+{
+    const struct {
+        const char* way;
+        std::function<void()> end;
+        bool kept;
+    } cases[] = {
+        {"abort", [this] { run->End(); }, false},
+        {"time limit",
+         [this] {
+             host->Advance(600);
+             run->OnHumidity(20);
+         },
+         false},
+        {"critical code", [this] { run->OnMessages({{DeviceInfo::Message::Calibrator, 0x11}}, host->Now()); }, false},
+        {"last point", [this] { run->CompletePoint(false); }, true},
+    };
+    for (const auto& c : cases) {
+        TempDir data;
+        options.dataFolder = data.Path();
+        Begin({Manual()});
+        host->answerYes = true;
+        host->onSave = [](const wxString& path) { ASSERT_TRUE(WriteBytes(path, "[Head]\n")); };
+        run->CompletePoint(false);
+        const wxString path = host->savedPaths.at(0);
+        ASSERT_TRUE(wxFileExists(path)) << c.way;
+        c.end();
+        EXPECT_FALSE(run->IsRunning()) << c.way;
+        EXPECT_EQ(wxFileExists(path), c.kept) << c.way;
+    }
 }
 
 TEST_F(MeasRunTest, AFailedSaveEndsTheRunAndTellsFileAndReason)

@@ -1,0 +1,41 @@
+// A run the program did not end leaves its measurement file without an end
+// time; the next start of the staged nimbocal names it.
+#include "ProgramFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <wx/filefn.h>
+
+namespace {
+
+constexpr int kStartMs = 30000; // a loaded 2-core machine
+constexpr int kEndMs = 30000;
+
+// The head of a measurement file written after the first of two points, and
+// of one whose run ended.
+const std::string kUnfinished = "[Head]\nFormatVersion=1\nStartTS=2024-05-17 14:03:22\nEndTS=\n"
+                                "[MeasPts]\nPt01=50;0;;;;;;900;905;2024-05-17 14:03:22;2024-05-17 14:20:14;23.5;50.1;\n";
+const std::string kEnded = "[Head]\nFormatVersion=1\nStartTS=2024-05-16 08:00:00\nEndTS=2024-05-16 09:00:00\n";
+
+TEST(CrashRecoveryTest, TheNextStartNamesTheFileOfARunThatDidNotEnd)
+{
+    ProgramFolder folder;
+    folder.WriteSettings("[General]\nCOMPort=COM1\nLanguage=de\n[SerialDevices]\nCOM1=" +
+                         folder.File("no-such-tty").utf8_string() + "\n");
+    ASSERT_TRUE(wxMkdir(folder.File("MeasData")));
+    const wxString unfinished = folder.File("MeasData/2024-05-17_14_03_22.nmf");
+    ASSERT_TRUE(WriteBytes(unfinished, kUnfinished));
+    ASSERT_TRUE(WriteBytes(folder.File("MeasData/2024-05-16_08_00_00.nmf"), kEnded));
+
+    Process program(folder.File("nimbocal"), {}, folder.Home(), folder.File("output.txt"));
+    const std::string named = "Nicht beendete Messung: " + unfinished.utf8_string();
+    ASSERT_TRUE(WaitUntil(kStartMs, [&] { return folder.Log().find(named) != std::string::npos; })) << folder.Log();
+    EXPECT_EQ(folder.Log().find("2024-05-16_08_00_00"), std::string::npos) << folder.Log();
+
+    program.Signal(SIGKILL);
+    int exitCode = 0;
+    ASSERT_TRUE(program.WaitForExit(kEndMs, exitCode));
+}
+
+} // namespace
