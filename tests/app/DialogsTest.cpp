@@ -15,6 +15,7 @@
 #include "ui/calibration/FineCalDlg.h"
 #include "ui/calibration/TempCalDlg.h"
 #include "ui/calibration/WatchCalDlg.h"
+#include "ui/wxMyGrid.h"
 
 #include <wx/hyperlink.h>
 #include <wx/modalhook.h>
@@ -264,6 +265,27 @@ TEST_F(DialogsTest, OpeningThemMakesTheToolkitWarnNothing)
             EXPECT_EQ(ToolkitWarnings(capture.Text()), std::vector<std::string>{});
         }
     }
+}
+
+// Enter presses "St&art", the default button; the table then has the focus
+// and Escape must still reach "&Abbrechen", which asks its one question.
+TEST_F(DialogsTest, FineCalibrationCancelsWithEscapeFromTheTable)
+{
+    std::unique_ptr<wxDialog> dialog = MakeCalibration<FineCalDlg, CalibrationLauncher::ID_FINE_CAL_DLG>();
+    auto& fineCal = static_cast<FineCalDlg&>(*dialog);
+    MessageBoxes boxes("Wirklich abbrechen und evt. Aenderungen verwerfen?");
+    bool startedFromTable = false;
+    const int result = RunModal(*dialog, [&] {
+        EXPECT_TRUE(ScreenWait::Activate(*dialog));
+        Press(WXK_RETURN);
+        for (int i = 0; i < 50 && !fineCal.IsRunning(); ++i)
+            ScreenWait::Settle();
+        startedFromTable = fineCal.IsRunning() && fineCal.GetTable()->IsDescendant(wxWindow::FindFocus());
+        Press(WXK_ESCAPE);
+    });
+    EXPECT_TRUE(startedFromTable);
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_EQ(boxes.Asked(), wxArrayString(1, "Wirklich abbrechen und evt. Aenderungen verwerfen?"));
 }
 
 } // namespace
