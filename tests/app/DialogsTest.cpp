@@ -7,10 +7,19 @@
 #include "ui/AboutDlg.h"
 #include "app/MyApp.h"
 #include "app/SelComPortDlg.h"
+#include "base/AppSettings.h"
 #include "base/WindowIds.h"
 #include "base/wxMySingleChoiceDialog.h"
+#include "ui/calibration/BaseCalDlg.h"
+#include "ui/calibration/CalibrationLauncher.h"
+#include "ui/calibration/FineCalDlg.h"
+#include "ui/calibration/TempCalDlg.h"
+#include "ui/calibration/WatchCalDlg.h"
+#include "ui/wxMyGrid.h"
 
 #include <wx/hyperlink.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -49,6 +58,50 @@ std::unique_ptr<wxDialog> MakeLanguage()
     return dialog;
 }
 
+// The application as the calibration dialogs see it, without a calibrator,
+// with the factory settings the application loads when it starts.
+class FactoryHost : public CalibrationHost
+{
+public:
+    FactoryHost() { LoadFactoryDefaults(m_settings); }
+
+    DeviceInfo& LockDeviceInfo() override { return App().LockDeviceInfo(); }
+    void UnlockDeviceInfo() override { App().UnlockDeviceInfo(); }
+    void Subscribe(wxEvtHandler* handler, wxEventType type) override { App().Subscribe(handler, type); }
+    void Unsubscribe(wxEvtHandler* handler, wxEventType type) override { App().Unsubscribe(handler, type); }
+    const AppSettings& GetAppSettings() const override { return m_settings; }
+    int GetFontSize() const override { return App().GetFontSize(); }
+    bool GetAutoPressureAdjust() const override { return false; }
+    void EndProgram() override { ADD_FAILURE() << "the program was ended"; }
+    bool RequestResetHumidityCal() override { return App().RequestResetHumidityCal(); }
+    bool RequestPressure() override { return App().RequestPressure(); }
+    bool RequestHumidity() override { return App().RequestHumidity(); }
+    bool RequestTemperature() override { return App().RequestTemperature(); }
+    bool RequestMonitorTolerance() override { return App().RequestMonitorTolerance(); }
+    bool RequestWriteRefTemperature(double value) override { return App().RequestWriteRefTemperature(value); }
+    bool RequestWriteMonitorSetpoint(double value, int n) override { return App().RequestWriteMonitorSetpoint(value, n); }
+    bool RequestPressureAdjust() override { return App().RequestPressureAdjust(); }
+    bool RequestHumiditySetpoint(double value) override { return App().RequestHumiditySetpoint(value); }
+    bool RequestWriteHumCalTable(const wxString& text) override { return App().RequestWriteHumCalTable(text); }
+    bool RequestSetDac(int a, int b, double value) override { return App().RequestSetDac(a, b, value); }
+    void ReleaseAutoNimbo(bool askFirst, bool restoreAir) override { App().ReleaseAutoNimbo(askFirst, restoreAir); }
+
+private:
+    static CalibrationHost& App() { return wxGetApp(); }
+
+    AppSettings m_settings;
+};
+
+// A calibration dialog as the launcher builds it.
+template <class Dialog, int id = CalibrationLauncher::ID_CAL_DLG>
+std::unique_ptr<wxDialog> MakeCalibration()
+{
+    static FactoryHost host;
+    auto dialog = std::make_unique<Dialog>(host);
+    EXPECT_TRUE(dialog->Create(nullptr, id, wxString()));
+    return dialog;
+}
+
 struct DialogCase
 {
     const char* name;
@@ -58,12 +111,52 @@ struct DialogCase
     // What Escape ends the dialog with: cancel, or close for a box that
     // only informs.
     int escapeResult;
+    // The question Escape asks first, answered Yes; none when empty.
+    const char* escapeQuestion = "";
+    // Enter ends the dialog with OK; a calibration dialog's default button
+    // begins a step instead.
+    bool enterEnds = true;
 };
 
 const DialogCase kDialogs[] = {
     {"About", &MakeAbout, wxSize(400, 300), wxID_OK},
     {"ComPort", &MakeComPort, wxSize(400, 300), wxID_CANCEL},
     {"Language", &MakeLanguage, wxSize(200, 150), wxID_CANCEL},
+    {"BaseCal", &MakeCalibration<BaseCalDlg>, wxSize(400, 300), wxID_CANCEL, "", false},
+    {"FineCal", &MakeCalibration<FineCalDlg, CalibrationLauncher::ID_FINE_CAL_DLG>, wxSize(400, 300), wxID_CANCEL,
+     "Wirklich abbrechen und evt. Aenderungen verwerfen?", false},
+    {"TempCal", &MakeCalibration<TempCalDlg>, wxSize(400, 300), wxID_CANCEL, "", false},
+    {"WatchCal", &MakeCalibration<WatchCalDlg>, wxSize(400, 300), wxID_CANCEL, "", false},
+};
+
+// Answers the message boxes a dialog under test opens, so that no check
+// hangs on one: the expected question with Yes, any other one with Cancel
+// and a failure.
+class MessageBoxes : public wxModalDialogHook
+{
+public:
+    explicit MessageBoxes(wxString expected = wxString()) : m_expected(std::move(expected)) { Register(); }
+    ~MessageBoxes() override { Unregister(); }
+
+    const wxArrayString& Asked() const { return m_asked; }
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        if (!box)
+            return wxID_NONE;
+        m_asked.Add(box->GetMessage());
+        if (!m_expected.empty() && box->GetMessage() == m_expected)
+            return wxID_YES;
+        ADD_FAILURE() << "unexpected message box \"" << box->GetMessage().utf8_string() << "\"";
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    wxString m_expected;
+    wxArrayString m_asked;
 };
 
 constexpr int kFontSizes[] = {0, 4, 8};
@@ -113,11 +206,14 @@ TEST_F(DialogsTest, EnterPressesTheDefaultButtonAndEscapeCancels)
     } keys[] = {{WXK_RETURN, "Enter"}, {WXK_ESCAPE, "Escape"}};
     for (const DialogCase& c : kDialogs) {
         for (const auto& key : keys) {
+            if (key.key == WXK_RETURN && !c.enterEnds)
+                continue;
             SCOPED_TRACE(std::string(c.name) + ", " + key.name);
             std::unique_ptr<wxDialog> dialog = c.make();
             // A link that has the focus would open the web site instead.
             int linksOpened = 0;
             dialog->Bind(wxEVT_HYPERLINK, [&](wxHyperlinkEvent&) { ++linksOpened; });
+            MessageBoxes boxes(key.key == WXK_ESCAPE ? c.escapeQuestion : "");
             wxWindow* focused = nullptr;
             const int result = RunModal(*dialog, [&] {
                 EXPECT_TRUE(ScreenWait::Activate(*dialog));
@@ -126,6 +222,8 @@ TEST_F(DialogsTest, EnterPressesTheDefaultButtonAndEscapeCancels)
             });
             EXPECT_EQ(result, key.key == WXK_RETURN ? wxID_OK : c.escapeResult);
             EXPECT_EQ(linksOpened, 0);
+            if (key.key == WXK_ESCAPE && *c.escapeQuestion)
+                EXPECT_EQ(boxes.Asked().size(), 1u);
             if (key.key == WXK_RETURN && c.escapeResult == wxID_OK) {
                 EXPECT_EQ(focused, dialog->FindWindow(wxID_OK)) << "only OK: it has the focus";
             }
@@ -139,6 +237,7 @@ TEST_F(DialogsTest, EveryControlGetsTheSizeItNeedsAtEveryFontSize)
         UseFontSize(points);
         for (const DialogCase& c : kDialogs) {
             SCOPED_TRACE(std::string(c.name) + wxString::Format(", FontSize %d", points).utf8_string());
+            MessageBoxes boxes;
             std::unique_ptr<wxDialog> dialog = c.make();
             RunModal(*dialog, [&] {
                 EXPECT_EQ(LayoutCheck::Problems(*dialog), std::vector<std::string>{});
@@ -158,6 +257,7 @@ TEST_F(DialogsTest, OpeningThemMakesTheToolkitWarnNothing)
         for (const DialogCase& c : kDialogs) {
             SCOPED_TRACE(std::string(c.name) + wxString::Format(", FontSize %d", points).utf8_string());
             StderrCapture capture;
+            MessageBoxes boxes;
             std::unique_ptr<wxDialog> dialog = c.make();
             RunModal(*dialog, [&] { dialog->EndModal(wxID_CANCEL); });
             dialog.reset();
@@ -165,6 +265,27 @@ TEST_F(DialogsTest, OpeningThemMakesTheToolkitWarnNothing)
             EXPECT_EQ(ToolkitWarnings(capture.Text()), std::vector<std::string>{});
         }
     }
+}
+
+// Enter presses "St&art", the default button; the table then has the focus
+// and Escape must still reach "&Abbrechen", which asks its one question.
+TEST_F(DialogsTest, FineCalibrationCancelsWithEscapeFromTheTable)
+{
+    std::unique_ptr<wxDialog> dialog = MakeCalibration<FineCalDlg, CalibrationLauncher::ID_FINE_CAL_DLG>();
+    auto& fineCal = static_cast<FineCalDlg&>(*dialog);
+    MessageBoxes boxes("Wirklich abbrechen und evt. Aenderungen verwerfen?");
+    bool startedFromTable = false;
+    const int result = RunModal(*dialog, [&] {
+        EXPECT_TRUE(ScreenWait::Activate(*dialog));
+        Press(WXK_RETURN);
+        for (int i = 0; i < 50 && !fineCal.IsRunning(); ++i)
+            ScreenWait::Settle();
+        startedFromTable = fineCal.IsRunning() && fineCal.GetTable()->IsDescendant(wxWindow::FindFocus());
+        Press(WXK_ESCAPE);
+    });
+    EXPECT_TRUE(startedFromTable);
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_EQ(boxes.Asked(), wxArrayString(1, "Wirklich abbrechen und evt. Aenderungen verwerfen?"));
 }
 
 } // namespace

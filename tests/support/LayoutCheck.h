@@ -1,12 +1,15 @@
 #pragma once
 // Checks a shown window's layout as the operator sees it: every control gets
 // at least the size it asks for, and none reaches out of its parent.
+#include <wx/dcclient.h>
 #include <wx/frame.h>
+#include <wx/grid.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/textentry.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,33 @@ inline bool Scrolls(wxWindow* window)
 {
     const auto* text = dynamic_cast<wxTextCtrl*>(window);
     return text && text->IsMultiLine();
+}
+
+// A grid draws its labels and cells into sizes of its own: each text must
+// fit its label or row.
+inline void CollectGrid(wxGrid& grid, std::vector<std::string>& problems)
+{
+    wxClientDC dc(&grid);
+    dc.SetFont(grid.GetLabelFont());
+    const std::string name = Describe(&grid);
+    for (int col = 0; col < grid.GetNumberCols(); ++col) {
+        const wxSize text = dc.GetMultiLineTextExtent(grid.GetColLabelValue(col));
+        if (grid.GetColSize(col) < text.x || grid.GetColLabelSize() < text.y) {
+            problems.push_back(name + wxString::Format(" column %d is %dx%d, its label needs %dx%d", col,
+                                                       grid.GetColSize(col), grid.GetColLabelSize(), text.x, text.y)
+                                          .utf8_string());
+        }
+    }
+    for (int row = 0; row < grid.GetNumberRows(); ++row) {
+        const wxSize text = dc.GetTextExtent(grid.GetRowLabelValue(row));
+        const int cellHeight = grid.GetCharHeight();
+        if (grid.GetRowLabelSize() < text.x || grid.GetRowSize(row) < std::max(text.y, cellHeight)) {
+            problems.push_back(name + wxString::Format(" row %d is %dx%d, its label needs %dx%d", row,
+                                                       grid.GetRowLabelSize(), grid.GetRowSize(row), text.x,
+                                                       std::max(text.y, cellHeight))
+                                          .utf8_string());
+        }
+    }
 }
 
 inline void Collect(wxWindow* parent, std::vector<std::string>& problems)
@@ -59,6 +89,8 @@ inline void Collect(wxWindow* parent, std::vector<std::string>& problems)
                                                                   room.y)
                                                      .utf8_string());
         }
+        if (auto* grid = dynamic_cast<wxGrid*>(child))
+            CollectGrid(*grid, problems);
         Collect(child, problems);
     }
 }

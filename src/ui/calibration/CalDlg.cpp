@@ -1,5 +1,6 @@
 #include "ui/calibration/CalDlg.h"
 
+#include "base/wxMyFitToContents.h"
 #include "calibrator/NimboCodes.h"
 #include "calibrator/NimboEvents.h"
 #include "calibrator/NimboJob.h"
@@ -19,8 +20,11 @@
 
 namespace {
 
-const wxSize kInitialSize(400, 300);
-const wxSize kInfoMinSize(380, 130);
+// The smallest the dialogs get; they grow with their contents and font.
+const wxSize kLeastSize(400, 300);
+// The instruction's longest lines and rows fit without scrolling.
+constexpr int kInfoColumns = 48;
+constexpr int kInfoLines = 7;
 constexpr int kBorder = 8;
 
 // The calibrator's answers; one of them ends the note of a lost connection.
@@ -48,7 +52,7 @@ CalDlg::~CalDlg()
 
 bool CalDlg::Create(wxWindow* parent, wxWindowID id, const wxString& title)
 {
-    if (!wxDialog::Create(parent, id, title, wxDefaultPosition, kInitialSize, kStyle))
+    if (!wxDialog::Create(parent, id, title, wxDefaultPosition, kLeastSize, kStyle))
         return false;
     SetExtraStyle(GetExtraStyle() | wxWS_EX_VALIDATE_RECURSIVELY);
     if (const int increase = m_host.GetFontSize()) {
@@ -56,9 +60,9 @@ bool CalDlg::Create(wxWindow* parent, wxWindowID id, const wxString& title)
         font.SetPointSize(font.GetPointSize() + increase);
         SetFont(font);
     }
-    SetSizerAndFit(BuildControls());
+    SetSizer(BuildControls());
     TransferDataToWindow();
-    Centre();
+    wxMyFitToContents::Install(*this, kLeastSize);
     Begin();
     return true;
 }
@@ -66,9 +70,11 @@ bool CalDlg::Create(wxWindow* parent, wxWindowID id, const wxString& title)
 wxSizer* CalDlg::CreateInfoBox(wxWindowID id)
 {
     auto* box = new wxStaticBoxSizer(wxVERTICAL, this, _("Info"));
-    auto* info = new wxTextCtrl(box->GetStaticBox(), id, wxString(), wxDefaultPosition, kInfoMinSize,
+    auto* info = new wxTextCtrl(box->GetStaticBox(), id, wxString(), wxDefaultPosition, wxDefaultSize,
                                 wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2 | wxSUNKEN_BORDER,
                                 wxTextValidator(wxFILTER_NONE, &m_infoText));
+    info->SetInitialSize(info->GetSizeFromTextSize(info->GetCharWidth() * kInfoColumns,
+                                                   info->GetCharHeight() * kInfoLines));
     box->Add(info, 1, wxEXPAND | wxALL, kBorder / 2);
     return box;
 }

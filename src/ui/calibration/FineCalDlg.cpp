@@ -17,12 +17,15 @@
 #include <wx/textctrl.h>
 #include <wx/valgen.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kBorder = 8;
 const wxColour kEditable(255, 255, 255);
 const wxColour kLocked(224, 224, 224);
 
+// The least sizes of the table; it grows from them with the font.
 constexpr int kRowLabelWidth = 50;
 constexpr int kColLabelHeight = 25;
 constexpr int kRowHeight = 25;
@@ -163,9 +166,14 @@ void FineCalDlg::FillTable()
         for (int col = 0; col < FineCalTable::COL_COUNT; ++col)
             SetCellLocked(row, col, true);
     }
-    // The labels are wider than the default columns.
+    // Labels and cells sized from the font, never below the least sizes.
+    m_grid->AutoSizeLabels();
+    m_grid->SetRowLabelSize(std::max(m_grid->GetRowLabelSize(), kRowLabelWidth));
+    m_grid->SetColLabelSize(std::max(m_grid->GetColLabelSize(), kColLabelHeight));
+    for (int row = 0; row < m_grid->GetNumberRows(); ++row)
+        m_grid->SetRowSize(row, std::max(m_grid->GetRowSize(row), kRowHeight));
     for (int col = 0; col < FineCalTable::COL_COUNT; ++col)
-        m_grid->AutoSizeColLabelSize(col);
+        m_grid->SetColSize(col, std::max(m_grid->GetColSize(col), kColWidth));
 }
 
 void FineCalDlg::SetCellLocked(int row, int col, bool locked)

@@ -98,6 +98,9 @@ wxSizer* WatchCalDlg::BuildControls()
 void WatchCalDlg::Begin()
 {
     SetInstruction(_("* Einstellungen anpassen (optional)\n* START druecken, um Kalibration zu starten"));
+    // "St&art" stays disabled until the tolerance is read; a window without
+    // focus would get no keys, so Escape would not cancel.
+    FindWindow(ID_INFO)->SetFocus();
     m_countdownTimer.Start(kCountdownMs);
     m_pollTimer.Start(kPollMs);
     m_countdown.Reset();
