@@ -222,8 +222,9 @@ TEST_F(DialogsTest, EnterPressesTheDefaultButtonAndEscapeCancels)
             });
             EXPECT_EQ(result, key.key == WXK_RETURN ? wxID_OK : c.escapeResult);
             EXPECT_EQ(linksOpened, 0);
-            if (key.key == WXK_ESCAPE && *c.escapeQuestion)
+            if (key.key == WXK_ESCAPE && *c.escapeQuestion) {
                 EXPECT_EQ(boxes.Asked().size(), 1u);
+            }
             if (key.key == WXK_RETURN && c.escapeResult == wxID_OK) {
                 EXPECT_EQ(focused, dialog->FindWindow(wxID_OK)) << "only OK: it has the focus";
             }
