@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <unistd.h>
@@ -104,6 +105,36 @@ private:
     Clock::time_point m_last;
     std::vector<double> m_lateness;
 };
+
+using TicksById = std::map<std::string, long>;
+
+// CPU ticks of every thread of the process but the simulator's, by id.
+TicksById ThreadTicks(const std::vector<std::string>& skip)
+{
+    TicksById ticks;
+    for (const std::string& id : ThreadIds())
+        if (std::find(skip.begin(), skip.end(), id) == skip.end())
+            ticks[id] = CpuTicks("/proc/self/task/" + id + "/stat");
+    return ticks;
+}
+
+std::string ThreadName(const std::string& id)
+{
+    std::ifstream in("/proc/self/task/" + id + "/comm");
+    std::string name;
+    std::getline(in, name);
+    return name;
+}
+
+void PrintThreadTicks(const TicksById& before, const TicksById& after)
+{
+    for (const auto& [id, ticks] : after) {
+        const auto start = before.find(id);
+        const long used = ticks - (start == before.end() ? 0 : start->second);
+        if (used > 0)
+            std::printf("    thread %s (%s): %ld ticks\n", id.c_str(), ThreadName(id).c_str(), used);
+    }
+}
 
 class RunProbe : public ShellFixture
 {
@@ -185,6 +216,12 @@ protected:
         static_cast<wxCheckBox*>(m_page->FindWindow(MeasPage::ID_AUTO_TAKE))->SetValue(true);
         static_cast<wxCheckBox*>(m_page->FindWindow(MeasPage::ID_LOG_ENABLED))->SetValue(true);
         static_cast<wxTextCtrl*>(m_page->FindWindow(MeasPage::ID_LOG_INTERVAL))->ChangeValue("1");
+    }
+
+    // The reading requests every 5 s instead of every second.
+    void LogOff()
+    {
+        static_cast<wxCheckBox*>(m_page->FindWindow(MeasPage::ID_LOG_ENABLED))->SetValue(false);
     }
 
     void StartRun()
@@ -274,8 +311,11 @@ TEST_F(RunProbe, Responsiveness)
     // program's alone: the probe's 100 wake-ups a second cost CPU of their own.
     for (const bool probed : {true, false}) {
         PrepareRun({30, 60, 80}, {stab, stab, stab});
+        if (std::getenv("NIMBO_RUN_NOLOG"))
+            LogOff();
         LatencyProbe probe;
         NIMBO_TEST_NO_DIALOG({
+            const TicksById threads0 = ThreadTicks(m_simulatorThreads);
             const long ticks0 = ProgramTicks();
             const Clock::time_point t0 = Clock::now();
             if (probed)
@@ -289,6 +329,7 @@ TEST_F(RunProbe, Responsiveness)
             std::printf("%s: run of 3 points (%d s stabilisation each) at 9600 baud: %.1f s\n",
                         probed ? "with probe" : "without probe", stab, seconds);
             std::printf("  program CPU: %ld ticks of 1/%ld s = %.3f %% of one core\n", ticks, hz, cpuPercent);
+            PrintThreadTicks(threads0, ThreadTicks(m_simulatorThreads));
             if (probed) {
                 const std::vector<double> late = probe.Sorted();
                 ASSERT_FALSE(late.empty());
