@@ -22,6 +22,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dir.h>
+#include <wx/evtloop.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/toolbook.h>
@@ -238,14 +239,20 @@ protected:
         PumpUntil([&] { return Clock::now() >= end; });
     }
 
-    // Waits without PumpUntil's 20 s limit.
-    bool PumpUntilWithin(int seconds, const std::function<bool()>& condition)
+    // Runs the program's own event loop (PumpUntil's yield-and-sleep loop
+    // would add its own wake-ups and delays) until the condition holds,
+    // checked every 100 ms, or the time is up.
+    bool RunLoopUntil(int seconds, const std::function<bool()>& condition)
     {
+        wxGUIEventLoop loop;
         const Clock::time_point end = Clock::now() + std::chrono::seconds(seconds);
-        while (Clock::now() < end) {
-            if (PumpUntil([&] { return condition() || Clock::now() >= end; }) && condition())
-                return true;
-        }
+        wxTimer check;
+        check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (condition() || Clock::now() >= end)
+                loop.Exit();
+        });
+        check.Start(100);
+        loop.Run();
         return condition();
     }
 
@@ -321,7 +328,7 @@ TEST_F(RunProbe, Responsiveness)
             if (probed)
                 probe.Begin();
             StartRun();
-            ASSERT_TRUE(PumpUntilWithin(3 * stab + 120, [&] { return !m_page->IsRunActive(); }));
+            ASSERT_TRUE(RunLoopUntil(3 * stab + 120, [&] { return !m_page->IsRunActive(); }));
             probe.Stop();
             const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
             const long ticks = ProgramTicks() - ticks0;
