@@ -5,7 +5,11 @@
 //                            $NIMBO_SHOT (default measurement-run.png).
 //   RunProbe.Responsiveness  a run at 9600 baud: the longest lateness of a
 //                            10 ms timer (how long the event loop was busy)
-//                            and the program's CPU over the run.
+//                            and the program's CPU over the run, once with
+//                            the probe and once without it.
+//                            NIMBO_RUN_SECONDS: total stabilisation time of
+//                            the three points (default 60); NIMBO_RUN_NOLOG:
+//                            interval log off (readings every 5 s).
 // Both print what they measured; nothing is asserted about timings.
 #include "app/MyApp.h"
 
