@@ -12,11 +12,13 @@
 #include "ui/MyFrameHost.h"
 #include "ui/wxGridCellArrStr2IntEditor.h"
 #include "ui/wxGridCellArrStr2IntRenderer.h"
+#include "ui/wxGridCellTimespanSecRenderer.h"
 #include "ui/wxMyGrid.h"
 #include "util/wxMyString.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/dcclient.h>
 #include <wx/filedlg.h>
 #include <wx/gauge.h>
 #include <wx/msgdlg.h>
@@ -38,6 +40,8 @@ const wxColour kInfoAlertText(0, 0, 0);
 
 constexpr char kTimeSpanType[] = "myTimeSpanSec";
 constexpr char kTimeSpanFormat[] = "%Hh %Mmin";
+// 99 h 59 min: the widest time span the columns show in two digits.
+constexpr long kLongestTimeSpan = 99 * 3600 + 59 * 60;
 constexpr int kGaugeRange = 100;
 
 constexpr char kConfigWildcard[] =
@@ -375,6 +379,16 @@ void MeasPage::ResizePoints(int count, int candidates)
     ApplyPointsReadOnly();
     m_points->AutoSizeLabels();
     m_points->AutoSize();
+    // The time spans are filled in later; their columns fit the widest one from the start.
+    wxClientDC dc(m_points);
+    dc.SetFont(m_points->GetDefaultCellFont());
+    const int timeWidth =
+        dc.GetTextExtent(wxGridCellTimespanSecRenderer::FormatSeconds(kLongestTimeSpan, kTimeSpanFormat)).x
+        + 2 * dc.GetCharWidth();
+    for (int col : {PointColumns::StabTime, PointColumns::ActualStabTime}) {
+        if (m_points->GetColSize(col) < timeWidth)
+            m_points->SetColSize(col, timeWidth);
+    }
 }
 
 void MeasPage::ApplyPointsReadOnly()

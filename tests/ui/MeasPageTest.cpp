@@ -5,6 +5,7 @@
 #include "ui/wxMyGrid.h"
 
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/dir.h>
 
 namespace {
@@ -48,6 +49,21 @@ TEST_F(MeasPageTest, StartsWithTwoManualCandidatesAndThreePoints)
     EXPECT_TRUE(candidates->IsReadOnly(0, MeasPage::CDT_RANGE));
     EXPECT_TRUE(points->IsReadOnly(0, PointColumns::ActualStabTime));
     EXPECT_FALSE(points->IsReadOnly(0, PointColumns::SetRH));
+}
+
+// The time spans arrive after the grid was sized; their text must fit all the same.
+TEST_F(MeasPageTest, TimeSpanColumnsFitTheirLongestText)
+{
+    wxClientDC dc(points->GetGridWindow());
+    for (int col : {PointColumns::StabTime, PointColumns::ActualStabTime}) {
+        for (long seconds : {900L, 90000L, 99L * 3600 + 59 * 60}) {
+            points->SetCellValue(0, col, wxString::Format("%ld", seconds));
+            wxGridCellAttr* attr = points->GetOrCreateCellAttr(0, col);
+            const wxSize best = points->GetCellRenderer(0, col)->GetBestSize(*points, *attr, dc, 0, col);
+            attr->DecRef();
+            EXPECT_GE(points->GetColSize(col), best.x) << col << " " << seconds;
+        }
+    }
 }
 
 TEST_F(MeasPageTest, ChangingTheKindSetsUpRangeAndUnitCells)
