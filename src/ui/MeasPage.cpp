@@ -775,17 +775,25 @@ void MeasPage::MarkPointRow(int row, bool marked)
     m_points->ForceRefresh();
 }
 
+// Every tick and notification shows these again; the toolkit restyles and
+// redraws a control for each change, so only a real change is handed on.
 void MeasPage::ShowCountdown(int gauge, const wxString& label)
 {
-    m_gauge->SetValue(gauge);
-    m_remaining->SetLabel(label);
+    if (m_gauge->GetValue() != gauge)
+        m_gauge->SetValue(gauge);
+    if (m_remaining->GetLabel() != label)
+        m_remaining->SetLabel(label);
 }
 
 void MeasPage::ShowInfo(const wxString& text, bool highlighted)
 {
-    m_info->SetBackgroundColour(highlighted ? kInfoAlert : m_infoBackground);
-    m_info->SetForegroundColour(highlighted ? kInfoAlertText : m_infoText);
-    m_info->ChangeValue(text);
+    const wxColour background = highlighted ? kInfoAlert : m_infoBackground;
+    if (m_info->GetBackgroundColour() != background) {
+        m_info->SetBackgroundColour(background);
+        m_info->SetForegroundColour(highlighted ? kInfoAlertText : m_infoText);
+    }
+    if (m_info->GetValue() != text)
+        m_info->ChangeValue(text);
 }
 
 void MeasPage::UseDefaultButton()
