@@ -3,6 +3,7 @@
 #include "report/ReportCodes.h"
 #include "util/AtomicFile.h"
 
+#include <charconv>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -336,9 +337,13 @@ void AddText(wxXmlNode* parent, const wxString& text)
     parent->AddChild(new wxXmlNode(wxXML_TEXT_NODE, wxString(), text));
 }
 
+// The shortest text that reads back as the same number: six significant
+// digits would change a size on every save.
 void WriteNumber(wxXmlNode& node, const char* name, double value)
 {
-    node.AddAttribute(name, wxString::FromCDouble(value));
+    char text[32];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+    node.AddAttribute(name, wxString(text, written.ptr));
 }
 
 void WriteObject(wxXmlNode& parent, const ReportObject& object)
@@ -358,19 +363,21 @@ void WriteObject(wxXmlNode& parent, const ReportObject& object)
         node->AddAttribute("pages", NameOf(kPagesNames, object.pages));
     if (!object.condition.empty())
         node->AddAttribute("condition", object.condition);
+    // What an object's kind does not use is still written when it was read,
+    // so that saving a project never loses a value.
     const bool hasText = object.kind == ReportObject::Kind::Text || object.kind == ReportObject::Kind::Chart;
-    if (hasText) {
+    if (hasText || object.fontSize != defaults.fontSize)
         WriteNumber(*node, "size", object.fontSize);
-        if (object.bold)
-            node->AddAttribute("bold", "1");
-        if (object.italic)
-            node->AddAttribute("italic", "1");
-        if (object.align != defaults.align)
-            node->AddAttribute("align", NameOf(kAlignNames, object.align));
-    }
+    if (object.bold)
+        node->AddAttribute("bold", "1");
+    if (object.italic)
+        node->AddAttribute("italic", "1");
+    if (object.align != defaults.align)
+        node->AddAttribute("align", NameOf(kAlignNames, object.align));
     if (object.colour != defaults.colour)
         node->AddAttribute("colour", object.colour);
-    if (object.kind != ReportObject::Kind::Text && object.kind != ReportObject::Kind::Image)
+    const bool hasLine = object.kind != ReportObject::Kind::Text && object.kind != ReportObject::Kind::Image;
+    if (hasLine || object.lineWidth != defaults.lineWidth)
         WriteNumber(*node, "line-width", object.lineWidth);
     if (!object.fill.empty())
         node->AddAttribute("fill", object.fill);
@@ -384,7 +391,7 @@ void WriteObject(wxXmlNode& parent, const ReportObject& object)
         if (!value->empty())
             node->AddAttribute(attribute, *value);
     }
-    if (hasText && !object.text.empty())
+    if (!object.text.empty())
         AddText(node, object.text);
 }
 

@@ -65,6 +65,29 @@ TEST(ReportProjectFileTest, AGoodFileReadsAndWritesBackUnchanged)
     EXPECT_EQ(again, project);
 }
 
+// Values an object's kind does not use, and sizes finer than six digits,
+// survive a save as well.
+TEST(ReportProjectFileTest, WhatWasReadIsWrittenBackWhateverTheKind)
+{
+    const std::string file = R"(<?xml version="1.0" encoding="UTF-8"?>
+<report version="1">
+  <page width="210" height="297" margin-left="20" margin-top="12" margin-right="15" margin-bottom="12"/>
+  <header height="16">
+    <text x="0.123456789" y="0" width="40" height="6" line-width="0.2">A</text>
+    <line x="0" y="0" width="40" height="0" size="14" bold="1" align="right">B</line>
+  </header>
+  <footer height="10"/>
+</report>
+)";
+    ReportProject project;
+    wxString detail;
+    ASSERT_EQ(ReportProjectFile::Parse(file, project, detail), ReportCodes::Ok) << detail;
+    ReportProject again;
+    ASSERT_EQ(ReportProjectFile::Parse(ReportProjectFile::Format(project), again, detail), ReportCodes::Ok)
+        << detail;
+    EXPECT_EQ(again, project) << ReportProjectFile::Format(project);
+}
+
 struct BadCase
 {
     const char* name;
