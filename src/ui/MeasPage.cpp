@@ -327,6 +327,9 @@ void MeasPage::ResizeCandidates(int count)
     }
     ApplyCandidateReadOnly();
     m_candidates->AutoSize();
+    // The field shows the rows the grid has, whichever way the count came.
+    m_candidateCount = wxString::Format("%d", count);
+    FindWindow(ID_CANDIDATE_COUNT)->GetValidator()->TransferToWindow();
 }
 
 void MeasPage::ApplyCandidateReadOnly()
@@ -649,7 +652,6 @@ void MeasPage::LoadConfiguration(const wxString& path)
         return;
     }
     TransferDataFromWindow();
-    m_candidateCount = wxString::Format("%zu", document.Candidates.size());
     m_pointCount = wxString::Format("%zu", document.Points.size());
     m_autoTake = m_autoTakeBox->IsEnabled() && document.AutoTake;
     m_logEnabled = document.LogEnabled;
