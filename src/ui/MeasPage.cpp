@@ -1,6 +1,7 @@
 #include "ui/MeasPage.h"
 
 #include "base/AppSettings.h"
+#include "base/ErrorBox.h"
 #include "base/wxMyApp.h"
 #include "calibrator/DeviceInfo.h"
 #include "files/MeasDocumentFile.h"
@@ -477,7 +478,7 @@ bool MeasPage::ValidateRun()
     const CandidateCheck::Result result = check.Validate(candidates);
     if (!result.ok) {
         MoveCursor(m_candidates, result.row, CDT_KIND);
-        wxMessageBox(result.message, _("Fehler"), wxOK | wxICON_ERROR, this);
+        ErrorBox::Show(result.message, this);
         return false;
     }
     const AppSettings& settings = m_host.GetAppSettings();
@@ -485,7 +486,7 @@ bool MeasPage::ValidateRun()
         MeasRun::ValidatePoints(*this, settings.MeasHumidityRangeMin, settings.MeasHumidityRangeMax);
     if (!problem.ok) {
         MoveCursor(m_points, problem.row, problem.col);
-        wxMessageBox(problem.message, _("Fehler"), wxOK | wxICON_ERROR, this);
+        ErrorBox::Show(problem.message, this);
         return false;
     }
     return true;
@@ -648,7 +649,7 @@ void MeasPage::LoadConfiguration(const wxString& path)
     m_autoTakeSetByOperator = true;
     MeasDocument document;
     if (!ReadMeasDocument(path, document)) {
-        wxMessageBox(MeasDocumentRefusedText(), _("Fehler"), wxOK | wxICON_ERROR, this);
+        ErrorBox::Show(MeasDocumentRefusedText(), this);
         return;
     }
     TransferDataFromWindow();
@@ -684,8 +685,8 @@ void MeasPage::OnSaveConfig(wxCommandEvent&)
     m_frame.RememberConfigFolder(wxMyApp::GetDirOfPath(path));
     wxString reason;
     if (!SaveDocument(path, reason))
-        wxMessageBox(wxString::Format(_("Die Datei \"%s\" konnte nicht geschrieben werden:\n%s"), path, reason),
-                     _("Fehler"), wxOK | wxICON_ERROR, this);
+        ErrorBox::Show(wxString::Format(_("Die Datei \"%s\" konnte nicht geschrieben werden:\n%s"), path, reason),
+                       this);
 }
 
 void MeasPage::OnLoadConfig(wxCommandEvent&)
@@ -844,7 +845,7 @@ void MeasPage::ShowError(const wxString& text)
 void MeasPage::ReportLogFailure(const wxString& text)
 {
     m_frame.RequestUserAttention();
-    wxMessageBox(text, _("Fehler"), wxOK | wxICON_ERROR, this);
+    ErrorBox::Show(text, this);
 }
 
 bool MeasPage::SaveRun(const wxString& path, wxString& reason)
