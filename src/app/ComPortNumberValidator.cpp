@@ -1,7 +1,8 @@
 #include "app/ComPortNumberValidator.h"
 
+#include "base/ErrorBox.h"
+
 #include <wx/intl.h>
-#include <wx/msgdlg.h>
 
 ComPortNumberValidator::ComPortNumberValidator(int& value, int min, int max)
     : wxIntegerValidator<int>(&value)
@@ -17,6 +18,6 @@ bool ComPortNumberValidator::Validate(wxWindow* parent)
     const bool ok = TransferFromWindow();
     *m_value = kept;
     if (!ok)
-        wxMessageBox(_("Bitte eine gueltige COM Port Nummer eingeben!"), _("Fehler"), wxOK | wxICON_ERROR, parent);
+        ErrorBox::Show(_("Bitte eine gueltige COM Port Nummer eingeben!"), parent);
     return ok;
 }

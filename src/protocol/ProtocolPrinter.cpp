@@ -1,5 +1,6 @@
 #include "protocol/ProtocolPrinter.h"
 
+#include "base/ErrorBox.h"
 #include "base/wxMyApp.h"
 #include "files/DateTimeText.h"
 #include "files/MeasDocument.h"
@@ -178,7 +179,7 @@ void ProtocolPrinter::PrintFile(const wxString& path)
 {
     MeasDocument document;
     if (!ReadMeasDocument(path, document)) {
-        wxMessageBox(MeasDocumentRefusedText(), _("Fehler"), wxOK | wxICON_ERROR, m_parent);
+        ErrorBox::Show(MeasDocumentRefusedText(), m_parent);
         return;
     }
     wxArrayInt selections;
@@ -206,7 +207,7 @@ bool ProtocolPrinter::PrintProtocol(const wxString& path, int candidate)
     // Each protocol reads the file again: it prints what is on disk now.
     MeasDocument document;
     if (!ReadMeasDocument(path, document)) {
-        wxMessageBox(MeasDocumentRefusedText(), _("Fehler"), wxOK | wxICON_ERROR, m_parent);
+        ErrorBox::Show(MeasDocumentRefusedText(), m_parent);
         return false;
     }
     wxMyListLabel job;

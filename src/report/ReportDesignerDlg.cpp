@@ -1,5 +1,6 @@
 #include "report/ReportDesignerDlg.h"
 
+#include "base/ErrorBox.h"
 #include "base/wxMyApp.h"
 #include "report/ReportDesignerCanvas.h"
 #include "report/ReportProjectFile.h"
@@ -612,13 +613,11 @@ bool ReportDesignerDlg::Save()
 {
     wxString detail;
     if (ReportProjectFile::Validate(m_editor.GetProject(), detail) != 0) {
-        wxMessageBox(wxString::Format(_("Das Projekt kann so nicht gespeichert werden:\n%s"), detail), _("Fehler"),
-                     wxOK | wxICON_ERROR, this);
+        ErrorBox::Show(wxString::Format(_("Das Projekt kann so nicht gespeichert werden:\n%s"), detail), this);
         return false;
     }
     if (!ReportProjectFile::Write(m_path, m_editor.GetProject())) {
-        wxMessageBox(wxString::Format(_("Die Datei \"%s\" konnte nicht geschrieben werden."), m_path), _("Fehler"),
-                     wxOK | wxICON_ERROR, this);
+        ErrorBox::Show(wxString::Format(_("Die Datei \"%s\" konnte nicht geschrieben werden."), m_path), this);
         return false;
     }
     m_editor.MarkSaved();

@@ -4,6 +4,7 @@
 #include "files/CalibrationRecord.h"
 
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/grid.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
@@ -58,6 +59,10 @@ CalibrationHistoryDlg::CalibrationHistoryDlg(wxWindow* parent, const wxString& r
         static_cast<wxButton*>(close)->SetDefault();
     }
     SetSizer(sizer);
+    // Every column in view where the screen has room for it; the rows scroll.
+    const int width = std::min(GetBestSize().x, wxDisplay(this).GetClientArea().width);
+    if (GetSize().x < width)
+        SetSize(width, GetSize().y);
     Layout();
     CentreOnParent();
 }

@@ -1,6 +1,7 @@
 #include "ui/MeasPage.h"
 
 #include "base/AppSettings.h"
+#include "base/ErrorBox.h"
 #include "base/wxMyApp.h"
 #include "calibrator/DeviceInfo.h"
 #include "files/MeasDocumentFile.h"
@@ -327,6 +328,9 @@ void MeasPage::ResizeCandidates(int count)
     }
     ApplyCandidateReadOnly();
     m_candidates->AutoSize();
+    // The field shows the rows the grid has, whichever way the count came.
+    m_candidateCount = wxString::Format("%d", count);
+    FindWindow(ID_CANDIDATE_COUNT)->GetValidator()->TransferToWindow();
 }
 
 void MeasPage::ApplyCandidateReadOnly()
@@ -474,7 +478,7 @@ bool MeasPage::ValidateRun()
     const CandidateCheck::Result result = check.Validate(candidates);
     if (!result.ok) {
         MoveCursor(m_candidates, result.row, CDT_KIND);
-        wxMessageBox(result.message, _("Fehler"), wxOK | wxICON_ERROR, this);
+        ErrorBox::Show(result.message, this);
         return false;
     }
     const AppSettings& settings = m_host.GetAppSettings();
@@ -482,7 +486,7 @@ bool MeasPage::ValidateRun()
         MeasRun::ValidatePoints(*this, settings.MeasHumidityRangeMin, settings.MeasHumidityRangeMax);
     if (!problem.ok) {
         MoveCursor(m_points, problem.row, problem.col);
-        wxMessageBox(problem.message, _("Fehler"), wxOK | wxICON_ERROR, this);
+        ErrorBox::Show(problem.message, this);
         return false;
     }
     return true;
@@ -645,11 +649,10 @@ void MeasPage::LoadConfiguration(const wxString& path)
     m_autoTakeSetByOperator = true;
     MeasDocument document;
     if (!ReadMeasDocument(path, document)) {
-        wxMessageBox(MeasDocumentRefusedText(), _("Fehler"), wxOK | wxICON_ERROR, this);
+        ErrorBox::Show(MeasDocumentRefusedText(), this);
         return;
     }
     TransferDataFromWindow();
-    m_candidateCount = wxString::Format("%zu", document.Candidates.size());
     m_pointCount = wxString::Format("%zu", document.Points.size());
     m_autoTake = m_autoTakeBox->IsEnabled() && document.AutoTake;
     m_logEnabled = document.LogEnabled;
@@ -682,8 +685,8 @@ void MeasPage::OnSaveConfig(wxCommandEvent&)
     m_frame.RememberConfigFolder(wxMyApp::GetDirOfPath(path));
     wxString reason;
     if (!SaveDocument(path, reason))
-        wxMessageBox(wxString::Format(_("Die Datei \"%s\" konnte nicht geschrieben werden:\n%s"), path, reason),
-                     _("Fehler"), wxOK | wxICON_ERROR, this);
+        ErrorBox::Show(wxString::Format(_("Die Datei \"%s\" konnte nicht geschrieben werden:\n%s"), path, reason),
+                       this);
 }
 
 void MeasPage::OnLoadConfig(wxCommandEvent&)
@@ -842,7 +845,7 @@ void MeasPage::ShowError(const wxString& text)
 void MeasPage::ReportLogFailure(const wxString& text)
 {
     m_frame.RequestUserAttention();
-    wxMessageBox(text, _("Fehler"), wxOK | wxICON_ERROR, this);
+    ErrorBox::Show(text, this);
 }
 
 bool MeasPage::SaveRun(const wxString& path, wxString& reason)

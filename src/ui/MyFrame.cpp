@@ -2,6 +2,7 @@
 
 #include "ui/AboutDlg.h"
 #include "ui/CalibrationHistoryDlg.h"
+#include "base/ErrorBox.h"
 #include "base/SettingKey.h"
 #include "base/WindowIds.h"
 #include "base/wxMyApp.h"
@@ -141,7 +142,9 @@ void MyFrame::BuildPages()
     m_measPage = new MeasPage(m_book, *this, m_host);
     m_book->AddPage(m_measPage, _("Messung"), false, PAGE_MEASUREMENT);
     m_book->AddPage(BuildFixedSetpointPage(m_book), _("Fixwert RH"), false, PAGE_FIXED_SETPOINT);
-    m_book->AddPage(BuildWarningsPage(m_book), _("Fehler"), false, PAGE_WARNINGS);
+    // The page's name has a context of its own: in English the page is
+    // "Errors", the error boxes' caption "Error".
+    m_book->AddPage(BuildWarningsPage(m_book), wxGETTEXT_IN_CONTEXT("page", "Fehler"), false, PAGE_WARNINGS);
     m_book->Realize();
     // The toolkit styles a page's controls when it first draws the page; only
     // then do they report the size they need, so the window is fitted again.
@@ -361,7 +364,7 @@ void MyFrame::OnMessageRequest(wxCommandEvent& event)
         break;
     }
     case REQUEST_ERROR_BOX:
-        wxMessageBox(event.GetString(), _("Fehler"), wxOK | wxICON_ERROR, this);
+        ErrorBox::Show(event.GetString(), this);
         break;
     case REQUEST_INFO_BOX:
         wxMessageBox(event.GetString(), _("Hinweis"), wxOK | wxICON_INFORMATION, this);
@@ -547,7 +550,7 @@ void MyFrame::OnExportData(wxCommandEvent&)
     m_dataFolder = wxMyApp::GetDirOfPath(path);
     const wxString error = ExportCsv(path);
     if (!error.empty())
-        wxMessageBox(error, _("Fehler"), wxOK | wxICON_ERROR, this);
+        ErrorBox::Show(error, this);
 }
 
 void MyFrame::OnCalibrationHistory(wxCommandEvent&)

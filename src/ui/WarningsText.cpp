@@ -1,13 +1,8 @@
 #include "ui/WarningsText.h"
 
-#include "calibrator/NimboCodes.h"
+#include "run/WarningsLog.h"
 
 namespace WarningsText {
-
-wxString Line(unsigned char code)
-{
-    return wxString::Format("0x%02x: ", code) + GetMessageText(code);
-}
 
 wxString Build(const std::vector<DeviceInfo::Message>& messages)
 {
@@ -15,7 +10,7 @@ wxString Build(const std::vector<DeviceInfo::Message>& messages)
     for (const DeviceInfo::Message& message : messages) {
         if (!text.empty())
             text += "\n";
-        text += Line(message.code);
+        text += WarningsLog::Line(message.code);
     }
     return text;
 }

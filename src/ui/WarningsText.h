@@ -9,10 +9,8 @@
 // "Fehler" shows it.
 namespace WarningsText {
 
-// "0x05: " and the code's text.
-wxString Line(unsigned char code);
-// One line per message, in order, separated by line feeds; empty without
-// messages.
+// One line per message as the run logs it (WarningsLog::Line), in order,
+// separated by line feeds; empty without messages.
 wxString Build(const std::vector<DeviceInfo::Message>& messages);
 
 } // namespace WarningsText

@@ -4,12 +4,20 @@
 #include "ScreenWait.h"
 #include "ShellFixture.h"
 #include "StderrCapture.h"
+#include "TempDir.h"
 #include "ui/AboutDlg.h"
+#include "ui/CalibrationHistoryDlg.h"
 #include "app/MyApp.h"
 #include "app/SelComPortDlg.h"
 #include "base/AppSettings.h"
 #include "base/WindowIds.h"
 #include "base/wxMySingleChoiceDialog.h"
+#include "report/ReportDesignerDlg.h"
+#include "report/ReportFileDlg.h"
+#include "report/ReportJob.h"
+#include "report/ReportPrintOptionsDlg.h"
+#include "report/ReportProgressBox.h"
+#include "report/ReportProjectFile.h"
 #include "ui/calibration/BaseCalDlg.h"
 #include "ui/calibration/CalibrationLauncher.h"
 #include "ui/calibration/FineCalDlg.h"
@@ -56,6 +64,41 @@ std::unique_ptr<wxDialog> MakeLanguage()
                                                            "Remember for next time", true);
     dialog->SetSelection(1);
     return dialog;
+}
+
+// The record does not exist yet: an empty grid with its note.
+std::unique_ptr<wxDialog> MakeCalibrationHistory()
+{
+    static const TempDir dir;
+    return std::make_unique<CalibrationHistoryDlg>(nullptr, dir.File("Calibrations.csv"));
+}
+
+std::unique_ptr<wxDialog> MakePrintOptions()
+{
+    return std::make_unique<ReportPrintOptionsDlg>(nullptr, "Drucken", ReportJob::kTargetPreview, "");
+}
+
+// A forms folder with one project, chosen already: "&OK" is enabled.
+std::unique_ptr<wxDialog> MakeReportFile()
+{
+    static const TempDir dir;
+    const wxString path = dir.File("Protokoll.lst");
+    EXPECT_TRUE(ReportProjectFile::Write(path, ReportDesignerDlg::NewProject()));
+    auto dialog = std::make_unique<ReportFileDlg>(nullptr, "Projekt waehlen", dir.Path(), "Projekte (*.lst)|*.lst",
+                                                  false);
+    dialog->SetPath(path);
+    return dialog;
+}
+
+std::unique_ptr<wxDialog> MakeDesigner()
+{
+    static const TempDir dir;
+    wxArrayString variables;
+    variables.Add("Company.Name");
+    wxArrayString fields;
+    fields.Add("Cfg.RH");
+    return std::make_unique<ReportDesignerDlg>(nullptr, "Designer", dir.File("Protokoll.lst"),
+                                               ReportDesignerDlg::NewProject(), variables, fields);
 }
 
 // The application as the calibration dialogs see it, without a calibrator,
@@ -116,6 +159,10 @@ struct DialogCase
     // Enter ends the dialog with OK; a calibration dialog's default button
     // begins a step instead.
     bool enterEnds = true;
+    // What Enter ends the dialog with: a box with only a close button closes.
+    int enterResult = wxID_OK;
+    // Every control fits at every font size.
+    bool fitsAtEveryFontSize = true;
 };
 
 const DialogCase kDialogs[] = {
@@ -127,6 +174,12 @@ const DialogCase kDialogs[] = {
      "Wirklich abbrechen und evt. Aenderungen verwerfen?", false},
     {"TempCal", &MakeCalibration<TempCalDlg>, wxSize(400, 300), wxID_CANCEL, "", false},
     {"WatchCal", &MakeCalibration<WatchCalDlg>, wxSize(400, 300), wxID_CANCEL, "", false},
+    {"CalibrationHistory", &MakeCalibrationHistory, wxSize(900, 420), wxID_CLOSE, "", true, wxID_CLOSE},
+    {"PrintOptions", &MakePrintOptions, wxSize(), wxID_CANCEL},
+    {"ReportFile", &MakeReportFile, wxSize(), wxID_CANCEL},
+    // Its button row and three panes need more than the screen's width at
+    // the larger font sizes.
+    {"Designer", &MakeDesigner, wxSize(), wxID_CANCEL, "", true, wxID_OK, false},
 };
 
 // Answers the message boxes a dialog under test opens, so that no check
@@ -220,13 +273,13 @@ TEST_F(DialogsTest, EnterPressesTheDefaultButtonAndEscapeCancels)
                 focused = wxWindow::FindFocus();
                 Press(key.key);
             });
-            EXPECT_EQ(result, key.key == WXK_RETURN ? wxID_OK : c.escapeResult);
+            EXPECT_EQ(result, key.key == WXK_RETURN ? c.enterResult : c.escapeResult);
             EXPECT_EQ(linksOpened, 0);
             if (key.key == WXK_ESCAPE && *c.escapeQuestion) {
                 EXPECT_EQ(boxes.Asked().size(), 1u);
             }
-            if (key.key == WXK_RETURN && c.escapeResult == wxID_OK) {
-                EXPECT_EQ(focused, dialog->FindWindow(wxID_OK)) << "only OK: it has the focus";
+            if (key.key == WXK_RETURN && c.escapeResult == c.enterResult) {
+                EXPECT_EQ(focused, dialog->FindWindow(c.enterResult)) << "only one button: it has the focus";
             }
         }
     }
@@ -237,6 +290,8 @@ TEST_F(DialogsTest, EveryControlGetsTheSizeItNeedsAtEveryFontSize)
     for (const int points : kFontSizes) {
         UseFontSize(points);
         for (const DialogCase& c : kDialogs) {
+            if (points != 0 && !c.fitsAtEveryFontSize)
+                continue;
             SCOPED_TRACE(std::string(c.name) + wxString::Format(", FontSize %d", points).utf8_string());
             MessageBoxes boxes;
             std::unique_ptr<wxDialog> dialog = c.make();
@@ -265,6 +320,25 @@ TEST_F(DialogsTest, OpeningThemMakesTheToolkitWarnNothing)
             ScreenWait::Settle();
             EXPECT_EQ(ToolkitWarnings(capture.Text()), std::vector<std::string>{});
         }
+    }
+}
+
+// The progress box is shown while the report is laid out, with no modal
+// loop of its own; "&Abbrechen" is its default button, so Enter and Escape
+// both abort.
+TEST_F(DialogsTest, TheProgressBoxAbortsWithEnterAndWithEscape)
+{
+    for (const int key : {WXK_RETURN, WXK_ESCAPE}) {
+        SCOPED_TRACE(key == WXK_RETURN ? "Enter" : "Escape");
+        MessageBoxes boxes;
+        auto box = std::make_unique<ReportProgressBox>(nullptr, "Drucken...");
+        EXPECT_TRUE(box->ShowProgress("Seite 1", 10));
+        EXPECT_TRUE(ScreenWait::Activate(*box));
+        Press(key);
+        for (int i = 0; i < 50 && !box->WasAborted(); ++i)
+            ScreenWait::Settle();
+        EXPECT_TRUE(box->WasAborted());
+        EXPECT_FALSE(box->ShowProgress("Seite 2", 20));
     }
 }
 

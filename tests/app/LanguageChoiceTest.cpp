@@ -5,9 +5,12 @@
 #include "ui/AboutDlg.h"
 #include "app/MyApp.h"
 #include "app/SelComPortDlg.h"
+#include "ui/MyFrame.h"
 
 #include <wx/checkbox.h>
 #include <wx/filename.h>
+#include <wx/msgdlg.h>
+#include <wx/toolbook.h>
 
 namespace {
 
@@ -48,6 +51,26 @@ private:
     int m_select;
     bool m_remember;
     int m_button;
+};
+
+// An error box: its caption, confirmed with OK.
+class ErrorCaption : public wxExpectModalBase<wxMessageDialog, ErrorCaption>
+{
+public:
+    ErrorCaption(const wxString& message, const wxString& caption) : m_message(message), m_caption(caption) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override
+    {
+        EXPECT_EQ(dlg->GetMessage(), m_message);
+        EXPECT_EQ(dlg->GetCaption(), m_caption);
+        EXPECT_NE(dlg->GetMessageDialogStyle() & wxICON_ERROR, 0);
+        return wxID_OK;
+    }
+
+private:
+    wxString m_message;
+    wxString m_caption;
 };
 
 class LanguageChoiceTest : public ShellFixture
@@ -139,6 +162,21 @@ TEST_F(LanguageChoiceTest, NothingToChooseAsksNothing)
         NIMBO_TEST_NO_DIALOG(chosen = wxGetApp().ChooseLanguage());
         EXPECT_EQ(chosen, c.expected) << c.ini;
     }
+}
+
+// German has one word for the warnings page and for the error boxes'
+// caption; English has two.
+TEST_F(LanguageChoiceTest, InEnglishThePageIsErrorsAndAnErrorBoxSaysError)
+{
+    AddCatalogue("en");
+    WriteSettings("[General]\nLanguage=en\n");
+    NIMBO_TEST_NO_DIALOG(StartFramework());
+    auto* frame = new MyFrame(wxGetApp(), nullptr, wxID_ANY, "main");
+    EXPECT_EQ(frame->GetPageBook()->GetPageText(MyFrame::PAGE_WARNINGS), "Errors");
+    frame->ShowMessage("it broke", true);
+    wxTEST_DIALOG(wxTheApp->ProcessPendingEvents(), ErrorCaption("it broke", "Error"));
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
 }
 
 TEST_F(LanguageChoiceTest, FontSizeEnlargesEveryDialog)

@@ -7,6 +7,7 @@
 #include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/dir.h>
+#include <wx/textctrl.h>
 
 namespace {
 
@@ -32,6 +33,11 @@ protected:
         candidates->SetCellValue(row, MeasPage::CDT_KIND, wxString::Format("%d", kind));
         wxGridEvent event(candidates->GetId(), wxEVT_GRID_CELL_CHANGED, candidates, row, MeasPage::CDT_KIND);
         candidates->ProcessWindowEvent(event);
+    }
+
+    wxTextCtrl* CandidateCountField() const
+    {
+        return static_cast<wxTextCtrl*>(m_frame->FindWindow(MeasPage::ID_CANDIDATE_COUNT));
     }
 
     MeasPage* page = nullptr;
@@ -88,6 +94,38 @@ TEST_F(MeasPageTest, ReducingTheCountKeepsTheFirstRow)
     EXPECT_EQ(candidates->GetCellValue(0, 3), "Sensor A");
     page->ResizeCandidates(-4);
     EXPECT_EQ(candidates->GetNumberRows(), 0) << "a negative count gives no rows";
+}
+
+// The field "Anzahl Prueflinge" shows the grid's row count whichever way
+// the count changed.
+TEST_F(MeasPageTest, TheCandidateCountFieldShowsTheRowsOnEveryPath)
+{
+    EXPECT_EQ(CandidateCountField()->GetValue(), "2") << "as built";
+    const struct {
+        const char* typed;
+        int rows;
+    } typedCounts[] = {{"4", 4}, {"-3", 0}, {"drei", 0}, {"", 0}, {"1", 1}};
+    for (const auto& c : typedCounts) {
+        CandidateCountField()->ChangeValue(c.typed);
+        Click(MeasPage::ID_CANDIDATES_APPLY);
+        EXPECT_EQ(candidates->GetNumberRows(), c.rows) << c.typed;
+        EXPECT_EQ(CandidateCountField()->GetValue(), wxString::Format("%d", c.rows)) << c.typed;
+        EXPECT_EQ(points->GetNumberCols(), PointColumns::Count(c.rows)) << c.typed;
+    }
+
+    page->ResizeCandidates(3);
+    EXPECT_EQ(CandidateCountField()->GetValue(), "3");
+    page->ResizeCandidates(-4);
+    EXPECT_EQ(CandidateCountField()->GetValue(), "0");
+
+    const wxString path = m_programDir.File("five.ncf");
+    page->ResizeCandidates(5);
+    wxString reason;
+    ASSERT_TRUE(page->SaveDocument(path, reason)) << reason;
+    page->ResizeCandidates(1);
+    page->LoadConfiguration(path);
+    EXPECT_EQ(candidates->GetNumberRows(), 5);
+    EXPECT_EQ(CandidateCountField()->GetValue(), "5");
 }
 
 TEST_F(MeasPageTest, AnInvalidPointRefusesTheStart)

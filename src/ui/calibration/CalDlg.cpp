@@ -1,5 +1,6 @@
 #include "ui/calibration/CalDlg.h"
 
+#include "base/ErrorBox.h"
 #include "base/wxMyFitToContents.h"
 #include "calibrator/NimboCodes.h"
 #include "calibrator/NimboEvents.h"
@@ -112,7 +113,7 @@ bool CalDlg::Confirm(const wxString& question)
 
 void CalDlg::ShowError(const wxString& text)
 {
-    wxMessageBox(text, _("Fehler"), wxOK | wxICON_ERROR, this);
+    ErrorBox::Show(text, this);
 }
 
 void CalDlg::ShowNote(const wxString& text)
