@@ -119,8 +119,9 @@ protected:
 
 TEST_F(PackageTest, InstallsTheProgramFolderTheLauncherAndTheFileTypes)
 {
-    for (const char* file : {"nimbocal", "Data.stg", "images/wxApp32x32.xpm", "lang/de/nimbocal.mo",
-                             "lang/en/nimbocal.mo"})
+    for (const char* file : {"nimbocal", "Data.stg", "Designs/Protocol/Protokoll.lst",
+                             "Designs/Protocol/en/Protocol.lst", "Designs/Protocol/logo.png",
+                             "images/wxApp32x32.xpm", "lang/de/nimbocal.mo", "lang/en/nimbocal.mo"})
         EXPECT_TRUE(fs::exists((Installed() + "/" + file).utf8_string())) << file;
     EXPECT_EQ(fs::read_symlink((Root() + "/usr/bin/nimbocal").utf8_string()), "../lib/nimbocal/nimbocal");
 
@@ -153,7 +154,11 @@ TEST_F(PackageTest, AReadOnlyInstallWritesOnlyIntoTheUsersFolder)
     ASSERT_TRUE(program.WaitForExit(kEndMs, exitCode));
     EXPECT_EQ(exitCode, 0);
 
-    EXPECT_EQ(ReadBytes(UserFolder() + "/Data.stg"), ReadBytes(Installed() + "/Data.stg"));
+    for (const char* file : {"Data.stg", "Designs/Protocol/Protokoll.lst", "Designs/Protocol/en/Protocol.lst"}) {
+        const std::string shipped = ReadBytes(Installed() + "/" + file);
+        EXPECT_FALSE(shipped.empty()) << file;
+        EXPECT_EQ(ReadBytes(UserFolder() + "/" + file), shipped) << file;
+    }
     EXPECT_TRUE(Contains(ReadBytes(log), "Application shut down..."));
     EXPECT_EQ(Listing(Root().utf8_string()), before) << "nothing written into the installed folders";
 }
