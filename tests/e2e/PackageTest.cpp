@@ -138,6 +138,8 @@ TEST_F(PackageTest, InstallsTheProgramFolderTheLauncherAndTheFileTypes)
     const std::string depends = Output("dpkg-deb -f " + m_deb + " Depends");
     for (const char* library : {"libwxgtk3.2", "libwxbase3.2", "libssl3", "libc6", "libstdc++6"})
         EXPECT_TRUE(Contains(depends, library)) << library << " in " << depends;
+    const std::string recommends = Output("dpkg-deb -f " + m_deb + " Recommends");
+    EXPECT_TRUE(Contains(recommends, "wx3.2-i18n")) << "wxWidgets' catalogues in " << recommends;
 }
 
 TEST_F(PackageTest, AReadOnlyInstallWritesOnlyIntoTheUsersFolder)
