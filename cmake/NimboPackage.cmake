@@ -11,4 +11,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${NIMBO_BUILD_NUMBER})
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# wxWidgets' own texts (command line, standard dialogs, print preview) in the
+# program's languages; dpkg-shlibdeps cannot see catalogues.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS wx3.2-i18n)
 include(CPack)

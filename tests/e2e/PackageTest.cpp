@@ -119,8 +119,9 @@ protected:
 
 TEST_F(PackageTest, InstallsTheProgramFolderTheLauncherAndTheFileTypes)
 {
-    for (const char* file : {"nimbocal", "Data.stg", "images/wxApp32x32.xpm", "lang/de/nimbocal.mo",
-                             "lang/en/nimbocal.mo"})
+    for (const char* file : {"nimbocal", "Data.stg", "Designs/Protocol/Protokoll.lst",
+                             "Designs/Protocol/en/Protocol.lst", "Designs/Protocol/logo.png",
+                             "images/wxApp32x32.xpm", "lang/de/nimbocal.mo", "lang/en/nimbocal.mo"})
         EXPECT_TRUE(fs::exists((Installed() + "/" + file).utf8_string())) << file;
     EXPECT_EQ(fs::read_symlink((Root() + "/usr/bin/nimbocal").utf8_string()), "../lib/nimbocal/nimbocal");
 
@@ -137,6 +138,8 @@ TEST_F(PackageTest, InstallsTheProgramFolderTheLauncherAndTheFileTypes)
     const std::string depends = Output("dpkg-deb -f " + m_deb + " Depends");
     for (const char* library : {"libwxgtk3.2", "libwxbase3.2", "libssl3", "libc6", "libstdc++6"})
         EXPECT_TRUE(Contains(depends, library)) << library << " in " << depends;
+    const std::string recommends = Output("dpkg-deb -f " + m_deb + " Recommends");
+    EXPECT_TRUE(Contains(recommends, "wx3.2-i18n")) << "wxWidgets' catalogues in " << recommends;
 }
 
 TEST_F(PackageTest, AReadOnlyInstallWritesOnlyIntoTheUsersFolder)
@@ -153,7 +156,11 @@ TEST_F(PackageTest, AReadOnlyInstallWritesOnlyIntoTheUsersFolder)
     ASSERT_TRUE(program.WaitForExit(kEndMs, exitCode));
     EXPECT_EQ(exitCode, 0);
 
-    EXPECT_EQ(ReadBytes(UserFolder() + "/Data.stg"), ReadBytes(Installed() + "/Data.stg"));
+    for (const char* file : {"Data.stg", "Designs/Protocol/Protokoll.lst", "Designs/Protocol/en/Protocol.lst"}) {
+        const std::string shipped = ReadBytes(Installed() + "/" + file);
+        EXPECT_FALSE(shipped.empty()) << file;
+        EXPECT_EQ(ReadBytes(UserFolder() + "/" + file), shipped) << file;
+    }
     EXPECT_TRUE(Contains(ReadBytes(log), "Application shut down..."));
     EXPECT_EQ(Listing(Root().utf8_string()), before) << "nothing written into the installed folders";
 }
