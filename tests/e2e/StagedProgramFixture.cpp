@@ -8,7 +8,6 @@
 namespace {
 
 constexpr int kEndMs = 30000;
-constexpr int kBoxMs = 5000;
 // The tool "Messung", the second in the bar below the menu, in window
 // coordinates: the middle of its picture.
 constexpr int kMeasurementToolX = 173;

@@ -18,6 +18,8 @@ class StagedProgramFixture : public testing::Test
 protected:
     static constexpr int kStartMs = 60000; // a loaded 2-core machine
     static constexpr int kPointMs = 120000;
+    // A box shows, or the window reacts, after a key.
+    static constexpr int kBoxMs = 5000;
 
     // The program's window titles, in the language of the settings ("de").
     static constexpr char kMainWindow[] = "^NimboCal Software";

@@ -99,9 +99,15 @@ TEST_F(StagedRunTest, TwoPointRunIsSavedAndACriticalCodeEndsTheNextRun)
         EXPECT_FALSE(completed(p));
         // The grid's cursor is on the reading of the manual candidate; Enter ends the typing.
         std::vector<std::string> keys = KeysOf(kPoints[p].typed);
-        keys.insert(keys.end(), {"Return", "alt+z"});
+        keys.push_back("Return");
         ASSERT_TRUE(m_screen.Keys(kMainWindow, keys)) << m_screen.Output();
-        ASSERT_TRUE(WaitUntil(kPointMs, [&] { return completed(p); })) << m_simulator->Trace();
+        // Should the analogue reading still be missing on a slow machine,
+        // the question comes again; "Nein", and "Set&zen" once more.
+        ASSERT_TRUE(WaitUntil(kPointMs, [&] {
+            const bool asked = m_screen.Shown(kQuestionBox);
+            m_screen.Keys(asked ? kQuestionBox : kMainWindow, {asked ? "Return" : "alt+z"});
+            return WaitUntil(kBoxMs, [&] { return completed(p); });
+        })) << m_simulator->Trace();
     }
 
     const std::vector<wxString> files = MeasurementFiles();
