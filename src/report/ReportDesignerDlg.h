@@ -10,6 +10,7 @@ class ReportDesignerCanvas;
 class wxChoice;
 class wxPropertyGrid;
 class wxPropertyGridEvent;
+class wxSizer;
 class wxStaticText;
 class wxTreeCtrl;
 class wxUpdateUIEvent;
@@ -55,7 +56,8 @@ public:
     static ReportProject NewProject();
 
 private:
-    wxWindow* BuildButtons();
+    wxSizer* BuildButtons();
+    wxWindow* BuildPanes();
     void RebuildTree();
     void RebuildProperties();
     void RefreshPage();

@@ -161,8 +161,6 @@ struct DialogCase
     bool enterEnds = true;
     // What Enter ends the dialog with: a box with only a close button closes.
     int enterResult = wxID_OK;
-    // Every control fits at every font size.
-    bool fitsAtEveryFontSize = true;
 };
 
 const DialogCase kDialogs[] = {
@@ -177,9 +175,7 @@ const DialogCase kDialogs[] = {
     {"CalibrationHistory", &MakeCalibrationHistory, wxSize(900, 420), wxID_CLOSE, "", true, wxID_CLOSE},
     {"PrintOptions", &MakePrintOptions, wxSize(), wxID_CANCEL},
     {"ReportFile", &MakeReportFile, wxSize(), wxID_CANCEL},
-    // Its button row and three panes need more than the screen's width at
-    // the larger font sizes.
-    {"Designer", &MakeDesigner, wxSize(), wxID_CANCEL, "", true, wxID_OK, false},
+    {"Designer", &MakeDesigner, wxSize(), wxID_CANCEL},
 };
 
 // Answers the message boxes a dialog under test opens, so that no check
@@ -290,8 +286,6 @@ TEST_F(DialogsTest, EveryControlGetsTheSizeItNeedsAtEveryFontSize)
     for (const int points : kFontSizes) {
         UseFontSize(points);
         for (const DialogCase& c : kDialogs) {
-            if (points != 0 && !c.fitsAtEveryFontSize)
-                continue;
             SCOPED_TRACE(std::string(c.name) + wxString::Format(", FontSize %d", points).utf8_string());
             MessageBoxes boxes;
             std::unique_ptr<wxDialog> dialog = c.make();
