@@ -257,6 +257,7 @@ wxWindow* ReportDesignerDlg::BuildPanes()
     m_properties->SetMinSize(wxSize(m_properties->GetBestSize().x, -1));
     inner->SetSashGravity(1.0);
     inner->SplitVertically(m_canvas, m_properties, -m_properties->GetMinWidth());
+    // The outer sash stops where the page and the properties would get less than they need.
     inner->SetMinSize(inner->GetBestSize());
     outer->SplitVertically(m_tree, inner, m_tree->GetMinWidth());
     return outer;

@@ -46,6 +46,7 @@ public:
     const ReportProjectEditor::Item& GetSelection() const { return m_selection; }
     void Select(const ReportProjectEditor::Item& item);
     wxPropertyGrid* GetPropertyGrid() const { return m_properties; }
+    wxTreeCtrl* GetTree() const { return m_tree; }
     const ReportSampleLayout::Result& GetSample() const { return m_sample; }
     // Appends "{name}" to the selected text property.
     void Insert(const wxString& name);

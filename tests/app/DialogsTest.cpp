@@ -29,6 +29,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
+#include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
 #include <functional>
@@ -315,6 +316,19 @@ TEST_F(DialogsTest, OpeningThemMakesTheToolkitWarnNothing)
             EXPECT_EQ(ToolkitWarnings(capture.Text()), std::vector<std::string>{});
         }
     }
+}
+
+// The designer's tree keeps a font of its own: its rows must grow with the
+// font size as every other control does.
+TEST_F(DialogsTest, TheDesignersTreeRowsFollowTheFontSize)
+{
+    UseFontSize(8);
+    std::unique_ptr<wxDialog> dialog = MakeDesigner();
+    wxTreeCtrl* tree = static_cast<ReportDesignerDlg&>(*dialog).GetTree();
+    wxTreeItemIdValue cookie;
+    wxRect row;
+    ASSERT_TRUE(tree->GetBoundingRect(tree->GetFirstChild(tree->GetRootItem(), cookie), row, true));
+    EXPECT_GE(row.height, tree->GetCharHeight());
 }
 
 // The progress box is shown while the report is laid out, with no modal
