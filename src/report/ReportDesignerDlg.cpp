@@ -7,15 +7,19 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/sizer.h>
+#include <wx/splitter.h>
 #include <wx/stattext.h>
 #include <wx/treectrl.h>
+#include <wx/wrapsizer.h>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -126,6 +130,27 @@ void AddText(wxPropertyGrid& grid, const wxString& label, const char* name, cons
     grid.Append(new wxStringProperty(label, name, value));
 }
 
+// Room around the dialog's rows, pixels.
+constexpr int kBorder = 6;
+
+// Sizes the window for the row of buttons on one line where the screen is
+// wide enough; where it is not, the row wraps and the window is as tall as
+// its lines then need.
+void FitToScreen(wxTopLevelWindow& window, const wxSizer& row)
+{
+    const wxSize screen = window.WindowToClientSize(wxDisplay(&window).GetClientArea().GetSize());
+    int oneLine = 2 * kBorder;
+    for (const wxSizerItem* item : row.GetChildren())
+        oneLine += item->GetMinSizeWithBorder().x;
+    const int width = std::min(screen.x, std::max(window.GetSizer()->GetMinSize().x, oneLine));
+    // Laid out once at that width, the row knows its lines.
+    window.SetClientSize(width, screen.y);
+    window.Layout();
+    const wxSize size(width, std::min(screen.y, window.GetSizer()->GetMinSize().y));
+    window.SetMinClientSize(size);
+    window.SetClientSize(size);
+}
+
 } // namespace
 
 ReportProject ReportDesignerDlg::NewProject()
@@ -153,20 +178,9 @@ ReportDesignerDlg::ReportDesignerDlg(wxWindow* parent, const wxString& title, co
     m_variables.Sort();
     m_fields.Sort();
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(BuildButtons(), 0, wxEXPAND | wxALL, 6);
-
-    auto* middle = new wxBoxSizer(wxHORIZONTAL);
-    m_tree = new wxTreeCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                            wxTR_DEFAULT_STYLE | wxTR_HIDE_ROOT | wxTR_SINGLE);
-    m_tree->SetMinSize(wxSize(GetCharWidth() * 30, -1));
-    middle->Add(m_tree, 0, wxEXPAND | wxRIGHT, 6);
-    m_canvas = new ReportDesignerCanvas(this);
-    middle->Add(m_canvas, 1, wxEXPAND | wxRIGHT, 6);
-    m_properties = new wxPropertyGrid(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                      wxPG_SPLITTER_AUTO_CENTER | wxPG_DEFAULT_STYLE);
-    m_properties->SetMinSize(wxSize(GetCharWidth() * 45, -1));
-    middle->Add(m_properties, 0, wxEXPAND);
-    sizer->Add(middle, 1, wxEXPAND | wxLEFT | wxRIGHT, 6);
+    wxSizer* buttonRow = BuildButtons();
+    sizer->Add(buttonRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, kBorder);
+    sizer->Add(BuildPanes(), 1, wxEXPAND | wxLEFT | wxRIGHT, kBorder);
 
     auto* insert = new wxBoxSizer(wxHORIZONTAL);
     insert->Add(new wxStaticText(this, wxID_ANY, _("Variable:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
@@ -177,7 +191,7 @@ ReportDesignerDlg::ReportDesignerDlg(wxWindow* parent, const wxString& title, co
     m_fieldChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, m_fields);
     insert->Add(m_fieldChoice, 0, wxRIGHT, 4);
     insert->Add(new wxButton(this, ID_INSERT_FIELD, _("&Feld einfuegen")));
-    sizer->Add(insert, 0, wxALL, 6);
+    sizer->Add(insert, 0, wxALL, kBorder);
     if (!m_variables.empty())
         m_variableChoice->SetSelection(0);
     if (!m_fields.empty())
@@ -185,7 +199,7 @@ ReportDesignerDlg::ReportDesignerDlg(wxWindow* parent, const wxString& title, co
 
     m_problem = new wxStaticText(this, wxID_ANY, wxString());
     m_problem->SetForegroundColour(*wxRED);
-    sizer->Add(m_problem, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
+    sizer->Add(m_problem, 0, wxEXPAND | wxLEFT | wxRIGHT, kBorder);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, ID_SAVE, _("&Speichern")), 0, wxRIGHT, 12);
@@ -194,8 +208,9 @@ ReportDesignerDlg::ReportDesignerDlg(wxWindow* parent, const wxString& title, co
     ok->SetDefault();
     buttons->Add(ok, 0, wxRIGHT, 6);
     buttons->Add(new wxButton(this, wxID_CANCEL, _("&Abbrechen")));
-    sizer->Add(buttons, 0, wxEXPAND | wxALL, 6);
-    SetSizerAndFit(sizer);
+    sizer->Add(buttons, 0, wxEXPAND | wxALL, kBorder);
+    SetSizer(sizer);
+    FitToScreen(*this, *buttonRow);
     SetEscapeId(wxID_CANCEL);
 
     m_tree->Bind(wxEVT_TREE_SEL_CHANGED, &ReportDesignerDlg::OnTreeSelection, this);
@@ -210,15 +225,42 @@ ReportDesignerDlg::ReportDesignerDlg(wxWindow* parent, const wxString& title, co
     ok->SetFocus();
 }
 
-wxWindow* ReportDesignerDlg::BuildButtons()
+wxSizer* ReportDesignerDlg::BuildButtons()
 {
-    auto* panel = new wxPanel(this);
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    // At the larger font sizes the buttons take more than one line.
+    auto* row = new wxWrapSizer(wxHORIZONTAL);
     for (const ButtonEntry& entry : kButtons)
-        row->Add(new wxButton(panel, entry.id, wxGetTranslation(entry.label)), 0, wxRIGHT, 4);
-    panel->SetSizer(row);
-    // The buttons live on a panel: their events go up to the dialog.
-    return panel;
+        row->Add(new wxButton(this, entry.id, wxGetTranslation(entry.label)), 0, wxRIGHT | wxBOTTOM, 4);
+    return row;
+}
+
+wxWindow* ReportDesignerDlg::BuildPanes()
+{
+    // The tree and the properties keep their widths as the dialog grows; the
+    // page takes the rest, and the operator may move the sashes.
+    auto* outer = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                       wxSP_LIVE_UPDATE | wxSP_NOBORDER);
+    m_tree = new wxTreeCtrl(outer, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                            wxTR_DEFAULT_STYLE | wxTR_HIDE_ROOT | wxTR_SINGLE);
+    // The tree draws with a font of its own, which passes over the inherited
+    // one as unchanged: reset first, it takes the dialog's font size.
+    m_tree->SetFont(wxNullFont);
+    m_tree->SetFont(GetFont());
+    m_tree->SetMinSize(wxSize(GetCharWidth() * 20, -1));
+    auto* inner = new wxSplitterWindow(outer, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                       wxSP_LIVE_UPDATE | wxSP_NOBORDER);
+    m_canvas = new ReportDesignerCanvas(inner);
+    m_properties = new wxPropertyGrid(inner, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                      wxPG_SPLITTER_AUTO_CENTER | wxPG_DEFAULT_STYLE);
+    // The page's properties have the longest labels: the pane is as wide as they need.
+    RebuildProperties();
+    m_properties->SetMinSize(wxSize(m_properties->GetBestSize().x, -1));
+    inner->SetSashGravity(1.0);
+    inner->SplitVertically(m_canvas, m_properties, -m_properties->GetMinWidth());
+    // The outer sash stops where the page and the properties would get less than they need.
+    inner->SetMinSize(inner->GetBestSize());
+    outer->SplitVertically(m_tree, inner, m_tree->GetMinWidth());
+    return outer;
 }
 
 void ReportDesignerDlg::Select(const Item& item)

@@ -10,6 +10,7 @@ class ReportDesignerCanvas;
 class wxChoice;
 class wxPropertyGrid;
 class wxPropertyGridEvent;
+class wxSizer;
 class wxStaticText;
 class wxTreeCtrl;
 class wxUpdateUIEvent;
@@ -45,6 +46,7 @@ public:
     const ReportProjectEditor::Item& GetSelection() const { return m_selection; }
     void Select(const ReportProjectEditor::Item& item);
     wxPropertyGrid* GetPropertyGrid() const { return m_properties; }
+    wxTreeCtrl* GetTree() const { return m_tree; }
     const ReportSampleLayout::Result& GetSample() const { return m_sample; }
     // Appends "{name}" to the selected text property.
     void Insert(const wxString& name);
@@ -55,7 +57,8 @@ public:
     static ReportProject NewProject();
 
 private:
-    wxWindow* BuildButtons();
+    wxSizer* BuildButtons();
+    wxWindow* BuildPanes();
     void RebuildTree();
     void RebuildProperties();
     void RefreshPage();

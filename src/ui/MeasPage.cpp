@@ -393,6 +393,9 @@ void MeasPage::ResizePoints(int count, int candidates)
         if (m_points->GetColSize(col) < timeWidth)
             m_points->SetColSize(col, timeWidth);
     }
+    // The field shows the rows the grid has, whichever way the count came.
+    m_pointCount = wxString::Format("%d", count);
+    FindWindow(ID_POINT_COUNT)->GetValidator()->TransferToWindow();
 }
 
 void MeasPage::ApplyPointsReadOnly()
@@ -653,7 +656,6 @@ void MeasPage::LoadConfiguration(const wxString& path)
         return;
     }
     TransferDataFromWindow();
-    m_pointCount = wxString::Format("%zu", document.Points.size());
     m_autoTake = m_autoTakeBox->IsEnabled() && document.AutoTake;
     m_logEnabled = document.LogEnabled;
     m_logInterval = wxString::Format("%ld", document.LogIntervalSecs);

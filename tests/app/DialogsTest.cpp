@@ -29,6 +29,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
+#include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
 #include <functional>
@@ -161,8 +162,6 @@ struct DialogCase
     bool enterEnds = true;
     // What Enter ends the dialog with: a box with only a close button closes.
     int enterResult = wxID_OK;
-    // Every control fits at every font size.
-    bool fitsAtEveryFontSize = true;
 };
 
 const DialogCase kDialogs[] = {
@@ -177,9 +176,7 @@ const DialogCase kDialogs[] = {
     {"CalibrationHistory", &MakeCalibrationHistory, wxSize(900, 420), wxID_CLOSE, "", true, wxID_CLOSE},
     {"PrintOptions", &MakePrintOptions, wxSize(), wxID_CANCEL},
     {"ReportFile", &MakeReportFile, wxSize(), wxID_CANCEL},
-    // Its button row and three panes need more than the screen's width at
-    // the larger font sizes.
-    {"Designer", &MakeDesigner, wxSize(), wxID_CANCEL, "", true, wxID_OK, false},
+    {"Designer", &MakeDesigner, wxSize(), wxID_CANCEL},
 };
 
 // Answers the message boxes a dialog under test opens, so that no check
@@ -290,8 +287,6 @@ TEST_F(DialogsTest, EveryControlGetsTheSizeItNeedsAtEveryFontSize)
     for (const int points : kFontSizes) {
         UseFontSize(points);
         for (const DialogCase& c : kDialogs) {
-            if (points != 0 && !c.fitsAtEveryFontSize)
-                continue;
             SCOPED_TRACE(std::string(c.name) + wxString::Format(", FontSize %d", points).utf8_string());
             MessageBoxes boxes;
             std::unique_ptr<wxDialog> dialog = c.make();
@@ -321,6 +316,19 @@ TEST_F(DialogsTest, OpeningThemMakesTheToolkitWarnNothing)
             EXPECT_EQ(ToolkitWarnings(capture.Text()), std::vector<std::string>{});
         }
     }
+}
+
+// The designer's tree keeps a font of its own: its rows must grow with the
+// font size as every other control does.
+TEST_F(DialogsTest, TheDesignersTreeRowsFollowTheFontSize)
+{
+    UseFontSize(8);
+    std::unique_ptr<wxDialog> dialog = MakeDesigner();
+    wxTreeCtrl* tree = static_cast<ReportDesignerDlg&>(*dialog).GetTree();
+    wxTreeItemIdValue cookie;
+    wxRect row;
+    ASSERT_TRUE(tree->GetBoundingRect(tree->GetFirstChild(tree->GetRootItem(), cookie), row, true));
+    EXPECT_GE(row.height, tree->GetCharHeight());
 }
 
 // The progress box is shown while the report is laid out, with no modal

@@ -9,6 +9,8 @@
 #include <wx/dir.h>
 #include <wx/textctrl.h>
 
+#include <functional>
+
 namespace {
 
 class MeasPageTest : public FrameFixture
@@ -35,10 +37,7 @@ protected:
         candidates->ProcessWindowEvent(event);
     }
 
-    wxTextCtrl* CandidateCountField() const
-    {
-        return static_cast<wxTextCtrl*>(m_frame->FindWindow(MeasPage::ID_CANDIDATE_COUNT));
-    }
+    wxTextCtrl* CountField(int id) const { return static_cast<wxTextCtrl*>(m_frame->FindWindow(id)); }
 
     MeasPage* page = nullptr;
     wxMyGrid* candidates = nullptr;
@@ -96,36 +95,53 @@ TEST_F(MeasPageTest, ReducingTheCountKeepsTheFirstRow)
     EXPECT_EQ(candidates->GetNumberRows(), 0) << "a negative count gives no rows";
 }
 
-// The field "Anzahl Prueflinge" shows the grid's row count whichever way
-// the count changed.
-TEST_F(MeasPageTest, TheCandidateCountFieldShowsTheRowsOnEveryPath)
+// The fields "Anzahl Prueflinge" and "Anzahl Messpunkte" show their grid's
+// row count whichever way the count changed.
+TEST_F(MeasPageTest, TheCountFieldsShowTheRowsOnEveryPath)
 {
-    EXPECT_EQ(CandidateCountField()->GetValue(), "2") << "as built";
     const struct {
-        const char* typed;
-        int rows;
-    } typedCounts[] = {{"4", 4}, {"-3", 0}, {"drei", 0}, {"", 0}, {"1", 1}};
-    for (const auto& c : typedCounts) {
-        CandidateCountField()->ChangeValue(c.typed);
-        Click(MeasPage::ID_CANDIDATES_APPLY);
-        EXPECT_EQ(candidates->GetNumberRows(), c.rows) << c.typed;
-        EXPECT_EQ(CandidateCountField()->GetValue(), wxString::Format("%d", c.rows)) << c.typed;
-        EXPECT_EQ(points->GetNumberCols(), PointColumns::Count(c.rows)) << c.typed;
+        int field;
+        int apply;
+        wxMyGrid* grid;
+        std::function<void(int)> resize;
+        const char* built;
+    } countFields[] = {
+        {MeasPage::ID_CANDIDATE_COUNT, MeasPage::ID_CANDIDATES_APPLY, candidates,
+         [this](int count) { page->ResizeCandidates(count); }, "2"},
+        {MeasPage::ID_POINT_COUNT, MeasPage::ID_POINTS_APPLY, points,
+         [this](int count) { page->ResizePoints(count, candidates->GetNumberRows()); }, "3"},
+    };
+    for (const auto& f : countFields)
+        EXPECT_EQ(CountField(f.field)->GetValue(), f.built) << "as built, field " << f.field;
+
+    for (const auto& f : countFields) {
+        const struct {
+            const char* typed;
+            int rows;
+        } typedCounts[] = {{"4", 4}, {"-3", 0}, {"drei", 0}, {"", 0}, {"1", 1}};
+        for (const auto& c : typedCounts) {
+            CountField(f.field)->ChangeValue(c.typed);
+            Click(f.apply);
+            EXPECT_EQ(f.grid->GetNumberRows(), c.rows) << f.field << " " << c.typed;
+            EXPECT_EQ(CountField(f.field)->GetValue(), wxString::Format("%d", c.rows)) << f.field << " " << c.typed;
+            EXPECT_EQ(points->GetNumberCols(), PointColumns::Count(candidates->GetNumberRows()))
+                << f.field << " " << c.typed;
+        }
+
+        f.resize(3);
+        EXPECT_EQ(CountField(f.field)->GetValue(), "3") << f.field;
+        f.resize(-4);
+        EXPECT_EQ(CountField(f.field)->GetValue(), "0") << f.field;
+
+        const wxString path = m_programDir.File("five.ncf");
+        f.resize(5);
+        wxString reason;
+        ASSERT_TRUE(page->SaveDocument(path, reason)) << reason;
+        f.resize(1);
+        page->LoadConfiguration(path);
+        EXPECT_EQ(f.grid->GetNumberRows(), 5) << f.field;
+        EXPECT_EQ(CountField(f.field)->GetValue(), "5") << f.field;
     }
-
-    page->ResizeCandidates(3);
-    EXPECT_EQ(CandidateCountField()->GetValue(), "3");
-    page->ResizeCandidates(-4);
-    EXPECT_EQ(CandidateCountField()->GetValue(), "0");
-
-    const wxString path = m_programDir.File("five.ncf");
-    page->ResizeCandidates(5);
-    wxString reason;
-    ASSERT_TRUE(page->SaveDocument(path, reason)) << reason;
-    page->ResizeCandidates(1);
-    page->LoadConfiguration(path);
-    EXPECT_EQ(candidates->GetNumberRows(), 5);
-    EXPECT_EQ(CandidateCountField()->GetValue(), "5");
 }
 
 TEST_F(MeasPageTest, AnInvalidPointRefusesTheStart)
