@@ -4,6 +4,7 @@
 #include <wx/graphics.h>
 #include <wx/image.h>
 
+#include <functional>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -46,6 +47,13 @@ private:
     void DrawText(const ReportDrawItem& item);
     void DrawImage(const ReportDrawItem& item);
     void DrawChart(const ReportDrawItem& item);
+    // The legend of the named series from the top; returns its height.
+    double DrawLegend(const ReportDrawItem& item, double left, double right, double top);
+    // The points that look the same when stroked: at most four per column,
+    // where column(x) is the point's device pixel column.
+    static void ReduceToColumns(const std::vector<ReportDrawItem::ChartPoint>& points,
+                                const std::function<double(double)>& column,
+                                std::vector<ReportDrawItem::ChartPoint>& shown);
 
     wxGraphicsContext& m_gc;
     std::map<FontKey, wxGraphicsFont> m_fonts;
