@@ -306,7 +306,10 @@ void ReportRenderer::DrawChart(const ReportDrawItem& item)
 
     const double left = item.x + kChartAxisRoom + kChartPadding;
     const double right = item.x + item.width - kChartPadding;
-    const double top = item.y + kChartPadding + lineHeight + DrawLegend(item, left, right, item.y + kChartPadding / 2 + lineHeight);
+    // The legend below the title, or in its place when there is none.
+    const double titleHeight = item.text.empty() ? 0 : lineHeight;
+    const double legendHeight = DrawLegend(item, left, right, item.y + kChartPadding / 2 + titleHeight);
+    const double top = item.y + kChartPadding + std::max(lineHeight, titleHeight + legendHeight);
     const double bottom = item.y + item.height - kChartAxisRoom;
     if (right - left < 5 || bottom - top < 5)
         return;
