@@ -118,16 +118,21 @@ void ReportRenderer::SetFont(const ReportDrawItem& item)
     m_font = &found->first;
 }
 
-void ReportRenderer::SetPen(const wxColour& colour, double width)
+void ReportRenderer::SetPen(const wxColour& colour, double width, bool bevelled)
 {
     if (width <= 0) {
         m_gc.SetPen(wxGraphicsPen());
         return;
     }
-    const auto key = std::make_pair(colour.GetRGBA(), width);
+    const auto key = std::make_tuple(colour.GetRGBA(), width, bevelled);
     auto found = m_pens.find(key);
-    if (found == m_pens.end())
-        found = m_pens.emplace(key, m_gc.CreatePen(wxGraphicsPenInfo(colour).Width(width))).first;
+    if (found == m_pens.end()) {
+        wxGraphicsPenInfo pen(colour);
+        pen.Width(width);
+        if (bevelled)
+            pen.Join(wxJOIN_BEVEL);
+        found = m_pens.emplace(key, m_gc.CreatePen(pen)).first;
+    }
     m_gc.SetPen(found->second);
 }
 
@@ -400,8 +405,10 @@ void ReportRenderer::DrawChart(const ReportDrawItem& item)
     for (const auto& series : item.series) {
         if (series.points.empty())
             continue;
-        SetPen(series.colour, item.lineWidth * 1.5);
         ReduceToColumns(series.points, [&](double x) { return px(x) * pixelsPerMm; }, shown);
+        // A reduced series zigzags along its columns: bevelled joins look
+        // the same at a pixel's width and cost a fraction of round ones.
+        SetPen(series.colour, item.lineWidth * 1.5, shown.size() < series.points.size());
         wxGraphicsPath path = gc.CreatePath();
         path.MoveToPoint(px(shown.front().x), py(shown.front().y));
         for (const auto& point : shown)
@@ -460,8 +467,9 @@ void ReportRenderer::ReduceToColumns(const std::vector<ReportDrawItem::ChartPoin
                                      const std::function<double(double)>& column,
                                      std::vector<ReportDrawItem::ChartPoint>& shown)
 {
-    // Per pixel column its first, lowest, highest and last point in their
-    // order: the stroke covers the same pixels as through every point.
+    // Per pixel column its lowest and highest point in their order, and the
+    // series' first and last point: the stroke covers the pixels it would
+    // through every point, but for the antialiasing at a column's edge.
     shown.clear();
     size_t begin = 0;
     while (begin < points.size()) {
@@ -476,11 +484,15 @@ void ReportRenderer::ReduceToColumns(const std::vector<ReportDrawItem::ChartPoin
                 high = end;
             ++end;
         }
-        size_t kept[] = {begin, std::min(low, high), std::max(low, high), end - 1};
-        for (size_t index = 0; index < 4; ++index) {
-            if (index == 0 || kept[index] != kept[index - 1])
-                shown.push_back(points[kept[index]]);
-        }
+        const size_t first = std::min(low, high);
+        const size_t second = std::max(low, high);
+        if (begin == 0 && first != 0)
+            shown.push_back(points.front());
+        shown.push_back(points[first]);
+        if (second != first)
+            shown.push_back(points[second]);
+        if (end == points.size() && second != end - 1)
+            shown.push_back(points.back());
         begin = end;
     }
 }
