@@ -3,6 +3,7 @@
 #include "ui/RunChartPanel.h"
 
 #include "FrameFixture.h"
+#include "files/MeasDocumentFile.h"
 #include "ScreenWait.h"
 #include "run/PointColumns.h"
 #include "ui/MeasPage.h"
@@ -148,6 +149,49 @@ TEST_P(RunChartPanelTest, SavesThePictureAsShownAndNamesTheFileItCannotWrite)
                   ExpectBox(m_host, "Die Datei \"" + unwritable + "\" konnte nicht geschrieben werden.", "Fehler",
                             wxOK | wxICON_ERROR, wxID_OK));
     page->EndRun();
+}
+
+TEST_P(RunChartPanelTest, AMeasurementFileShowsItsRunAndAConfigurationKeepsIt)
+{
+    MeasDocument document;
+    document.DateTimeStart = wxDateTime(17, wxDateTime::May, 2024, 14, 0, 0);
+    document.DateTimeEnd = document.DateTimeStart + wxTimeSpan::Hour();
+    Candidate candidate;
+    candidate.Name = "Sensor A";
+    document.Candidates = {candidate};
+    MeasPoint point;
+    point.RH = 50;
+    point.StabTime = 60;
+    point.DateTimeStart = document.DateTimeStart;
+    point.DateTimeEnd = document.DateTimeStart + wxTimeSpan::Minutes(30);
+    point.NimboRH = 50.1;
+    point.Values = {{45.0, -5.1}};
+    document.Points = {point, point};
+    document.Points[1].RH = 30;
+    document.Points[1].DateTimeStart = point.DateTimeEnd;
+    document.Points[1].DateTimeEnd = document.DateTimeEnd;
+    document.Points[1].NimboRH = 30.2;
+    document.Points[1].Values = {{35.0, 4.8}};
+    const wxString run = m_programDir.File("run.nmf");
+    ASSERT_TRUE(WriteMeasDocument(run, document));
+    const wxImage before = chart->RenderBitmap().ConvertToImage();
+
+    page->LoadConfiguration(run);
+    const RunChart& shown = page->GetRun().GetChart();
+    ASSERT_EQ(shown.GetSetpoints().size(), 2u);
+    EXPECT_EQ(shown.GetDevices().at(0).name, "1 Sensor A");
+    EXPECT_EQ(shown.GetDevices().at(0).samples.size(), 2u);
+    ScreenWait::Settle();
+    EXPECT_GT(Count(OnScreen(), kHumidity), Count(before, kHumidity) + 20);
+    EXPECT_GT(Count(OnScreen(), kFirstDevice), Count(before, kFirstDevice) + 20);
+
+    document.DateTimeStart = wxDateTime();
+    for (MeasPoint& unrun : document.Points)
+        unrun.DateTimeStart = unrun.DateTimeEnd = wxDateTime();
+    const wxString configuration = m_programDir.File("run.ncf");
+    ASSERT_TRUE(WriteMeasDocument(configuration, document));
+    page->LoadConfiguration(configuration);
+    EXPECT_EQ(page->GetRun().GetChart().GetSetpoints().size(), 2u) << "the last run stays";
 }
 
 INSTANTIATE_TEST_SUITE_P(FontSizes, RunChartPanelTest, testing::Values(0, 8),
