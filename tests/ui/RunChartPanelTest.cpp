@@ -11,6 +11,8 @@
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/filedlg.h>
+#include <wx/stopwatch.h>
 #include <wx/filename.h>
 
 #include <cstdlib>
@@ -39,6 +41,31 @@ bool Shows(const wxImage& image, const wxColour& colour)
 {
     return Count(image, colour) > 0;
 }
+
+// The chart's file dialog, answered with OK and the path.
+class ExpectSaveDialog : public wxExpectModalBase<wxFileDialog, ExpectSaveDialog>
+{
+public:
+    explicit ExpectSaveDialog(const wxString& path) : m_path(path) {}
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override
+    {
+        EXPECT_EQ(dialog->GetMessage(), "Grafik speichern");
+        EXPECT_EQ(dialog->GetWildcard(), "PNG (*.png)|*.png");
+        EXPECT_EQ(dialog->GetWindowStyle() & (wxFD_SAVE | wxFD_OVERWRITE_PROMPT), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        dialog->SetPath(m_path);
+        // GTK's chooser takes the file only once it has read the folder.
+        const wxStopWatch watch;
+        while (dialog->GetPath().empty() && watch.Time() < 5000)
+            wxTheApp->Yield(true);
+        return wxID_OK;
+    }
+    wxString GetDefaultDescription() const override { return "the chart's file dialog"; }
+
+private:
+    wxString m_path;
+};
 
 class RunChartPanelTest : public FrameFixture, public testing::WithParamInterface<int>
 {
@@ -143,6 +170,11 @@ TEST_P(RunChartPanelTest, SavesThePictureAsShownAndNamesTheFileItCannotWrite)
     ASSERT_TRUE(saved.IsOk());
     EXPECT_EQ(saved.GetSize(), chart->GetClientSize());
     EXPECT_TRUE(Shows(saved, kFirstDevice));
+
+    // The menu's entry asks for the file; a name without extension gets ".png".
+    wxCommandEvent menu(wxEVT_MENU, RunChartPanel::ID_SAVE_PNG);
+    wxTEST_DIALOG(chart->ProcessWindowEvent(menu), ExpectSaveDialog(m_programDir.File("asked")));
+    EXPECT_TRUE(wxImage(m_programDir.File("asked.png"), wxBITMAP_TYPE_PNG).IsOk());
 
     const wxString unwritable = m_programDir.File("no/such/folder/chart.png");
     wxTEST_DIALOG(EXPECT_FALSE(chart->SavePng(unwritable)),
