@@ -27,7 +27,7 @@ const std::array<wxColour, 8> kDeviceColours = {
     wxColour(120, 90, 40), wxColour(230, 0, 130), wxColour(100, 120, 0),  wxColour(0, 140, 230),
 };
 // Room for the axes, the legend and a few grid steps.
-const wxSize kMinSize(320, 160);
+const wxSize kMinSize(320, 150);
 
 } // namespace
 
