@@ -171,7 +171,7 @@ void RunChartPanel::OnSaveAsPng(wxCommandEvent&)
 {
     wxFileDialog dialog(this, _("Grafik speichern"), wxString(), wxString(), "PNG (*.png)|*.png",
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK)
+    if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty())
         return;
     wxFileName file(dialog.GetPath());
     if (!file.HasExt())
