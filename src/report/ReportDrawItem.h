@@ -16,8 +16,21 @@ struct ReportDrawItem
     {
         double x = 0;
         double y = 0;
-        // The allowed deviation at this point; NaN: none.
-        double band = 0;
+    };
+    // A line through its points in its colour; a named one is in the legend.
+    struct ChartSeries
+    {
+        wxString name;
+        wxColour colour{0, 70, 160};
+        bool markers = false;
+        std::vector<ChartPoint> points;
+    };
+    // The band is filled between the lower and upper values over x.
+    struct ChartBand
+    {
+        double x = 0;
+        double low = 0;
+        double high = 0;
     };
 
     ReportObject::Kind kind = ReportObject::Kind::Text;
@@ -39,7 +52,8 @@ struct ReportDrawItem
     wxColour fill;
     std::shared_ptr<const wxImage> image;
 
-    std::vector<ChartPoint> points;
+    std::vector<ChartSeries> series;
+    std::vector<ChartBand> band;
     wxString xLabel;
     wxString yLabel;
 };

@@ -5,6 +5,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -51,7 +52,7 @@ int ReportPaginator::Start(const ReportProject& project, const wxString& project
     m_projectDir = projectDir;
     m_pages.clear();
     m_images.clear();
-    m_chartPoints.assign(project.after.objects.size(), {});
+    m_chartValues.assign(project.after.objects.size(), {});
     m_started = true;
     m_tableEnded = false;
     m_afterPending = false;
@@ -132,8 +133,8 @@ int ReportPaginator::BeginPage()
     // A page after the end of a table belongs to the next record.
     if (m_tableEnded) {
         m_tableEnded = false;
-        for (auto& points : m_chartPoints)
-            points.clear();
+        for (auto& values : m_chartValues)
+            values.clear();
     }
     m_afterPending = false;
     return OpenPage();
@@ -172,7 +173,7 @@ int ReportPaginator::AddArea(const ReportArea& area, double left, double top, Re
         if (pageHeader && object.pages == ReportObject::Pages::Following && firstPage)
             continue;
         const bool after = &area == &m_project.after;
-        const int code = AddObject(object, left, top, evaluator, after ? &m_chartPoints[index] : nullptr);
+        const int code = AddObject(object, left, top, evaluator, after ? &m_chartValues[index] : nullptr);
         if (code != ReportCodes::Ok)
             return code;
     }
@@ -180,7 +181,7 @@ int ReportPaginator::AddArea(const ReportArea& area, double left, double top, Re
 }
 
 int ReportPaginator::AddObject(const ReportObject& object, double left, double top, ReportEvaluator& evaluator,
-                               const std::vector<ReportDrawItem::ChartPoint>* points)
+                               const std::vector<ChartValue>* values)
 {
     bool shown = true;
     if (!m_sample && !evaluator.Condition(object.condition, shown))
@@ -207,8 +208,8 @@ int ReportPaginator::AddObject(const ReportObject& object, double left, double t
             return ExpressionFailure(evaluator);
         item.xLabel = object.xLabel;
         item.yLabel = object.yLabel;
-        if (points)
-            item.points = *points;
+        if (values)
+            FillChart(item, *values);
         break;
     case ReportObject::Kind::Image:
         item.image = m_images[object.file];
@@ -219,6 +220,21 @@ int ReportPaginator::AddObject(const ReportObject& object, double left, double t
     }
     Page().items.push_back(std::move(item));
     return ReportCodes::Ok;
+}
+
+void ReportPaginator::FillChart(ReportDrawItem& item, std::vector<ChartValue> values)
+{
+    std::erase_if(values, [](const ChartValue& value) { return !std::isfinite(value.x) || !std::isfinite(value.y); });
+    std::stable_sort(values.begin(), values.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+    ReportDrawItem::ChartSeries series;
+    series.markers = true;
+    item.band.clear();
+    for (const ChartValue& value : values) {
+        series.points.push_back({value.x, value.y});
+        if (std::isfinite(value.band))
+            item.band.push_back({value.x, -std::abs(value.band), std::abs(value.band)});
+    }
+    item.series.assign(1, std::move(series));
 }
 
 void ReportPaginator::AddTableHeader()
@@ -268,12 +284,12 @@ int ReportPaginator::CollectChartPoints()
             return ExpressionFailure(m_fieldEvaluator);
         if (!inSeries)
             continue;
-        ReportDrawItem::ChartPoint point;
+        ChartValue point;
         point.band = std::nan("");
         if (!m_fieldEvaluator.Evaluate(chart.xValue, point.x) || !m_fieldEvaluator.Evaluate(chart.yValue, point.y) ||
             (!chart.band.empty() && !m_fieldEvaluator.Evaluate(chart.band, point.band)))
             return ExpressionFailure(m_fieldEvaluator);
-        m_chartPoints[index].push_back(point);
+        m_chartValues[index].push_back(point);
     }
     return ReportCodes::Ok;
 }

@@ -39,6 +39,18 @@ public:
     // layout; the first one stays in GetError.
     void SetSampleMode(bool sample) { m_sample = sample; }
 
+    // A value of a chart's series: its deviation with the allowed one
+    // (NaN: none) at a position.
+    struct ChartValue
+    {
+        double x = 0;
+        double y = 0;
+        double band = 0;
+    };
+    // The chart's one series with a marker on each point, in order of x, and
+    // the band symmetric around 0 where a value has one.
+    static void FillChart(ReportDrawItem& item, std::vector<ChartValue> values);
+
     int GetPageCount() const { return static_cast<int>(m_pages.size()); }
     // Millimetres from the top of the current page where the next table line
     // goes; after EndTable, where the area after the table begins.
@@ -53,7 +65,7 @@ private:
     int AddArea(const ReportArea& area, double left, double top, ReportEvaluator& evaluator, bool firstPage,
                 bool pageHeader);
     int AddObject(const ReportObject& object, double left, double top, ReportEvaluator& evaluator,
-                  const std::vector<ReportDrawItem::ChartPoint>* points);
+                  const std::vector<ChartValue>* values);
     void AddTableHeader();
     int CollectChartPoints();
     int PlaceLine(const ReportTable::Line& layout);
@@ -67,7 +79,7 @@ private:
     ReportProject m_project;
     std::map<wxString, std::shared_ptr<const wxImage>> m_images;
     // Per object of the area after the table: the chart's points so far.
-    std::vector<std::vector<ReportDrawItem::ChartPoint>> m_chartPoints;
+    std::vector<std::vector<ChartValue>> m_chartValues;
     std::vector<ReportPage> m_pages;
     wxString m_projectDir;
     wxString m_error;

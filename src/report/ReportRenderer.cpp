@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,7 +40,9 @@ constexpr double kChartMarker = 0.8;
 constexpr int kChartTicks = 5;
 const wxColour kBandColour(200, 235, 200);
 const wxColour kGridColour(200, 200, 200);
-const wxColour kSeriesColour(0, 70, 160);
+// A legend entry: a short stroke in the series' colour, then its name.
+constexpr double kLegendLine = 5;
+constexpr double kLegendGap = 1;
 
 // At a position in millimetres, drawn in the text space.
 void DrawTextAt(wxGraphicsContext& gc, const wxString& text, double x, double y)
@@ -115,16 +118,21 @@ void ReportRenderer::SetFont(const ReportDrawItem& item)
     m_font = &found->first;
 }
 
-void ReportRenderer::SetPen(const wxColour& colour, double width)
+void ReportRenderer::SetPen(const wxColour& colour, double width, bool bevelled)
 {
     if (width <= 0) {
         m_gc.SetPen(wxGraphicsPen());
         return;
     }
-    const auto key = std::make_pair(colour.GetRGBA(), width);
+    const auto key = std::make_tuple(colour.GetRGBA(), width, bevelled);
     auto found = m_pens.find(key);
-    if (found == m_pens.end())
-        found = m_pens.emplace(key, m_gc.CreatePen(wxGraphicsPenInfo(colour).Width(width))).first;
+    if (found == m_pens.end()) {
+        wxGraphicsPenInfo pen(colour);
+        pen.Width(width);
+        if (bevelled)
+            pen.Join(wxJOIN_BEVEL);
+        found = m_pens.emplace(key, m_gc.CreatePen(pen)).first;
+    }
     m_gc.SetPen(found->second);
 }
 
@@ -303,44 +311,47 @@ void ReportRenderer::DrawChart(const ReportDrawItem& item)
 
     const double left = item.x + kChartAxisRoom + kChartPadding;
     const double right = item.x + item.width - kChartPadding;
-    const double top = item.y + kChartPadding + lineHeight;
+    // The legend below the title, or in its place when there is none.
+    const double titleHeight = item.text.empty() ? 0 : lineHeight;
+    const double legendHeight = DrawLegend(item, left, right, item.y + kChartPadding / 2 + titleHeight);
+    const double top = item.y + kChartPadding + std::max(lineHeight, titleHeight + legendHeight);
     const double bottom = item.y + item.height - kChartAxisRoom;
     if (right - left < 5 || bottom - top < 5)
         return;
 
-    std::vector<ReportDrawItem::ChartPoint> points;
-    for (const auto& point : item.points) {
-        if (std::isfinite(point.x) && std::isfinite(point.y))
-            points.push_back(point);
-    }
-    std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
-    Range xRange{points.empty() ? 0 : points.front().x, points.empty() ? 100 : points.back().x};
+    // Both ranges hold every value; the y range also holds 0, the axis line.
+    bool anyX = false;
+    Range xRange;
     Range yRange;
-    for (const auto& point : points) {
-        yRange.Include(point.y);
-        if (std::isfinite(point.band)) {
-            yRange.Include(std::abs(point.band));
-            yRange.Include(-std::abs(point.band));
-        }
+    const auto include = [&](double x, double low, double high) {
+        if (!anyX)
+            xRange = {x, x};
+        anyX = true;
+        xRange.Include(x);
+        yRange.Include(low);
+        yRange.Include(high);
+    };
+    for (const auto& series : item.series) {
+        for (const auto& point : series.points)
+            include(point.x, point.y, point.y);
     }
+    for (const auto& band : item.band)
+        include(band.x, band.low, band.high);
+    if (!anyX)
+        xRange = {0, 100};
     const double xStep = xRange.Round(kChartTicks);
     const double yStep = yRange.Round(kChartTicks);
     const auto px = [&](double x) { return xRange.Map(x, left, right); };
     const auto py = [&](double y) { return yRange.Map(y, bottom, top); };
 
-    // The tolerance band: a polygon over the points that have one.
-    wxGraphicsPath band = gc.CreatePath();
-    std::vector<ReportDrawItem::ChartPoint> banded;
-    for (const auto& point : points) {
-        if (std::isfinite(point.band))
-            banded.push_back(point);
-    }
-    if (!banded.empty()) {
-        band.MoveToPoint(px(banded.front().x), py(std::abs(banded.front().band)));
-        for (const auto& point : banded)
-            band.AddLineToPoint(px(point.x), py(std::abs(point.band)));
-        for (auto point = banded.rbegin(); point != banded.rend(); ++point)
-            band.AddLineToPoint(px(point->x), py(-std::abs(point->band)));
+    // The band: a polygon along the upper values and back along the lower.
+    if (!item.band.empty()) {
+        wxGraphicsPath band = gc.CreatePath();
+        band.MoveToPoint(px(item.band.front().x), py(item.band.front().high));
+        for (const auto& point : item.band)
+            band.AddLineToPoint(px(point.x), py(point.high));
+        for (auto point = item.band.rbegin(); point != item.band.rend(); ++point)
+            band.AddLineToPoint(px(point->x), py(point->low));
         band.CloseSubpath();
         gc.SetPen(wxGraphicsPen());
         SetBrush(kBandColour);
@@ -385,16 +396,103 @@ void ReportRenderer::DrawChart(const ReportDrawItem& item)
     label.y = top;
     DrawText(label);
 
-    // The series: a line through the points with a marker on each.
-    if (points.empty())
-        return;
-    SetPen(kSeriesColour, item.lineWidth * 1.5);
-    wxGraphicsPath series = gc.CreatePath();
-    series.MoveToPoint(px(points.front().x), py(points.front().y));
-    for (const auto& point : points)
-        series.AddLineToPoint(px(point.x), py(point.y));
-    gc.StrokePath(series);
-    SetBrush(kSeriesColour);
-    for (const auto& point : points)
-        gc.DrawEllipse(px(point.x) - kChartMarker, py(point.y) - kChartMarker, 2 * kChartMarker, 2 * kChartMarker);
+    // Device pixels per millimetre: a long series is cut down to what its
+    // pixel columns can show before it is stroked.
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    gc.GetTransform().Get(&a, &b, &c, &d, &tx, &ty);
+    const double pixelsPerMm = std::max(std::hypot(a, b), 1e-6);
+    std::vector<ReportDrawItem::ChartPoint> shown;
+    for (const auto& series : item.series) {
+        if (series.points.empty())
+            continue;
+        ReduceToColumns(series.points, [&](double x) { return px(x) * pixelsPerMm; }, shown);
+        // A reduced series zigzags along its columns: bevelled joins look
+        // the same at a pixel's width and cost a fraction of round ones.
+        SetPen(series.colour, item.lineWidth * 1.5, shown.size() < series.points.size());
+        wxGraphicsPath path = gc.CreatePath();
+        path.MoveToPoint(px(shown.front().x), py(shown.front().y));
+        for (const auto& point : shown)
+            path.AddLineToPoint(px(point.x), py(point.y));
+        gc.StrokePath(path);
+        if (!series.markers)
+            continue;
+        SetBrush(series.colour);
+        for (const auto& point : series.points)
+            gc.DrawEllipse(px(point.x) - kChartMarker, py(point.y) - kChartMarker, 2 * kChartMarker,
+                           2 * kChartMarker);
+    }
+}
+
+double ReportRenderer::DrawLegend(const ReportDrawItem& item, double left, double right, double top)
+{
+    ReportDrawItem label = item;
+    label.kind = ReportObject::Kind::Text;
+    label.singleLine = true;
+    label.align = ReportObject::Align::Left;
+    label.bold = false;
+    label.fontSize = item.fontSize * 0.85;
+    const double rowHeight = label.fontSize * kMmPerPoint * kLineSpacing;
+    label.height = rowHeight;
+    double x = left;
+    double y = top;
+    bool any = false;
+    for (const auto& series : item.series) {
+        if (series.name.empty())
+            continue;
+        label.text = series.name;
+        double textWidth = 0;
+        {
+            TextSpace space(m_gc);
+            SetFont(label);
+            textWidth = TextWidth(series.name);
+        }
+        const double entryWidth = kLegendLine + kLegendGap + textWidth;
+        if (any && x + entryWidth > right) {
+            x = left;
+            y += rowHeight;
+        }
+        any = true;
+        SetPen(series.colour, item.lineWidth * 1.5);
+        m_gc.StrokeLine(x, y + rowHeight / 2, x + kLegendLine, y + rowHeight / 2);
+        label.x = x + kLegendLine + kLegendGap;
+        label.y = y;
+        label.width = textWidth + kLegendGap;
+        DrawText(label);
+        x += entryWidth + 3 * kLegendGap;
+    }
+    return any ? y + rowHeight - top : 0;
+}
+
+void ReportRenderer::ReduceToColumns(const std::vector<ReportDrawItem::ChartPoint>& points,
+                                     const std::function<double(double)>& column,
+                                     std::vector<ReportDrawItem::ChartPoint>& shown)
+{
+    // Per pixel column its lowest and highest point in their order, and the
+    // series' first and last point: the stroke covers the pixels it would
+    // through every point, but for the antialiasing at a column's edge.
+    shown.clear();
+    size_t begin = 0;
+    while (begin < points.size()) {
+        const double here = std::floor(column(points[begin].x));
+        size_t end = begin + 1;
+        size_t low = begin;
+        size_t high = begin;
+        while (end < points.size() && std::floor(column(points[end].x)) == here) {
+            if (points[end].y < points[low].y)
+                low = end;
+            if (points[end].y > points[high].y)
+                high = end;
+            ++end;
+        }
+        const size_t first = std::min(low, high);
+        const size_t second = std::max(low, high);
+        if (begin == 0 && first != 0)
+            shown.push_back(points.front());
+        shown.push_back(points[first]);
+        if (second != first)
+            shown.push_back(points[second]);
+        if (end == points.size() && second != end - 1)
+            shown.push_back(points.back());
+        begin = end;
+    }
 }

@@ -4,6 +4,7 @@
 #include <wx/graphics.h>
 #include <wx/image.h>
 
+#include <functional>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -38,7 +39,7 @@ private:
     };
 
     void SetFont(const ReportDrawItem& item);
-    void SetPen(const wxColour& colour, double width);
+    void SetPen(const wxColour& colour, double width, bool bevelled = false);
     void SetBrush(const wxColour& colour);
     // In millimetres, measured in the text space.
     double TextWidth(const wxString& text);
@@ -46,11 +47,19 @@ private:
     void DrawText(const ReportDrawItem& item);
     void DrawImage(const ReportDrawItem& item);
     void DrawChart(const ReportDrawItem& item);
+    // The legend of the named series from the top; returns its height.
+    double DrawLegend(const ReportDrawItem& item, double left, double right, double top);
+    // The points that look the same when stroked: at most two per column
+    // and the first and last, where column(x) is the point's device pixel
+    // column.
+    static void ReduceToColumns(const std::vector<ReportDrawItem::ChartPoint>& points,
+                                const std::function<double(double)>& column,
+                                std::vector<ReportDrawItem::ChartPoint>& shown);
 
     wxGraphicsContext& m_gc;
     std::map<FontKey, wxGraphicsFont> m_fonts;
     const FontKey* m_font = nullptr;
-    std::map<std::pair<wxUint32, double>, wxGraphicsPen> m_pens;
+    std::map<std::tuple<wxUint32, double, bool>, wxGraphicsPen> m_pens;
     std::map<wxUint32, wxGraphicsBrush> m_brushes;
     // Widths by font and text: tables repeat their numbers and marks.
     std::map<std::pair<FontKey, wxString>, double> m_widths;

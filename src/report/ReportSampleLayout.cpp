@@ -4,12 +4,14 @@
 #include "report/ReportPaginator.h"
 #include "report/ReportProjectFile.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kSampleLinesPerLayout = 2;
 
 // A deviation curve inside a band of 2, over the humidity range.
-const std::vector<ReportDrawItem::ChartPoint> kSamplePoints = {
+const std::vector<ReportPaginator::ChartValue> kSampleValues = {
     {10, -0.8, 2}, {30, 0.4, 2}, {50, 1.1, 2}, {70, -0.3, 2}, {90, 0.6, 2}};
 
 } // namespace
@@ -52,8 +54,10 @@ ReportSampleLayout::Result ReportSampleLayout::Build(const ReportProject& projec
     result.pages = paginator.Finish();
     for (ReportPage& page : result.pages) {
         for (ReportDrawItem& item : page.items) {
-            if (item.kind == ReportObject::Kind::Chart && item.points.empty())
-                item.points = kSamplePoints;
+            if (item.kind == ReportObject::Kind::Chart &&
+                std::all_of(item.series.begin(), item.series.end(),
+                            [](const auto& series) { return series.points.empty(); }))
+                ReportPaginator::FillChart(item, kSampleValues);
         }
     }
     if (!result.pages.empty())

@@ -16,8 +16,6 @@
 
 namespace {
 
-// A reading or humidity below this is no reading.
-constexpr double kLeastReading = 0.01;
 constexpr int kMinStabSeconds = 1;
 
 // Unit number of the request text's first field, or of a UnitPort text.
@@ -27,11 +25,6 @@ int UnitNumber(const wxString& text)
     digits.KeepDigits(wxString());
     int unit = -1;
     return digits.ToInt(unit) ? unit : -1;
-}
-
-bool IsReading(double value)
-{
-    return value >= kLeastReading && value != DBL_MAX;
 }
 
 } // namespace
@@ -107,6 +100,8 @@ void MeasRun::Start(const RunOptions& options)
     m_stabElapsed = false;
     m_start = m_clock.Now();
     m_end = wxDateTime();
+    m_chart.Clear(options.candidates);
+    m_host.ChartChanged();
     m_warnings.Add(options.messages, options.messagesReadAt);
     BeginPointWait();
     UpdateInfoText(PointInstruction(true));
@@ -138,6 +133,10 @@ void MeasRun::End()
         m_progressSaved = false;
     }
     m_readings.clear();
+    if (m_start.IsValid()) {
+        m_chart.Extend(RunSeconds());
+        m_host.ChartChanged();
+    }
     UpdateInfoText(StartHint());
     m_running = false;
     m_host.SetRunControls(false);
@@ -178,8 +177,26 @@ void MeasRun::BeginPointWait()
     if (m_current < static_cast<int>(m_timings.size()))
         m_timings[m_current].start = m_waitStart;
     double set = 0;
-    if (m_options.autoSetting && ReadSetHumidity(set))
+    const bool readable = ReadSetHumidity(set);
+    if (readable) {
+        m_chart.AddSetpoint(RunSeconds(), set, m_options.startTolerance);
+        m_host.ChartChanged();
+    }
+    if (m_options.autoSetting && readable)
         m_host.RequestHumiditySetpoint(set);
+}
+
+double MeasRun::RunSeconds() const
+{
+    return (m_clock.Now() - m_start).GetMilliseconds().ToDouble() / 1000;
+}
+
+void MeasRun::ShowDocumentChart(const MeasDocument& document, double tolerance)
+{
+    if (m_running)
+        return;
+    m_chart = RunChart::FromDocument(document, tolerance);
+    m_host.ChartChanged();
 }
 
 void MeasRun::BeginStabilisation()
@@ -250,6 +267,8 @@ void MeasRun::OnHumidity(double humidity)
 {
     if (!m_running)
         return;
+    m_chart.AddHumidity(RunSeconds(), humidity);
+    m_host.ChartChanged();
     if (m_waiting) {
         double set = 0;
         ReadSetHumidity(set);
@@ -304,11 +323,13 @@ void MeasRun::OnCandidateValue(const wxString& text, int status, double value)
     CandidateReading& reading = m_readings[index];
     if (status != 0) {
         reading.status = CandidateStatus(index, status, UnitNumber(unitField));
-    } else if (IsReading(value)) {
+    } else if (PointValue::IsReading(value)) {
         reading.status.clear();
         const wxDateTime now = m_clock.Now();
         reading.history.Add(value, static_cast<double>(now.GetValue().GetValue()));
         reading.lastReading = now;
+        m_chart.AddReading(index, RunSeconds(), value);
+        m_host.ChartChanged();
         m_host.SetPointText(m_current, PointColumns::Reading(index), PointValue::Format(value));
         UpdateDeviation(m_current, index);
     }
@@ -415,13 +436,13 @@ bool MeasRun::CompletePoint(bool automatic)
     double value = 0;
     for (size_t i = 0; i < m_options.candidates.size(); ++i) {
         if (!PointValue::ReadHumidity(m_host.GetPointText(m_current, PointColumns::Reading(i)), value) ||
-            value < kLeastReading)
+            value < PointValue::kLeastReading)
             problems += wxString::Format(_("Pruefling Nr. %d: Messwert ungueltig!"), static_cast<int>(i + 1)) + "\n";
     }
-    if (!ReadSetHumidity(value) || value < kLeastReading)
+    if (!ReadSetHumidity(value) || value < PointValue::kLeastReading)
         problems += _("Soll-Messwert ungueltig!") + "\n";
     if (!PointValue::ReadHumidity(m_host.GetPointText(m_current, PointColumns::RefRH), value) ||
-        value < kLeastReading)
+        value < PointValue::kLeastReading)
         problems += _("Nimbo-Messwert ungueltig!") + "\n";
 
     if (!problems.empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "run/CandidateReading.h"
 #include "run/PointTiming.h"
+#include "run/RunChart.h"
 #include "run/RunClock.h"
 #include "run/RunOptions.h"
 #include "run/WarningsLog.h"
@@ -79,6 +80,10 @@ public:
     const wxString& GetWarningsLog() const { return m_warnings.Text(); }
     const std::vector<PointTiming>& GetTimings() const { return m_timings; }
     const std::vector<CandidateReading>& GetReadings() const { return m_readings; }
+    // The current or last run, or the run of a loaded measurement file.
+    const RunChart& GetChart() const { return m_chart; }
+    // Shows a measurement file's run on the chart; not during a run.
+    void ShowDocumentChart(const MeasDocument& document, double tolerance);
     // The text of the "Info" box.
     wxString InfoText() const;
 
@@ -98,6 +103,8 @@ private:
     wxString PointInstruction(bool first) const;
     bool ReadSetHumidity(double& value) const;
     wxString CandidateStatus(int index, int status, int unit) const;
+    // Seconds of the run clock since the start.
+    double RunSeconds() const;
 
     RunHost& m_host;
     RunClock m_clock;
@@ -105,6 +112,7 @@ private:
     WarningsLog m_warnings;
     std::vector<CandidateReading> m_readings;
     std::vector<PointTiming> m_timings;
+    RunChart m_chart;
     wxDateTime m_start;
     wxDateTime m_end;
     wxString m_instruction;

@@ -2,6 +2,7 @@
 
 #include "util/wxMyString.h"
 
+#include <cfloat>
 #include <cmath>
 
 namespace PointValue {
@@ -56,6 +57,11 @@ wxString DeviationText(const wxString& reading, const wxString& reference)
     if (reading.empty() || reference.empty())
         return wxString();
     return Format(ReadOrZero(reading) - ReadOrZero(reference));
+}
+
+bool IsReading(double value)
+{
+    return value >= kLeastReading && value != DBL_MAX;
 }
 
 } // namespace PointValue

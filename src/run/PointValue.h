@@ -4,6 +4,13 @@
 // The numbers of the points grid's cells as the run reads and writes them.
 namespace PointValue {
 
+// A reading or humidity below this is no reading.
+constexpr double kLeastReading = 0.01;
+
+// A device's reading that is a value: at least kLeastReading and not the
+// missing-value marker DBL_MAX.
+bool IsReading(double value);
+
 // A humidity cell (set point, reference, reading): not empty, only digits and
 // "-.,Ee+", and between -5 and 105 %RH inclusive.
 bool ReadHumidity(const wxString& text, double& value);

@@ -44,6 +44,8 @@ public:
     // A line of the interval log could not be written: draws the operator's
     // attention and tells why.
     virtual void ReportLogFailure(const wxString& text) = 0;
+    // The run's chart has new values or was cleared.
+    virtual void ChartChanged() = 0;
     // Writes the run as a measurement file; false with a reason on failure.
     virtual bool SaveRun(const wxString& path, wxString& reason) = 0;
 

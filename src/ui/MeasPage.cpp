@@ -11,6 +11,7 @@
 #include "run/PointValue.h"
 #include "ui/MyFrame.h"
 #include "ui/MyFrameHost.h"
+#include "ui/RunChartPanel.h"
 #include "ui/wxGridCellArrStr2IntEditor.h"
 #include "ui/wxGridCellArrStr2IntRenderer.h"
 #include "ui/wxGridCellTimespanSecRenderer.h"
@@ -221,7 +222,12 @@ wxSizer* MeasPage::BuildRunGroup()
     // Room for the instruction's three lines at any font size.
     m_info->SetInitialSize(wxSize(-1, 4 * m_info->GetCharHeight()));
     infoGroup->Add(m_info, 1, wxEXPAND | wxALL, 4);
-    group->Add(infoGroup, 1, wxEXPAND | wxALL, 4);
+    // The chart takes the room beside the instructions.
+    auto* bottom = new wxBoxSizer(wxHORIZONTAL);
+    bottom->Add(infoGroup, 1, wxEXPAND | wxRIGHT, 4);
+    m_chart = new RunChartPanel(box, ID_CHART, m_run.GetChart());
+    bottom->Add(m_chart, 2, wxEXPAND | wxTOP, 4);
+    group->Add(bottom, 1, wxEXPAND | wxALL, 4);
     return group;
 }
 
@@ -675,6 +681,9 @@ void MeasPage::LoadConfiguration(const wxString& path)
         m_points->SetCellValue(row, PointColumns::MaxDeviation,
                                point.MaxDeviationRH != 0 ? PointValue::Format(point.MaxDeviationRH) : wxString());
     }
+    // A measurement file shows its run; a configuration leaves the last one.
+    if (document.DateTimeStart.IsValid())
+        m_run.ShowDocumentChart(document, m_host.GetAppSettings().MeasStartCountdownTolerance);
     m_frame.RequestRelayout();
 }
 
@@ -848,6 +857,11 @@ void MeasPage::ReportLogFailure(const wxString& text)
 {
     m_frame.RequestUserAttention();
     ErrorBox::Show(text, this);
+}
+
+void MeasPage::ChartChanged()
+{
+    m_chart->ChartChanged();
 }
 
 bool MeasPage::SaveRun(const wxString& path, wxString& reason)

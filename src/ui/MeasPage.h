@@ -7,6 +7,7 @@
 
 class MyFrame;
 class MyFrameHost;
+class RunChartPanel;
 class wxButton;
 class wxCheckBox;
 class wxGauge;
@@ -42,6 +43,7 @@ public:
         ID_REMAINING,
         ID_COMPLETE,
         ID_INFO,
+        ID_CHART,
     };
 
     // Candidate grid columns.
@@ -129,6 +131,7 @@ private:
     bool ConfirmIncompletePoint(const wxString& question) override;
     void ShowError(const wxString& text) override;
     void ReportLogFailure(const wxString& text) override;
+    void ChartChanged() override;
     bool SaveRun(const wxString& path, wxString& reason) override;
 
     MyFrame& m_frame;
@@ -154,6 +157,7 @@ private:
     wxGauge* m_gauge = nullptr;
     wxStaticText* m_remaining = nullptr;
     wxTextCtrl* m_info = nullptr;
+    RunChartPanel* m_chart = nullptr;
     wxColour m_infoBackground;
     wxColour m_infoText;
 };

@@ -210,11 +210,17 @@ TEST_F(ReportPaginatorTest, AChartCollectsItsSeriesOverTheTableLines)
     const std::vector<ReportPage> pages = paginator.Finish();
     const ReportDrawItem& drawn = pages[0].items.back();
     ASSERT_EQ(drawn.kind, ReportObject::Kind::Chart);
-    ASSERT_EQ(drawn.points.size(), 3u);
+    ASSERT_EQ(drawn.series.size(), 1u);
+    const auto& points = drawn.series[0].points;
+    ASSERT_EQ(points.size(), 3u);
+    ASSERT_EQ(drawn.band.size(), 3u);
+    EXPECT_TRUE(drawn.series[0].markers);
     for (int index = 0; index < 3; ++index) {
-        EXPECT_EQ(drawn.points[index].x, (index + 1) * 10.0);
-        EXPECT_EQ(drawn.points[index].y, index - 1.0);
-        EXPECT_EQ(drawn.points[index].band, 1.5);
+        EXPECT_EQ(points[index].x, (index + 1) * 10.0);
+        EXPECT_EQ(points[index].y, index - 1.0);
+        EXPECT_EQ(drawn.band[index].x, (index + 1) * 10.0);
+        EXPECT_EQ(drawn.band[index].low, -1.5);
+        EXPECT_EQ(drawn.band[index].high, 1.5);
     }
 }
 

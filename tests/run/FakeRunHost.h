@@ -59,6 +59,7 @@ public:
     }
     void ShowError(const wxString& text) override { errors.push_back(text); }
     void ReportLogFailure(const wxString& text) override { logFailures.push_back(text); }
+    void ChartChanged() override { ++chartChanges; }
     bool SaveRun(const wxString& path, wxString& reason) override
     {
         savedPaths.push_back(path);
@@ -78,6 +79,7 @@ public:
     std::vector<bool> controls;
     std::vector<wxString> questions;
     std::vector<wxString> errors;
+    int chartChanges = 0;
     std::vector<wxString> logFailures;
     std::vector<wxString> savedPaths;
     // Sees the run as it is at each save.

@@ -1,0 +1,44 @@
+#pragma once
+#include "report/ReportDrawItem.h"
+#include "run/RunChart.h"
+
+#include <wx/bitmap.h>
+#include <wx/window.h>
+
+class wxGraphicsContext;
+
+// The run's chart on the page "Messung", drawn by the report engine's
+// renderer so that screen and protocol share one drawing code. It draws
+// again only when told that the chart changed or when its size changed.
+class RunChartPanel : public wxWindow
+{
+public:
+    enum { ID_SAVE_PNG = 10400 };
+
+    RunChartPanel(wxWindow* parent, wxWindowID id, const RunChart& chart);
+
+    // The chart as a draw item filling a box of the given millimetres, with
+    // texts of the given size in points.
+    static ReportDrawItem BuildItem(const RunChart& chart, double width, double height, double fontSize);
+    // Draws the chart on white into a context whose unit is one pixel.
+    static void Draw(wxGraphicsContext& gc, const RunChart& chart, const wxSize& pixels, double pixelsPerMm,
+                     double fontSize);
+
+    void ChartChanged();
+    // The chart as it is shown.
+    wxBitmap RenderBitmap() const;
+    // False, after an error box naming the file, when it cannot be written.
+    bool SavePng(const wxString& path);
+
+private:
+    double PixelsPerMm() const;
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+    void OnSaveAsPng(wxCommandEvent& event);
+
+    const RunChart& m_chart;
+    // The last picture, shown again as long as neither chart nor size change.
+    wxBitmap m_picture;
+    bool m_stale = true;
+};
