@@ -24,6 +24,9 @@ public:
     static void Draw(wxGraphicsContext& gc, const RunChart& chart, const wxSize& pixels, double pixelsPerMm,
                      double fontSize);
 
+    // A picture only: Tab passes it by, as it passes the page's labels.
+    bool AcceptsFocusFromKeyboard() const override { return false; }
+
     void ChartChanged();
     // The chart as it is shown.
     wxBitmap RenderBitmap() const;
