@@ -458,6 +458,7 @@ void MeasPage::OnPointChanged(wxGridEvent& event)
 void MeasPage::OnAutoTakeClicked(wxCommandEvent& event)
 {
     m_autoTakeSetByOperator = true;
+    m_autoTakePending = false;
     event.Skip();
 }
 
@@ -474,6 +475,10 @@ void MeasPage::ApplyAutoCapability(bool present)
         m_autoTakeBox->SetValue(present);
     else if (!present)
         m_autoTakeBox->SetValue(false);
+    else if (m_autoTakePending)
+        m_autoTakeBox->SetValue(true);
+    if (present)
+        m_autoTakePending = false;
 }
 
 bool MeasPage::ValidateRun()
@@ -663,6 +668,7 @@ void MeasPage::LoadConfiguration(const wxString& path)
     }
     TransferDataFromWindow();
     m_autoTake = m_autoTakeBox->IsEnabled() && document.AutoTake;
+    m_autoTakePending = !m_autoTakeBox->IsEnabled() && document.AutoTake;
     m_logEnabled = document.LogEnabled;
     m_logInterval = wxString::Format("%ld", document.LogIntervalSecs);
     TransferDataToWindow();

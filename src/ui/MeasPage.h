@@ -146,6 +146,9 @@ private:
     // The operator clicked the auto-take box or loaded a configuration.
     bool m_autoTakeSetByOperator = false;
     bool m_autoCapability = false;
+    // A file loaded before the capability was known (the one given on the
+    // command line) asked for auto-take; the first device data grant it.
+    bool m_autoTakePending = false;
     // A second click on "&Start" while its handler runs is ignored.
     bool m_startBusy = false;
 

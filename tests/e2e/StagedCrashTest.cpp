@@ -30,6 +30,8 @@ MeasDocument CrashConfiguration()
         point.StabTime = stabSeconds;
         configuration.Points.push_back(point);
     }
+    // Granted by the first device data, although loaded before them.
+    configuration.AutoTake = true;
     return configuration;
 }
 
@@ -41,10 +43,7 @@ TEST_F(StagedCrashTest, KilledInTheSecondPointTheFileKeepsTheFirstAndTheNextStar
         StartProgram({WriteConfiguration(CrashConfiguration()).utf8_string()}, firstOutput);
     ASSERT_NO_FATAL_FAILURE(WaitForDeviceRead());
     ASSERT_NO_FATAL_FAILURE(ShowMeasurementPage());
-    // The two buttons "Ue&bernehmen" share their mnemonic, so Alt+B only
-    // moves the focus, the second time to the points' one; Tab goes on to
-    // "Messwerte autom. uebernehmen", which space ticks.
-    ASSERT_TRUE(m_screen.Keys(kMainWindow, {"alt+b", "alt+b", "Tab", "space", "alt+s"})) << m_screen.Output();
+    ASSERT_TRUE(m_screen.Keys(kMainWindow, {"Tab", "alt+s"})) << m_screen.Output();
 
     // The first point completes by itself; its file has no end time yet.
     ASSERT_TRUE(WaitUntil(kPointMs, [&] { return MeasurementFiles().size() == 1; }))

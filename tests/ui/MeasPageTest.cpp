@@ -1,10 +1,12 @@
 #include "ui/MeasPage.h"
 
 #include "FrameFixture.h"
+#include "files/MeasDocumentFile.h"
 #include "run/PointColumns.h"
 #include "ui/wxMyGrid.h"
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/dcclient.h>
 #include <wx/dir.h>
 #include <wx/textctrl.h>
@@ -215,6 +217,43 @@ TEST_F(MeasPageTest, AConfigurationRoundTripsCountsGridsAndOptions)
     EXPECT_EQ(points->GetCellValue(1, PointColumns::StabTime), "600");
     EXPECT_EQ(points->GetCellValue(1, PointColumns::MaxDeviation), "1.5");
     EXPECT_EQ(points->GetCellValue(0, PointColumns::MaxDeviation), "");
+}
+
+// A file given on the command line is loaded before the first device data
+// enable the auto-take box; its choice holds once they come.
+TEST_F(MeasPageTest, AFileLoadedBeforeTheFirstDeviceDataKeepsItsAutoTake)
+{
+    struct Case
+    {
+        bool fileAutoTake;
+        bool present;
+        bool ticked;
+    };
+    const Case cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fileAutoTake << c.present);
+        DestroyFrame();
+        CreateFrame();
+        page = m_frame->GetMeasPage();
+        auto* box = static_cast<wxCheckBox*>(m_frame->FindWindow(MeasPage::ID_AUTO_TAKE));
+        ASSERT_FALSE(box->IsEnabled());
+        MeasDocument document;
+        document.Candidates.resize(1);
+        document.Points.resize(1);
+        document.Points[0].RH = 50;
+        document.Points[0].StabTime = 60;
+        document.AutoTake = c.fileAutoTake;
+        const wxString path = m_programDir.File("start.ncf");
+        ASSERT_TRUE(WriteMeasDocument(path, document));
+        page->LoadConfiguration(path);
+
+        page->ApplyAutoCapability(c.present);
+        EXPECT_EQ(box->GetValue(), c.ticked);
+        // Later device data leave what the operator changed since.
+        box->SetValue(false);
+        page->ApplyAutoCapability(c.present);
+        EXPECT_FALSE(box->GetValue());
+    }
 }
 
 TEST_F(MeasPageTest, ClosingDuringARunAsksAndNoKeepsTheRun)
