@@ -11,6 +11,7 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -28,6 +29,8 @@ const std::array<wxColour, 8> kDeviceColours = {
 };
 // Room for the axes, the legend and a few grid steps.
 const wxSize kMinSize(320, 150);
+// A redraw of a long run may lag its newest value by this much at most.
+constexpr double kMaxRedrawLagMs = 10000;
 
 } // namespace
 
@@ -40,6 +43,8 @@ RunChartPanel::RunChartPanel(wxWindow* parent, wxWindowID id, const RunChart& ch
     Bind(wxEVT_SIZE, &RunChartPanel::OnSize, this);
     Bind(wxEVT_CONTEXT_MENU, &RunChartPanel::OnContextMenu, this);
     Bind(wxEVT_MENU, &RunChartPanel::OnSaveAsPng, this, ID_SAVE_PNG);
+    m_redraw.SetOwner(this);
+    Bind(wxEVT_TIMER, &RunChartPanel::OnRedrawTimer, this);
 }
 
 ReportDrawItem RunChartPanel::BuildItem(const RunChart& chart, double width, double height, double fontSize)
@@ -113,7 +118,25 @@ double RunChartPanel::PixelsPerMm() const
 void RunChartPanel::ChartChanged()
 {
     m_stale = true;
+    if (m_redraw.IsRunning()) {
+        m_redrawPending = true;
+        return;
+    }
     Refresh();
+    // A day's run spans about 90 s a pixel column: drawing it at every
+    // reading would cost the window more than the run itself.
+    const double columnMs = m_chart.GetEnd() * 1000 / std::max(1, GetClientSize().x);
+    const int holdMs = static_cast<int>(std::min(columnMs, kMaxRedrawLagMs));
+    if (holdMs > 0)
+        m_redraw.StartOnce(holdMs);
+}
+
+void RunChartPanel::OnRedrawTimer(wxTimerEvent&)
+{
+    if (!m_redrawPending)
+        return;
+    m_redrawPending = false;
+    ChartChanged();
 }
 
 wxBitmap RunChartPanel::RenderBitmap() const

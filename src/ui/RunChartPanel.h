@@ -3,6 +3,7 @@
 #include "run/RunChart.h"
 
 #include <wx/bitmap.h>
+#include <wx/timer.h>
 #include <wx/window.h>
 
 class wxGraphicsContext;
@@ -39,9 +40,14 @@ private:
     void OnSize(wxSizeEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnSaveAsPng(wxCommandEvent& event);
+    void OnRedrawTimer(wxTimerEvent& event);
 
     const RunChart& m_chart;
     // The last picture, shown again as long as neither chart nor size change.
     wxBitmap m_picture;
     bool m_stale = true;
+    // Holds back redraws while a new value would move the picture by less
+    // than a pixel column; a change meanwhile is drawn when it runs out.
+    wxTimer m_redraw;
+    bool m_redrawPending = false;
 };

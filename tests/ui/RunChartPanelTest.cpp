@@ -14,6 +14,7 @@
 #include <wx/filedlg.h>
 #include <wx/stopwatch.h>
 #include <wx/filename.h>
+#include <wx/frame.h>
 
 #include <cstdlib>
 
@@ -230,5 +231,49 @@ INSTANTIATE_TEST_SUITE_P(FontSizes, RunChartPanelTest, testing::Values(0, 8),
                          [](const testing::TestParamInfo<int>& info) {
                              return "FontSize" + std::to_string(info.param);
                          });
+
+} // namespace
+
+namespace {
+
+// A long run is drawn again once a pixel column's time has passed, not at
+// every value: the change in between is drawn when that time is up.
+TEST(RunChartPanelRedrawTest, ALongRunHoldsRedrawsForAPixelColumnsTime)
+{
+    RunChart model;
+    model.Clear({Candidate()});
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "chart");
+    auto* panel = new RunChartPanel(frame, wxID_ANY, model);
+    frame->SetClientSize(640, 300);
+    frame->Show();
+    ScreenWait::Settle();
+    int paints = 0;
+    panel->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    });
+    // As many seconds as the panel has pixel columns: about a second a column.
+    const double columns = panel->GetClientSize().x;
+    model.AddHumidity(0, 40);
+    model.AddHumidity(columns, 50);
+    panel->ChartChanged();
+    ScreenWait::Settle();
+    EXPECT_EQ(paints, 1) << "the first change is drawn at once";
+
+    model.AddHumidity(columns + 0.5, 51);
+    panel->ChartChanged();
+    model.AddHumidity(columns + 0.7, 52);
+    panel->ChartChanged();
+    ScreenWait::Settle();
+    EXPECT_EQ(paints, 1) << "held while the column's time runs";
+    const wxStopWatch watch;
+    while (paints == 1 && watch.Time() < 5000) {
+        wxMilliSleep(20);
+        wxYield();
+    }
+    EXPECT_EQ(paints, 2) << "the held changes are drawn together";
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+}
 
 } // namespace
