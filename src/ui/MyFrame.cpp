@@ -301,6 +301,9 @@ void MyFrame::BindCommands()
     Bind(wxEVT_TIMER, &MyFrame::OnTickTimer, this, TIMER_TICK);
     Bind(wxEVT_TIMER, &MyFrame::OnPollTimer, this, TIMER_POLL);
     Bind(wxEVT_TOOLBOOK_PAGE_CHANGED, &MyFrame::OnPageChanged, this, ID_PAGE_BOOK);
+    // Before the focused control: the grids and text fields would take
+    // Ctrl+PageDown and Ctrl+PageUp as page moves of their own.
+    Bind(wxEVT_CHAR_HOOK, &MyFrame::OnPageKey, this);
     Bind(wxEVT_NIMBO_HUMIDITY, &MyFrame::OnHumidity, this);
     Bind(wxEVT_NIMBO_REF_TEMPERATURE, &MyFrame::OnRefTemperature, this);
     Bind(wxEVT_NIMBO_CANDIDATE_VALUE, &MyFrame::OnCandidateValue, this);
@@ -620,10 +623,26 @@ void MyFrame::UsePageDefault(int page)
     }
 }
 
+void MyFrame::OnPageKey(wxKeyEvent& event)
+{
+    // Through the pages, as in a notebook.
+    const int key = event.GetKeyCode();
+    if (event.GetModifiers() == wxMOD_CONTROL && (key == WXK_PAGEDOWN || key == WXK_PAGEUP))
+        m_book->AdvanceToEnabledPage(key == WXK_PAGEDOWN);
+    else
+        event.Skip();
+}
+
 void MyFrame::OnPageChanged(wxBookCtrlEvent& event)
 {
     event.Skip();
     UsePageDefault(event.GetSelection());
+    // The toolkit drops the focus with the page it hid; keys would then reach
+    // no control, not even the page keys.
+    wxWindow* page = m_book->GetCurrentPage();
+    wxWindow* focus = FindFocus();
+    if (page && (!focus || !page->IsDescendant(focus)))
+        page->SetFocus();
     // The toolkit measures a page's controls once the page is on screen.
     CallAfter([this] { wxMyFitToContents::Grow(*this); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "ui/ConfigPageValues.h"
 #include "ui/wxMyFrame.h"
+#include "ui/wxMyToolbook.h"
 
 #include <wx/timer.h>
 
@@ -9,7 +10,6 @@ class MyFrameHost;
 class wxBookCtrlEvent;
 class wxNotifyEvent;
 class wxSpinCtrl;
-class wxToolbook;
 class wxUpdateUIEvent;
 
 // A request the window posts to itself: the int is the kind, the string the
@@ -119,6 +119,7 @@ private:
     void OnSetpointStart(wxCommandEvent& event);
     void OnSetpointStop(wxCommandEvent& event);
     void OnPageChanged(wxBookCtrlEvent& event);
+    void OnPageKey(wxKeyEvent& event);
     void OnAnalogCalMode(wxNotifyEvent& event);
     void OnMessageRequest(wxCommandEvent& event);
     void OnTickTimer(wxTimerEvent& event);
@@ -129,7 +130,7 @@ private:
     void OnClose(wxCloseEvent& event);
 
     MyFrameHost& m_host;
-    wxToolbook* m_book = nullptr;
+    wxMyToolbook* m_book = nullptr;
     wxSpinCtrl* m_setpoint = nullptr;
     MeasPage* m_measPage = nullptr;
     ConfigPageValues m_values;

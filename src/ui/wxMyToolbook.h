@@ -9,6 +9,10 @@ class wxMyToolbook : public wxToolbook
 public:
     using wxToolbook::wxToolbook;
 
+    // Selects the next (or previous) page whose button is enabled, round
+    // the end: the tool bar itself takes no keyboard focus.
+    void AdvanceToEnabledPage(bool forward);
+
 protected:
     wxSize DoGetBestSize() const override;
 };

@@ -2,6 +2,7 @@
 // on the shown window.
 #include "FrameFixture.h"
 #include "ScreenWait.h"
+#include "ui/MeasPage.h"
 
 #include <wx/button.h>
 #include <wx/spinctrl.h>
@@ -70,6 +71,34 @@ TEST_F(MyFrameInputTest, EnterInTheSetpointFieldPressesStart)
     frame.GetPageBook()->SetSelection(MyFrame::PAGE_CONFIG);
     ScreenWait::Settle();
     EXPECT_EQ(frame.GetDefaultItem(), frame.FindWindow(MyFrame::ID_READ_DEVICE));
+}
+
+// The tool bar takes no focus: Ctrl+PageDown and Ctrl+PageUp go through the
+// pages, round the end, past the disabled ones, from any control.
+TEST_F(MyFrameInputTest, CtrlPageKeysGoThroughTheEnabledPages)
+{
+    MyFrame& frame = ShowFrame();
+    wxToolbook& book = *frame.GetPageBook();
+    const auto press = [&](int key) {
+        EXPECT_TRUE(ScreenWait::Activate(frame));
+        wxUIActionSimulator keyboard;
+        keyboard.Char(key, wxMOD_CONTROL);
+        ScreenWait::Settle();
+        return book.GetSelection();
+    };
+    // Without the automatic unit and without messages only two pages are enabled.
+    EXPECT_EQ(press(WXK_PAGEDOWN), MyFrame::PAGE_MEASUREMENT);
+    EXPECT_EQ(press(WXK_PAGEDOWN), MyFrame::PAGE_CONFIG);
+    EXPECT_EQ(press(WXK_PAGEUP), MyFrame::PAGE_MEASUREMENT);
+
+    m_host.info.autoPresent = true;
+    DeviceChanged(0);
+    ScreenWait::Settle();
+    // In the points grid, which has page keys of its own.
+    frame.FindWindow(MeasPage::ID_POINTS_GRID)->SetFocus();
+    EXPECT_EQ(press(WXK_PAGEDOWN), MyFrame::PAGE_FIXED_SETPOINT);
+    EXPECT_EQ(press(WXK_PAGEUP), MyFrame::PAGE_MEASUREMENT);
+    EXPECT_EQ(press(WXK_PAGEUP), MyFrame::PAGE_CONFIG);
 }
 
 TEST_F(MyFrameInputTest, PageButtonsUnderTheMouseLeaveTheStatusText)
