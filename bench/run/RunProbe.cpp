@@ -29,7 +29,6 @@
 #include <wx/evtloop.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
-#include <wx/toolbook.h>
 
 #include <algorithm>
 #include <chrono>
@@ -141,63 +140,18 @@ void PrintThreadTicks(const TicksById& before, const TicksById& after)
     }
 }
 
-class RunProbe : public ShellFixture
+class RunProbe : public MeasPageFixture
 {
 protected:
-    void SetUp() override
-    {
-        ShellFixture::SetUp();
-        if (const char* old = std::getenv("HOME"))
-            m_oldHome = old;
-        ::setenv("HOME", m_home.Path().utf8_str(), 1);
-        m_cwd = wxGetCwd();
-    }
-
-    void TearDown() override
-    {
-        if (m_frame) {
-            MyApp& app = wxGetApp();
-            app.Shutdown();
-            m_frame->Destroy();
-            m_frame = nullptr;
-            app.Yield();
-        }
-        m_simulator.reset();
-        ::setenv("HOME", m_oldHome.c_str(), 1);
-        wxSetWorkingDirectory(m_cwd);
-        ShellFixture::TearDown();
-    }
-
+    // The simulator's threads are told apart from the program's by their ids.
     void StartSimulatorAndProgram(int baud)
     {
-        const wxString link = m_dir.File("tty");
-        nimbosim::Options options;
-        options.linkPath = link.utf8_string();
-        options.baud = baud;
-        options.device.tauSeconds = 0.3;
-        options.device.driftAmplitude = 0;
-        m_simulator = std::make_unique<nimbosim::Server>(options);
-        std::string error;
         const std::set<std::string> before = ThreadIds();
-        ASSERT_TRUE(m_simulator->Open(error) && m_simulator->Start()) << error;
+        ASSERT_NO_FATAL_FAILURE(StartSettlingSimulator(baud));
         for (const std::string& id : ThreadIds())
             if (!before.count(id))
                 m_simulatorThreads.push_back(id);
-        WriteSettings("[General]\nCOMPort=COM1\nLanguage=de\n[SerialDevices]\nCOM1=" + link.utf8_string() + "\n");
-
-        MyApp& app = wxGetApp();
-        const wxLogLevel level = wxLog::GetLogLevel();
-        wxLog::SetLogLevel(wxLOG_Info);
-        const bool started = app.MyApp::OnInit();
-        wxLog::SetLogLevel(level);
-        ASSERT_TRUE(started);
-        m_frame = dynamic_cast<MyFrame*>(app.GetTopWindow());
-        ASSERT_NE(m_frame, nullptr);
-        app.ProcessIdle();
-        ASSERT_TRUE(PumpUntil([&] { return m_simulator->Control("count 80") == "OK 1" && !app.IsDeviceReadPending(); }));
-        m_page = m_frame->GetMeasPage();
-        m_frame->GetPageBook()->SetSelection(m_frame->GetPageBook()->FindPage(m_page));
-        PumpUntil([&] { return m_page->IsShownOnScreen(); });
+        ASSERT_NO_FATAL_FAILURE(StartProgramOnMeasPage());
     }
 
     // Analogue candidates on the automatic unit, taken by themselves.
@@ -268,21 +222,12 @@ protected:
         return ticks;
     }
 
-    TempDir m_home;
-    std::unique_ptr<nimbosim::Server> m_simulator;
     std::vector<std::string> m_simulatorThreads;
-    MyFrame* m_frame = nullptr;
-    MeasPage* m_page = nullptr;
-
-private:
-    std::string m_oldHome;
-    wxString m_cwd;
 };
 
 TEST_F(RunProbe, Screenshot)
 {
-    StartSimulatorAndProgram(0);
-    ASSERT_NE(m_page, nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartSimulatorAndProgram(0));
     PrepareRun({30, 60, 80}, {1, 900, 900});
     MeasRun& run = m_page->GetRun();
     NIMBO_TEST_NO_DIALOG({
@@ -314,8 +259,7 @@ TEST_F(RunProbe, Responsiveness)
 {
     const char* secondsText = std::getenv("NIMBO_RUN_SECONDS");
     const int stab = secondsText ? std::max(1, std::atoi(secondsText) / 3) : 20;
-    StartSimulatorAndProgram(9600);
-    ASSERT_NE(m_page, nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartSimulatorAndProgram(9600));
     const long hz = ::sysconf(_SC_CLK_TCK);
 
     // The first run with the probe, the second without it, whose CPU is the

@@ -23,7 +23,7 @@
 
 namespace {
 
-class MyAppTest : public ShellFixture
+class MyAppTest : public TwoPortsFixture
 {
 };
 
@@ -272,32 +272,24 @@ TEST_F(MyAppTest, WorkerStartsOnceOnTheFirstIdleEventAfterTheMainWindowIsShown)
 
 TEST_F(MyAppTest, ChosenPortGoesToTheRunningWorkerWhichClosesTheOldOne)
 {
-    const wxString first = m_dir.File("ttyFirst");
-    const wxString second = m_dir.File("ttySecond");
-    const auto simFirst = StartSimulator(first);
-    const auto simSecond = StartSimulator(second);
-    WriteSettings("[General]\nCOMPort=COM1\n[SerialDevices]\nCOM1=" + first.utf8_string() + "\nCOM2=" +
-                  second.utf8_string() + "\n");
+    ASSERT_NO_FATAL_FAILURE(StartWorkerOnFirstPort());
     MyApp& app = wxGetApp();
-    app.LoadSettings();
-    ASSERT_TRUE(app.GetNimbo().StartWorker(app.GetAppSettings(), *wxMyApp::GetUserSettings()));
-    ASSERT_TRUE(PumpUntil([&] { return simFirst->Control("count 80") == "OK 1" && !app.IsDeviceReadPending(); }));
-    const int firstOpen = OpenCount(first);
-    const int secondOpen = OpenCount(second);
+    const int firstOpen = OpenCount(m_first);
+    const int secondOpen = OpenCount(m_second);
     ASSERT_GT(firstOpen, 0);
     ASSERT_GE(secondOpen, 0);
 
     wxTEST_DIALOG(EXPECT_TRUE(app.ChooseComPort(true)), ComPortChoice(2));
     EXPECT_EQ(app.GetComPort(), "COM2");
     // The reconnection reads the device on the new port.
-    ASSERT_TRUE(PumpUntil([&] { return simSecond->Control("count 80") == "OK 1"; }));
-    EXPECT_EQ(OpenCount(first), firstOpen - 1) << "the old port is closed";
-    EXPECT_EQ(OpenCount(second), secondOpen + 1);
+    ASSERT_TRUE(PumpUntil([&] { return m_simSecond->Control("count 80") == "OK 1"; }));
+    EXPECT_EQ(OpenCount(m_first), firstOpen - 1) << "the old port is closed";
+    EXPECT_EQ(OpenCount(m_second), secondOpen + 1);
 
-    simFirst->Control("frames clear");
+    m_simFirst->Control("frames clear");
     ASSERT_TRUE(app.GetNimbo().RequestHumidity());
-    EXPECT_TRUE(PumpUntil([&] { return simSecond->Control("count 41") == "OK 1"; }));
-    EXPECT_EQ(simFirst->Control("count"), "OK 0") << "nothing goes to the old port any more";
+    EXPECT_TRUE(PumpUntil([&] { return m_simSecond->Control("count 41") == "OK 1"; }));
+    EXPECT_EQ(m_simFirst->Control("count"), "OK 0") << "nothing goes to the old port any more";
     app.GetNimbo().StopWorker();
 }
 
