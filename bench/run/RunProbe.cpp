@@ -26,6 +26,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dir.h>
+#include <wx/eventfilter.h>
 #include <wx/evtloop.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -35,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -108,6 +110,51 @@ public:
 private:
     Clock::time_point m_last;
     std::vector<double> m_lateness;
+};
+
+// How many events of the kinds that cost the main thread the program
+// handled, paint events by the class of the window drawn. Counting costs
+// a lookup per event, far under a tick over a run.
+class EventCounts : public wxEventFilter
+{
+public:
+    EventCounts() { wxEvtHandler::AddFilter(this); }
+    ~EventCounts() override { wxEvtHandler::RemoveFilter(this); }
+
+    int FilterEvent(wxEvent& event) override
+    {
+        const wxEventType type = event.GetEventType();
+        std::string name;
+        if (type == wxEVT_PAINT)
+            name = "paint " + ClassOf(event);
+        else if (type == wxEVT_IDLE)
+            name = "idle";
+        else if (type == wxEVT_UPDATE_UI)
+            name = "update-UI";
+        else if (type == wxEVT_TIMER)
+            name = "timer";
+        else if (type == wxEVT_SIZE)
+            name = "size";
+        else
+            name = "other";
+        ++m_counts[name];
+        return Event_Skip;
+    }
+
+    void Print(double seconds) const
+    {
+        for (const auto& [name, count] : m_counts)
+            std::printf("    %-40s %7ld (%.1f/s)\n", name.c_str(), count, count / seconds);
+    }
+
+private:
+    static std::string ClassOf(const wxEvent& event)
+    {
+        const auto* window = static_cast<const wxWindow*>(event.GetEventObject());
+        return wxString(window->GetClassInfo()->GetClassName()).utf8_string();
+    }
+
+    std::map<std::string, long> m_counts;
 };
 
 using TicksById = std::map<std::string, long>;
@@ -198,20 +245,30 @@ protected:
     }
 
     // Runs the program's own event loop (PumpUntil's yield-and-sleep loop
-    // would add its own wake-ups and delays) until the condition holds,
-    // checked every 100 ms, or the time is up.
+    // would add its own wake-ups and delays) until the condition holds or
+    // the time is up. The condition is looked at when the loop goes idle
+    // after the program's own events: a polling timer would wake the
+    // program, and so cost CPU, as its own timers do.
     bool RunLoopUntil(int seconds, const std::function<bool()>& condition)
     {
         wxGUIEventLoop loop;
-        const Clock::time_point end = Clock::now() + std::chrono::seconds(seconds);
-        wxTimer check;
-        check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            if (condition() || Clock::now() >= end)
-                loop.Exit();
-        });
-        check.Start(100);
+        m_loop = &loop;
+        m_loopCondition = condition;
+        wxTimer timeout;
+        timeout.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
+        timeout.StartOnce(seconds * 1000);
+        wxGetApp().Bind(wxEVT_IDLE, &RunProbe::OnLoopIdle, this);
         loop.Run();
+        wxGetApp().Unbind(wxEVT_IDLE, &RunProbe::OnLoopIdle, this);
+        m_loop = nullptr;
         return condition();
+    }
+
+    void OnLoopIdle(wxIdleEvent& event)
+    {
+        event.Skip();
+        if (m_loop && m_loopCondition())
+            m_loop->Exit();
     }
 
     long ProgramTicks() const
@@ -223,6 +280,8 @@ protected:
     }
 
     std::vector<std::string> m_simulatorThreads;
+    wxGUIEventLoop* m_loop = nullptr;
+    std::function<bool()> m_loopCondition;
 };
 
 TEST_F(RunProbe, Screenshot)
@@ -269,6 +328,7 @@ TEST_F(RunProbe, Responsiveness)
         if (std::getenv("NIMBO_RUN_NOLOG"))
             LogOff();
         LatencyProbe probe;
+        EventCounts counts;
         NIMBO_TEST_NO_DIALOG({
             const TicksById threads0 = ThreadTicks(m_simulatorThreads);
             const long ticks0 = ProgramTicks();
@@ -285,6 +345,7 @@ TEST_F(RunProbe, Responsiveness)
                         probed ? "with probe" : "without probe", stab, seconds);
             std::printf("  program CPU: %ld ticks of 1/%ld s = %.3f %% of one core\n", ticks, hz, cpuPercent);
             PrintThreadTicks(threads0, ThreadTicks(m_simulatorThreads));
+            counts.Print(seconds);
             if (probed) {
                 const std::vector<double> late = probe.Sorted();
                 ASSERT_FALSE(late.empty());

@@ -12,10 +12,14 @@
 #include "run/PointColumns.h"
 #include "ui/wxMyGrid.h"
 
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/dialog.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/log.h>
+#include <wx/panel.h>
 #include <wx/statusbr.h>
 
 #include <string>
@@ -291,6 +295,63 @@ TEST_F(MyAppTest, ChosenPortGoesToTheRunningWorkerWhichClosesTheOldOne)
     EXPECT_TRUE(PumpUntil([&] { return m_simSecond->Control("count 41") == "OK 1"; }));
     EXPECT_EQ(m_simFirst->Control("count"), "OK 0") << "nothing goes to the old port any more";
     app.GetNimbo().StopWorker();
+}
+
+// The program sends update-UI events at idle time only to the windows that
+// ask for them: the windows with handlers, of any top-level window shown.
+class MyAppUpdateUITest : public MeasPageFixture
+{
+protected:
+    // Sets the window against the state it should have, lets the program
+    // go idle once and gives back the state idle time left it in.
+    static bool EnabledAfterIdle(wxWindow& window, bool expected)
+    {
+        window.Enable(!expected);
+        wxGetApp().ProcessIdle();
+        return window.IsEnabled();
+    }
+};
+
+TEST_F(MyAppUpdateUITest, IdleTimeSetsTheRunPageControlsAsTheirHandlersSay)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSettlingSimulator(0));
+    ASSERT_NO_FATAL_FAILURE(StartProgramOnMeasPage());
+    static_cast<wxCheckBox*>(m_page->FindWindow(MeasPage::ID_LOG_ENABLED))->SetValue(true);
+    // No run: everything but "Setzen" can be used.
+    const struct {
+        int id;
+        bool enabled;
+    } controls[] = {
+        {MeasPage::ID_CANDIDATE_COUNT, true}, {MeasPage::ID_CANDIDATES_APPLY, true},
+        {MeasPage::ID_CONFIG_SAVE, true},     {MeasPage::ID_CONFIG_LOAD, true},
+        {MeasPage::ID_POINT_COUNT, true},     {MeasPage::ID_POINTS_APPLY, true},
+        {MeasPage::ID_LOG_ENABLED, true},     {MeasPage::ID_LOG_INTERVAL, true},
+        {MeasPage::ID_LOG_SECONDS, true},     {MeasPage::ID_COMPLETE, false},
+    };
+    for (const auto& control : controls) {
+        wxWindow* window = m_page->FindWindow(control.id);
+        ASSERT_NE(window, nullptr) << control.id;
+        EXPECT_EQ(EnabledAfterIdle(*window, control.enabled), control.enabled) << control.id;
+    }
+}
+
+TEST_F(MyAppUpdateUITest, IdleTimeSetsTheButtonsOfADialogShownLater)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSettlingSimulator(0));
+    ASSERT_NO_FATAL_FAILURE(StartProgramOnMeasPage());
+    // As the calibration and report dialogs do: the handler on the dialog,
+    // for a button on a panel of it.
+    auto* dialog = new wxDialog(m_frame, wxID_ANY, "Dialog");
+    auto* panel = new wxPanel(dialog);
+    auto* button = new wxButton(panel, wxID_OK, "OK");
+    bool allowed = false;
+    dialog->Bind(wxEVT_UPDATE_UI, [&](wxUpdateUIEvent& event) { event.Enable(allowed); }, wxID_OK);
+    dialog->Show();
+    ASSERT_TRUE(PumpUntil([&] { return button->IsShownOnScreen(); }));
+    EXPECT_FALSE(EnabledAfterIdle(*button, false));
+    allowed = true;
+    EXPECT_TRUE(EnabledAfterIdle(*button, true));
+    dialog->Destroy();
 }
 
 TEST(MyAppYieldTest, NestedYieldReturnsAtOnceWithoutProcessingEvents)
