@@ -354,6 +354,28 @@ TEST_F(MyAppUpdateUITest, IdleTimeSetsTheButtonsOfADialogShownLater)
     dialog->Destroy();
 }
 
+class MyAppStatusTextTest : public MeasPageFixture
+{
+};
+
+TEST_F(MyAppStatusTextTest, ANewStatusTextIsDrawnWithTheNextFrameNotAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSettlingSimulator(0));
+    ASSERT_NO_FATAL_FAILURE(StartProgramOnMeasPage());
+    wxStatusBar* bar = m_frame->GetStatusBar();
+    ASSERT_TRUE(PumpUntil([&] { return bar->IsShownOnScreen(); }));
+    int paints = 0;
+    bar->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    });
+    const wxString text = "Lese Feuchte vom Nimbo...";
+    wxGetApp().ShowStatus(text);
+    EXPECT_EQ(paints, 0) << "drawn inside the call";
+    EXPECT_EQ(bar->GetStatusText(0), text);
+    EXPECT_TRUE(PumpUntil([&] { return paints > 0; }));
+}
+
 TEST(MyAppYieldTest, NestedYieldReturnsAtOnceWithoutProcessingEvents)
 {
     bool nestedResult = false;
