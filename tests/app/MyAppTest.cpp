@@ -7,6 +7,7 @@
 #include "app/SelComPortDlg.h"
 #include "WorkerSupport.h"
 #include "files/MeasDocumentFile.h"
+#include "ui/MainMenu.h"
 #include "ui/MeasPage.h"
 #include "ui/MyFrame.h"
 #include "run/PointColumns.h"
@@ -19,6 +20,7 @@
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/log.h>
+#include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/statusbr.h>
 
@@ -352,6 +354,21 @@ TEST_F(MyAppUpdateUITest, IdleTimeSetsTheButtonsOfADialogShownLater)
     allowed = true;
     EXPECT_TRUE(EnabledAfterIdle(*button, true));
     dialog->Destroy();
+}
+
+TEST_F(MyAppUpdateUITest, AMenuTakesItsItemsStatesWhenItOpens)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSettlingSimulator(0));
+    ASSERT_NO_FATAL_FAILURE(StartProgramOnMeasPage());
+    wxMenuBar* bar = m_frame->GetMenuBar();
+    wxMenu* menu = nullptr;
+    wxMenuItem* item = bar->FindItem(MainMenu::ID_CHOOSE_COM_PORT, &menu);
+    ASSERT_NE(item, nullptr);
+    // No run and the device read done: the port can be chosen.
+    item->Enable(false);
+    wxMenuEvent open(wxEVT_MENU_OPEN, 0, menu);
+    m_frame->ProcessWindowEvent(open);
+    EXPECT_TRUE(item->IsEnabled());
 }
 
 class MyAppStatusTextTest : public MeasPageFixture
