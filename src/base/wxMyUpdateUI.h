@@ -4,9 +4,9 @@ class wxWindow;
 
 // The program sends update-UI events at idle time only to the windows that
 // ask for them (wxUPDATE_UI_PROCESS_SPECIFIED): sent to every window on
-// screen after every event, they were most of what a running measurement
-// cost. The windows that ask are those whose events an update-UI handler
-// takes. Menus are updated when they open, in either mode.
+// screen after every event, they cost a running measurement about a fifth
+// of its CPU. The windows that ask are those whose events an update-UI
+// handler takes. Menus are updated when they open, in either mode.
 class wxMyUpdateUI
 {
 public:

@@ -5,7 +5,7 @@
 // library's draws it at once, inside SetStatusText, for a text shown just
 // before a long operation on the GUI thread; here the texts are the worker's
 // progress and "Bereit" around every job, while the GUI thread goes on, and
-// drawing each at once was a third of what a measurement run cost.
+// drawing each at once cost a measurement run about 8 % of its CPU.
 class wxMyStatusBar : public wxStatusBar
 {
 public:
