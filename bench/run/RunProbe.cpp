@@ -26,16 +26,17 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dir.h>
+#include <wx/eventfilter.h>
 #include <wx/evtloop.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
-#include <wx/toolbook.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -111,6 +112,51 @@ private:
     std::vector<double> m_lateness;
 };
 
+// How many events of the kinds that cost the main thread the program
+// handled, paint events by the class of the window drawn. Counting costs
+// a lookup per event, far under a tick over a run.
+class EventCounts : public wxEventFilter
+{
+public:
+    EventCounts() { wxEvtHandler::AddFilter(this); }
+    ~EventCounts() override { wxEvtHandler::RemoveFilter(this); }
+
+    int FilterEvent(wxEvent& event) override
+    {
+        const wxEventType type = event.GetEventType();
+        std::string name;
+        if (type == wxEVT_PAINT)
+            name = "paint " + ClassOf(event);
+        else if (type == wxEVT_IDLE)
+            name = "idle";
+        else if (type == wxEVT_UPDATE_UI)
+            name = "update-UI";
+        else if (type == wxEVT_TIMER)
+            name = "timer";
+        else if (type == wxEVT_SIZE)
+            name = "size";
+        else
+            name = "other";
+        ++m_counts[name];
+        return Event_Skip;
+    }
+
+    void Print(double seconds) const
+    {
+        for (const auto& [name, count] : m_counts)
+            std::printf("    %-40s %7ld (%.1f/s)\n", name.c_str(), count, count / seconds);
+    }
+
+private:
+    static std::string ClassOf(const wxEvent& event)
+    {
+        const auto* window = static_cast<const wxWindow*>(event.GetEventObject());
+        return wxString(window->GetClassInfo()->GetClassName()).utf8_string();
+    }
+
+    std::map<std::string, long> m_counts;
+};
+
 using TicksById = std::map<std::string, long>;
 
 // CPU ticks of every thread of the process but the simulator's, by id.
@@ -141,63 +187,18 @@ void PrintThreadTicks(const TicksById& before, const TicksById& after)
     }
 }
 
-class RunProbe : public ShellFixture
+class RunProbe : public MeasPageFixture
 {
 protected:
-    void SetUp() override
-    {
-        ShellFixture::SetUp();
-        if (const char* old = std::getenv("HOME"))
-            m_oldHome = old;
-        ::setenv("HOME", m_home.Path().utf8_str(), 1);
-        m_cwd = wxGetCwd();
-    }
-
-    void TearDown() override
-    {
-        if (m_frame) {
-            MyApp& app = wxGetApp();
-            app.Shutdown();
-            m_frame->Destroy();
-            m_frame = nullptr;
-            app.Yield();
-        }
-        m_simulator.reset();
-        ::setenv("HOME", m_oldHome.c_str(), 1);
-        wxSetWorkingDirectory(m_cwd);
-        ShellFixture::TearDown();
-    }
-
+    // The simulator's threads are told apart from the program's by their ids.
     void StartSimulatorAndProgram(int baud)
     {
-        const wxString link = m_dir.File("tty");
-        nimbosim::Options options;
-        options.linkPath = link.utf8_string();
-        options.baud = baud;
-        options.device.tauSeconds = 0.3;
-        options.device.driftAmplitude = 0;
-        m_simulator = std::make_unique<nimbosim::Server>(options);
-        std::string error;
         const std::set<std::string> before = ThreadIds();
-        ASSERT_TRUE(m_simulator->Open(error) && m_simulator->Start()) << error;
+        ASSERT_NO_FATAL_FAILURE(StartSettlingSimulator(baud));
         for (const std::string& id : ThreadIds())
             if (!before.count(id))
                 m_simulatorThreads.push_back(id);
-        WriteSettings("[General]\nCOMPort=COM1\nLanguage=de\n[SerialDevices]\nCOM1=" + link.utf8_string() + "\n");
-
-        MyApp& app = wxGetApp();
-        const wxLogLevel level = wxLog::GetLogLevel();
-        wxLog::SetLogLevel(wxLOG_Info);
-        const bool started = app.MyApp::OnInit();
-        wxLog::SetLogLevel(level);
-        ASSERT_TRUE(started);
-        m_frame = dynamic_cast<MyFrame*>(app.GetTopWindow());
-        ASSERT_NE(m_frame, nullptr);
-        app.ProcessIdle();
-        ASSERT_TRUE(PumpUntil([&] { return m_simulator->Control("count 80") == "OK 1" && !app.IsDeviceReadPending(); }));
-        m_page = m_frame->GetMeasPage();
-        m_frame->GetPageBook()->SetSelection(m_frame->GetPageBook()->FindPage(m_page));
-        PumpUntil([&] { return m_page->IsShownOnScreen(); });
+        ASSERT_NO_FATAL_FAILURE(StartProgramOnMeasPage());
     }
 
     // Analogue candidates on the automatic unit, taken by themselves.
@@ -244,20 +245,30 @@ protected:
     }
 
     // Runs the program's own event loop (PumpUntil's yield-and-sleep loop
-    // would add its own wake-ups and delays) until the condition holds,
-    // checked every 100 ms, or the time is up.
+    // would add its own wake-ups and delays) until the condition holds or
+    // the time is up. The condition is looked at when the loop goes idle
+    // after the program's own events: a polling timer would wake the
+    // program, and so cost CPU, as its own timers do.
     bool RunLoopUntil(int seconds, const std::function<bool()>& condition)
     {
         wxGUIEventLoop loop;
-        const Clock::time_point end = Clock::now() + std::chrono::seconds(seconds);
-        wxTimer check;
-        check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            if (condition() || Clock::now() >= end)
-                loop.Exit();
-        });
-        check.Start(100);
+        m_loop = &loop;
+        m_loopCondition = condition;
+        wxTimer timeout;
+        timeout.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
+        timeout.StartOnce(seconds * 1000);
+        wxGetApp().Bind(wxEVT_IDLE, &RunProbe::OnLoopIdle, this);
         loop.Run();
+        wxGetApp().Unbind(wxEVT_IDLE, &RunProbe::OnLoopIdle, this);
+        m_loop = nullptr;
         return condition();
+    }
+
+    void OnLoopIdle(wxIdleEvent& event)
+    {
+        event.Skip();
+        if (m_loop && m_loopCondition())
+            m_loop->Exit();
     }
 
     long ProgramTicks() const
@@ -268,21 +279,14 @@ protected:
         return ticks;
     }
 
-    TempDir m_home;
-    std::unique_ptr<nimbosim::Server> m_simulator;
     std::vector<std::string> m_simulatorThreads;
-    MyFrame* m_frame = nullptr;
-    MeasPage* m_page = nullptr;
-
-private:
-    std::string m_oldHome;
-    wxString m_cwd;
+    wxGUIEventLoop* m_loop = nullptr;
+    std::function<bool()> m_loopCondition;
 };
 
 TEST_F(RunProbe, Screenshot)
 {
-    StartSimulatorAndProgram(0);
-    ASSERT_NE(m_page, nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartSimulatorAndProgram(0));
     PrepareRun({30, 60, 80}, {1, 900, 900});
     MeasRun& run = m_page->GetRun();
     NIMBO_TEST_NO_DIALOG({
@@ -314,8 +318,7 @@ TEST_F(RunProbe, Responsiveness)
 {
     const char* secondsText = std::getenv("NIMBO_RUN_SECONDS");
     const int stab = secondsText ? std::max(1, std::atoi(secondsText) / 3) : 20;
-    StartSimulatorAndProgram(9600);
-    ASSERT_NE(m_page, nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartSimulatorAndProgram(9600));
     const long hz = ::sysconf(_SC_CLK_TCK);
 
     // The first run with the probe, the second without it, whose CPU is the
@@ -325,6 +328,7 @@ TEST_F(RunProbe, Responsiveness)
         if (std::getenv("NIMBO_RUN_NOLOG"))
             LogOff();
         LatencyProbe probe;
+        EventCounts counts;
         NIMBO_TEST_NO_DIALOG({
             const TicksById threads0 = ThreadTicks(m_simulatorThreads);
             const long ticks0 = ProgramTicks();
@@ -341,6 +345,7 @@ TEST_F(RunProbe, Responsiveness)
                         probed ? "with probe" : "without probe", stab, seconds);
             std::printf("  program CPU: %ld ticks of 1/%ld s = %.3f %% of one core\n", ticks, hz, cpuPercent);
             PrintThreadTicks(threads0, ThreadTicks(m_simulatorThreads));
+            counts.Print(seconds);
             if (probed) {
                 const std::vector<double> late = probe.Sorted();
                 ASSERT_FALSE(late.empty());

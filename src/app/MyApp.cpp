@@ -5,6 +5,7 @@
 #include "base/SettingKey.h"
 #include "base/WindowIds.h"
 #include "base/wxMyINIConfig.h"
+#include "base/wxMyUpdateUI.h"
 #include "calibrator/NimboThread.h"
 #include "files/MeasDocumentFile.h"
 #include "ui/MeasPage.h"
@@ -42,6 +43,7 @@ MyApp& wxGetApp()
 MyApp::MyApp() : m_launchDir(wxGetCwd())
 {
     Bind(wxEVT_IDLE, &MyApp::OnIdle, this);
+    Bind(wxEVT_SHOW, &MyApp::OnWindowShown, this);
 }
 
 MyApp::~MyApp() = default;
@@ -75,6 +77,7 @@ bool MyApp::OnInit()
     wxImage::AddHandler(new wxPNGHandler);
     wxImage::AddHandler(new wxJPEGHandler);
     wxImage::AddHandler(new wxGIFHandler);
+    wxMyUpdateUI::ProcessSpecifiedOnly();
 
     // The window owns itself; it becomes the top window.
     auto* frame = new MyFrame(*this, nullptr, ID_MAIN_WINDOW, GetTitleText(true, true, false, false),
@@ -251,6 +254,14 @@ void MyApp::OnIdle(wxIdleEvent& event)
     m_workerStarted = true;
     if (wxMyINIConfig* settings = GetUserSettings())
         m_nimbo.StartWorker(m_settings, *settings);
+}
+
+void MyApp::OnWindowShown(wxShowEvent& event)
+{
+    event.Skip();
+    auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+    if (event.IsShown() && window && window->IsTopLevel())
+        wxMyUpdateUI::RequestForHandled(*window);
 }
 
 void MyApp::OnTerminateSignal(int)

@@ -126,6 +126,9 @@ public:
 private:
     // The first idle event after the start starts the worker, once.
     void OnIdle(wxIdleEvent& event);
+    // A top-level window shown: its windows with update-UI handlers ask for
+    // the events, which go to no other window.
+    void OnWindowShown(wxShowEvent& event);
     void WriteStartBanner();
     static void OnTerminateSignal(int signal);
     // Closes the main window as the operator does, once no modal dialog is

@@ -23,6 +23,7 @@
 #include "ui/ValueField.h"
 #include "ui/WarningsText.h"
 #include "ui/calibration/CalibrationLauncher.h"
+#include "ui/wxMyStatusBar.h"
 #include "ui/wxMyToolbook.h"
 
 #include <wx/button.h>
@@ -414,6 +415,13 @@ void MyFrame::UpdateWarnings(wxString& text)
     const DeviceInfo& info = m_host.LockDeviceInfo();
     text = WarningsText::Build(info.messages);
     m_host.UnlockDeviceInfo();
+}
+
+wxStatusBar* MyFrame::OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name)
+{
+    auto* bar = new wxMyStatusBar(this, id, style, name);
+    bar->SetFieldsCount(number);
+    return bar;
 }
 
 void MyFrame::DoGiveHelp(const wxString& text, bool show)

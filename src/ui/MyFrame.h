@@ -70,6 +70,7 @@ public:
     // buttons) leaves the status text standing instead of blanking it, so
     // that a failure stays visible.
     void DoGiveHelp(const wxString& text, bool show) override;
+    wxStatusBar* OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name) override;
 
     bool IsRunActive() const;
     wxToolbook* GetPageBook() const { return m_book; }

@@ -7,15 +7,21 @@
 #include "app/SelComPortDlg.h"
 #include "WorkerSupport.h"
 #include "files/MeasDocumentFile.h"
+#include "ui/MainMenu.h"
 #include "ui/MeasPage.h"
 #include "ui/MyFrame.h"
 #include "run/PointColumns.h"
 #include "ui/wxMyGrid.h"
 
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/dialog.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
 #include <wx/statusbr.h>
 
 #include <string>
@@ -23,7 +29,7 @@
 
 namespace {
 
-class MyAppTest : public ShellFixture
+class MyAppTest : public TwoPortsFixture
 {
 };
 
@@ -272,33 +278,119 @@ TEST_F(MyAppTest, WorkerStartsOnceOnTheFirstIdleEventAfterTheMainWindowIsShown)
 
 TEST_F(MyAppTest, ChosenPortGoesToTheRunningWorkerWhichClosesTheOldOne)
 {
-    const wxString first = m_dir.File("ttyFirst");
-    const wxString second = m_dir.File("ttySecond");
-    const auto simFirst = StartSimulator(first);
-    const auto simSecond = StartSimulator(second);
-    WriteSettings("[General]\nCOMPort=COM1\n[SerialDevices]\nCOM1=" + first.utf8_string() + "\nCOM2=" +
-                  second.utf8_string() + "\n");
+    ASSERT_NO_FATAL_FAILURE(StartWorkerOnFirstPort());
     MyApp& app = wxGetApp();
-    app.LoadSettings();
-    ASSERT_TRUE(app.GetNimbo().StartWorker(app.GetAppSettings(), *wxMyApp::GetUserSettings()));
-    ASSERT_TRUE(PumpUntil([&] { return simFirst->Control("count 80") == "OK 1" && !app.IsDeviceReadPending(); }));
-    const int firstOpen = OpenCount(first);
-    const int secondOpen = OpenCount(second);
+    const int firstOpen = OpenCount(m_first);
+    const int secondOpen = OpenCount(m_second);
     ASSERT_GT(firstOpen, 0);
     ASSERT_GE(secondOpen, 0);
 
     wxTEST_DIALOG(EXPECT_TRUE(app.ChooseComPort(true)), ComPortChoice(2));
     EXPECT_EQ(app.GetComPort(), "COM2");
     // The reconnection reads the device on the new port.
-    ASSERT_TRUE(PumpUntil([&] { return simSecond->Control("count 80") == "OK 1"; }));
-    EXPECT_EQ(OpenCount(first), firstOpen - 1) << "the old port is closed";
-    EXPECT_EQ(OpenCount(second), secondOpen + 1);
+    ASSERT_TRUE(PumpUntil([&] { return m_simSecond->Control("count 80") == "OK 1"; }));
+    EXPECT_EQ(OpenCount(m_first), firstOpen - 1) << "the old port is closed";
+    EXPECT_EQ(OpenCount(m_second), secondOpen + 1);
 
-    simFirst->Control("frames clear");
+    m_simFirst->Control("frames clear");
     ASSERT_TRUE(app.GetNimbo().RequestHumidity());
-    EXPECT_TRUE(PumpUntil([&] { return simSecond->Control("count 41") == "OK 1"; }));
-    EXPECT_EQ(simFirst->Control("count"), "OK 0") << "nothing goes to the old port any more";
+    EXPECT_TRUE(PumpUntil([&] { return m_simSecond->Control("count 41") == "OK 1"; }));
+    EXPECT_EQ(m_simFirst->Control("count"), "OK 0") << "nothing goes to the old port any more";
     app.GetNimbo().StopWorker();
+}
+
+// The program sends update-UI events at idle time only to the windows that
+// ask for them: the windows with handlers, of any top-level window shown.
+class MyAppUpdateUITest : public MeasPageFixture
+{
+protected:
+    // Sets the window against the state it should have, lets the program
+    // go idle once and gives back the state idle time left it in.
+    static bool EnabledAfterIdle(wxWindow& window, bool expected)
+    {
+        window.Enable(!expected);
+        wxGetApp().ProcessIdle();
+        return window.IsEnabled();
+    }
+};
+
+TEST_F(MyAppUpdateUITest, IdleTimeSetsTheRunPageControlsAsTheirHandlersSay)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSettlingSimulator(0));
+    ASSERT_NO_FATAL_FAILURE(StartProgramOnMeasPage());
+    static_cast<wxCheckBox*>(m_page->FindWindow(MeasPage::ID_LOG_ENABLED))->SetValue(true);
+    // No run: everything but "Setzen" can be used.
+    const struct {
+        int id;
+        bool enabled;
+    } controls[] = {
+        {MeasPage::ID_CANDIDATE_COUNT, true}, {MeasPage::ID_CANDIDATES_APPLY, true},
+        {MeasPage::ID_CONFIG_SAVE, true},     {MeasPage::ID_CONFIG_LOAD, true},
+        {MeasPage::ID_POINT_COUNT, true},     {MeasPage::ID_POINTS_APPLY, true},
+        {MeasPage::ID_LOG_ENABLED, true},     {MeasPage::ID_LOG_INTERVAL, true},
+        {MeasPage::ID_LOG_SECONDS, true},     {MeasPage::ID_COMPLETE, false},
+    };
+    for (const auto& control : controls) {
+        wxWindow* window = m_page->FindWindow(control.id);
+        ASSERT_NE(window, nullptr) << control.id;
+        EXPECT_EQ(EnabledAfterIdle(*window, control.enabled), control.enabled) << control.id;
+    }
+}
+
+TEST_F(MyAppUpdateUITest, IdleTimeSetsTheButtonsOfADialogShownLater)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSettlingSimulator(0));
+    ASSERT_NO_FATAL_FAILURE(StartProgramOnMeasPage());
+    // As the calibration and report dialogs do: the handler on the dialog,
+    // for a button on a panel of it.
+    auto* dialog = new wxDialog(m_frame, wxID_ANY, "Dialog");
+    auto* panel = new wxPanel(dialog);
+    auto* button = new wxButton(panel, wxID_OK, "OK");
+    bool allowed = false;
+    dialog->Bind(wxEVT_UPDATE_UI, [&](wxUpdateUIEvent& event) { event.Enable(allowed); }, wxID_OK);
+    dialog->Show();
+    ASSERT_TRUE(PumpUntil([&] { return button->IsShownOnScreen(); }));
+    EXPECT_FALSE(EnabledAfterIdle(*button, false));
+    allowed = true;
+    EXPECT_TRUE(EnabledAfterIdle(*button, true));
+    dialog->Destroy();
+}
+
+TEST_F(MyAppUpdateUITest, AMenuTakesItsItemsStatesWhenItOpens)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSettlingSimulator(0));
+    ASSERT_NO_FATAL_FAILURE(StartProgramOnMeasPage());
+    wxMenuBar* bar = m_frame->GetMenuBar();
+    wxMenu* menu = nullptr;
+    wxMenuItem* item = bar->FindItem(MainMenu::ID_CHOOSE_COM_PORT, &menu);
+    ASSERT_NE(item, nullptr);
+    // No run and the device read done: the port can be chosen.
+    item->Enable(false);
+    wxMenuEvent open(wxEVT_MENU_OPEN, 0, menu);
+    m_frame->ProcessWindowEvent(open);
+    EXPECT_TRUE(item->IsEnabled());
+}
+
+class MyAppStatusTextTest : public MeasPageFixture
+{
+};
+
+TEST_F(MyAppStatusTextTest, ANewStatusTextIsDrawnWithTheNextFrameNotAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSettlingSimulator(0));
+    ASSERT_NO_FATAL_FAILURE(StartProgramOnMeasPage());
+    wxStatusBar* bar = m_frame->GetStatusBar();
+    ASSERT_TRUE(PumpUntil([&] { return bar->IsShownOnScreen(); }));
+    int paints = 0;
+    bar->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    });
+    const wxString text = "Lese Feuchte vom Nimbo...";
+    wxGetApp().ShowStatus(text);
+    EXPECT_EQ(paints, 0) << "drawn inside the call";
+    EXPECT_EQ(bar->GetStatusText(0), text);
+    EXPECT_TRUE(PumpUntil([&] { return paints > 0; }));
 }
 
 TEST(MyAppYieldTest, NestedYieldReturnsAtOnceWithoutProcessingEvents)

@@ -82,7 +82,7 @@ protected:
     }
 };
 
-class SelComPortDlgTest : public ShellFixture
+class SelComPortDlgTest : public TwoPortsFixture
 {
 };
 
@@ -160,22 +160,13 @@ TEST_F(SelComPortDlgTest, NumbersWithoutAPortAreRefusedWithAMessage)
 
 TEST_F(SelComPortDlgTest, ConfirmedPortIsHandedToTheRunningWorker)
 {
-    const wxString first = m_dir.File("ttyFirst");
-    const wxString second = m_dir.File("ttySecond");
-    const auto simFirst = StartSimulator(first);
-    const auto simSecond = StartSimulator(second);
-    WriteSettings("[General]\nCOMPort=COM1\n[SerialDevices]\nCOM1=" + first.utf8_string() + "\nCOM2=" +
-                  second.utf8_string() + "\n");
+    ASSERT_NO_FATAL_FAILURE(StartWorkerOnFirstPort());
     MyApp& app = wxGetApp();
-    app.LoadSettings();
-    ASSERT_TRUE(app.GetNimbo().StartWorker(app.GetAppSettings(), *wxMyApp::GetUserSettings()));
-    // The device read after connecting ends with the message read (0x80).
-    ASSERT_TRUE(PumpUntil([&] { return simFirst->Control("count 80") == "OK 1"; }));
 
     wxTEST_DIALOG(EXPECT_TRUE(app.ChooseComPort(true)), ComPortAnswer("1", "2", false, wxID_OK));
-    EXPECT_TRUE(PumpUntil([&] { return simSecond->Control("count 80") == "OK 1"; }));
-    EXPECT_EQ(simFirst->Control("count 70"), "OK 1") << "one Hello on the first port only";
-    EXPECT_EQ(simSecond->Control("count 70"), "OK 1");
+    EXPECT_TRUE(PumpUntil([&] { return m_simSecond->Control("count 80") == "OK 1"; }));
+    EXPECT_EQ(m_simFirst->Control("count 70"), "OK 1") << "one Hello on the first port only";
+    EXPECT_EQ(m_simSecond->Control("count 70"), "OK 1");
     app.Shutdown();
     EXPECT_EQ(app.GetWorker(), nullptr);
 }

@@ -20,11 +20,9 @@
 #include <wx/msgdlg.h>
 #include <wx/numformatter.h>
 #include <wx/textctrl.h>
-#include <wx/toolbook.h>
 #include <wx/uiaction.h>
 
 #include <cfloat>
-#include <cstdlib>
 
 namespace {
 
@@ -45,67 +43,9 @@ private:
     wxString& m_text;
 };
 
-class MeasRunEndToEndTest : public ShellFixture
+class MeasRunEndToEndTest : public MeasPageFixture
 {
 protected:
-    void SetUp() override
-    {
-        ShellFixture::SetUp();
-        if (const char* old = std::getenv("HOME"))
-            m_oldHome = old;
-        ::setenv("HOME", m_home.Path().utf8_str(), 1);
-        m_cwd = wxGetCwd();
-    }
-
-    void TearDown() override
-    {
-        if (m_frame)
-            StopProgram();
-        ::setenv("HOME", m_oldHome.c_str(), 1);
-        wxSetWorkingDirectory(m_cwd);
-        ShellFixture::TearDown();
-    }
-
-    // The simulator settles within a second; the automatic unit sets the points.
-    void StartSimulatorAndProgram()
-    {
-        const wxString link = m_dir.File("tty");
-        nimbosim::Options options;
-        options.linkPath = link.utf8_string();
-        options.device.tauSeconds = 0.3;
-        options.device.driftAmplitude = 0;
-        m_simulator = std::make_unique<nimbosim::Server>(options);
-        std::string error;
-        ASSERT_TRUE(m_simulator->Open(error) && m_simulator->Start()) << error;
-        WriteSettings("[General]\nCOMPort=COM1\nLanguage=de\n[SerialDevices]\nCOM1=" + link.utf8_string() + "\n");
-
-        MyApp& app = wxGetApp();
-        // The test main registered the image handlers; the start's second
-        // registration is only debug news.
-        const wxLogLevel level = wxLog::GetLogLevel();
-        wxLog::SetLogLevel(wxLOG_Info);
-        const bool started = app.MyApp::OnInit();
-        wxLog::SetLogLevel(level);
-        ASSERT_TRUE(started);
-        m_frame = dynamic_cast<MyFrame*>(app.GetTopWindow());
-        ASSERT_NE(m_frame, nullptr);
-        app.ProcessIdle();
-        ASSERT_TRUE(PumpUntil([&] { return m_simulator->Control("count 80") == "OK 1" && !app.IsDeviceReadPending(); }));
-        m_page = m_frame->GetMeasPage();
-        m_frame->GetPageBook()->SetSelection(m_frame->GetPageBook()->FindPage(m_page));
-        PumpUntil([&] { return m_page->IsShownOnScreen(); });
-    }
-
-    void StopProgram()
-    {
-        MyApp& app = wxGetApp();
-        app.Shutdown();
-        m_frame->Destroy();
-        m_frame = nullptr;
-        app.Yield();
-        m_simulator.reset();
-    }
-
     // One analogue candidate on unit 1 and one typed in; two points of 1 s.
     void PrepareRun()
     {
@@ -166,21 +106,12 @@ protected:
     }
 
     wxButton* Button(int id) const { return static_cast<wxButton*>(m_page->FindWindow(id)); }
-
-    TempDir m_home;
-    std::unique_ptr<nimbosim::Server> m_simulator;
-    MyFrame* m_frame = nullptr;
-    MeasPage* m_page = nullptr;
-
-private:
-    std::string m_oldHome;
-    wxString m_cwd;
 };
 
 TEST_F(MeasRunEndToEndTest, TwoPointRunIsSavedAndACriticalCodeEndsTheNextRun)
 {
-    StartSimulatorAndProgram();
-    ASSERT_NE(m_page, nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartSettlingSimulator(0));
+    ASSERT_NO_FATAL_FAILURE(StartProgramOnMeasPage());
     PrepareRun();
     wxMyGrid* points = m_page->GetPointsGrid();
     MeasRun& run = m_page->GetRun();
