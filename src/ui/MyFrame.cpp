@@ -362,9 +362,14 @@ void MyFrame::OnMessageRequest(wxCommandEvent& event)
 {
     switch (event.GetInt()) {
     case REQUEST_RELAYOUT: {
+        // Hiding the page drops the toolkit's focus, and showing it again
+        // does not bring it back: the keyboard would reach no control.
+        wxWindow* focus = FindFocus();
         const int selected = m_book->GetSelection();
         m_book->ChangeSelection(m_book->GetPageCount() - 1);
         m_book->ChangeSelection(selected);
+        if (focus && FindFocus() != focus)
+            focus->SetFocus();
         break;
     }
     case REQUEST_ERROR_BOX:

@@ -14,7 +14,7 @@ bool ScreenInput::Shown(const std::string& title) const
     return Run({"search", "--name", title});
 }
 
-// Keys and clicks without a window go through the XTEST extension to the
+// Keys without a window go through the XTEST extension to the
 // focus and the pointer, as the operator's would; given a window, xdotool
 // would send them as synthetic events instead.
 bool ScreenInput::Keys(const std::string& title, const std::vector<std::string>& keys) const
@@ -22,13 +22,6 @@ bool ScreenInput::Keys(const std::string& title, const std::vector<std::string>&
     std::vector<std::string> press{"key", "--delay", kKeyDelayMs};
     press.insert(press.end(), keys.begin(), keys.end());
     return Run({"search", "--name", title, "windowfocus", "--sync"}) && Run(press);
-}
-
-bool ScreenInput::Click(const std::string& title, int x, int y) const
-{
-    return Run({"search", "--name", title, "mousemove", "--window", "%1", "--sync", std::to_string(x),
-                std::to_string(y)}) &&
-           Run({"click", "1"});
 }
 
 std::string ScreenInput::Output() const

@@ -15,8 +15,6 @@ public:
     bool Shown(const std::string& title) const;
     // Gives the window the input focus and presses the keys one after the other.
     bool Keys(const std::string& title, const std::vector<std::string>& keys) const;
-    // A left click at this point of the window.
-    bool Click(const std::string& title, int x, int y) const;
     // What xdotool said, for a failure's message.
     std::string Output() const;
 

@@ -43,7 +43,7 @@ TEST_F(StagedCrashTest, KilledInTheSecondPointTheFileKeepsTheFirstAndTheNextStar
         StartProgram({WriteConfiguration(CrashConfiguration()).utf8_string()}, firstOutput);
     ASSERT_NO_FATAL_FAILURE(WaitForDeviceRead());
     ASSERT_NO_FATAL_FAILURE(ShowMeasurementPage());
-    ASSERT_TRUE(m_screen.Keys(kMainWindow, {"Tab", "alt+s"})) << m_screen.Output();
+    ASSERT_TRUE(m_screen.Keys(kMainWindow, {"alt+s"})) << m_screen.Output();
 
     // The first point completes by itself; its file has no end time yet.
     ASSERT_TRUE(WaitUntil(kPointMs, [&] { return MeasurementFiles().size() == 1; }))

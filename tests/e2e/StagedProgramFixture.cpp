@@ -8,10 +8,6 @@
 namespace {
 
 constexpr int kEndMs = 30000;
-// The tool "Messung", the second in the bar below the menu, in window
-// coordinates: the middle of its picture.
-constexpr int kMeasurementToolX = 173;
-constexpr int kMeasurementToolY = 47;
 constexpr float kReleaseSetpoint = 121;
 const std::string kShutdownLine = "Application shut down...";
 
@@ -55,7 +51,8 @@ void StagedProgramFixture::WaitForDeviceRead(size_t releasesBefore) const
 
 void StagedProgramFixture::ShowMeasurementPage() const
 {
-    ASSERT_TRUE(m_screen.Click(kMainWindow, kMeasurementToolX, kMeasurementToolY)) << m_screen.Output();
+    // From the first page the next one; the page's first field takes the focus.
+    ASSERT_TRUE(m_screen.Keys(kMainWindow, {"ctrl+Next"})) << m_screen.Output();
 }
 
 void StagedProgramFixture::PressUntilShown(const std::vector<std::string>& keys, const std::string& box) const

@@ -73,10 +73,10 @@ TEST_F(StagedRunTest, TwoPointRunIsSavedAndACriticalCodeEndsTheNextRun)
         StartProgram({WriteConfiguration(RunConfiguration()).utf8_string()}, output);
     ASSERT_NO_FATAL_FAILURE(WaitForDeviceRead());
     ASSERT_NO_FATAL_FAILURE(ShowMeasurementPage());
-    // The page took no focus: Tab gives it to the page's first field,
-    // Shift+Tab from there to the "Info" text and on, past the disabled
-    // "Set&zen", to the points grid, where the readings are typed.
-    ASSERT_TRUE(m_screen.Keys(kMainWindow, {"Tab", "shift+Tab", "shift+Tab", "alt+s"})) << m_screen.Output();
+    // Shift+Tab goes from the page's first field to the "Info" text and on,
+    // past the disabled "Set&zen", to the points grid, where the readings
+    // are typed.
+    ASSERT_TRUE(m_screen.Keys(kMainWindow, {"shift+Tab", "shift+Tab", "alt+s"})) << m_screen.Output();
 
     const auto completed = [&](size_t point) {
         if (point + 1 < std::size(kPoints))

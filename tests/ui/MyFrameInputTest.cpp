@@ -101,6 +101,19 @@ TEST_F(MyFrameInputTest, CtrlPageKeysGoThroughTheEnabledPages)
     EXPECT_EQ(press(WXK_PAGEUP), MyFrame::PAGE_CONFIG);
 }
 
+// A relayout (after loading a file, say) shows the pages in turn; the
+// keyboard stays on its control.
+TEST_F(MyFrameInputTest, ARelayoutKeepsTheFocus)
+{
+    MyFrame& frame = ShowFrame();
+    ASSERT_EQ(wxWindow::FindFocus(), frame.FindWindow(MyFrame::ID_READ_DEVICE));
+    frame.RequestRelayout();
+    ScreenWait::Settle();
+    EXPECT_EQ(wxWindow::FindFocus(), frame.FindWindow(MyFrame::ID_READ_DEVICE));
+    PressForJob(WXK_RETURN);
+    EXPECT_EQ(m_host.jobs, Jobs{"DeviceData 0"});
+}
+
 TEST_F(MyFrameInputTest, PageButtonsUnderTheMouseLeaveTheStatusText)
 {
     MyFrame& frame = ShowFrame();
