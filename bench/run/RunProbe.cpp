@@ -9,7 +9,9 @@
 //                            the probe and once without it.
 //                            NIMBO_RUN_SECONDS: total stabilisation time of
 //                            the three points (default 60); NIMBO_RUN_NOLOG:
-//                            interval log off (readings every 5 s).
+//                            interval log off (readings every 5 s);
+//                            NIMBO_RUN_COUNT: the main thread's
+//                            instructions as well.
 // Both print what they measured; nothing is asserted about timings.
 #include "app/MyApp.h"
 
@@ -40,6 +42,9 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <linux/perf_event.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -155,6 +160,48 @@ private:
     }
 
     std::map<std::string, long> m_counts;
+};
+
+// Instructions the calling thread executes in user space: far steadier
+// from run to run than its CPU ticks, so a change that saves a few per cent
+// shows in one run. Only with NIMBO_RUN_COUNT set: an open counter makes
+// every context switch dearer (the PMU is saved and restored), which shows
+// in the CPU ticks. Unavailable (perf_event_paranoid, a container) it counts
+// nothing and says so.
+class InstructionCounter
+{
+public:
+    InstructionCounter()
+    {
+        if (!std::getenv("NIMBO_RUN_COUNT"))
+            return;
+        perf_event_attr attr{};
+        attr.type = PERF_TYPE_HARDWARE;
+        attr.size = sizeof attr;
+        attr.config = PERF_COUNT_HW_INSTRUCTIONS;
+        attr.exclude_kernel = 1;
+        attr.exclude_hv = 1;
+        m_fd = static_cast<int>(::syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
+    }
+    ~InstructionCounter()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    InstructionCounter(const InstructionCounter&) = delete;
+    InstructionCounter& operator=(const InstructionCounter&) = delete;
+
+    // -1 without a counter.
+    long long Read() const
+    {
+        long long count = 0;
+        if (m_fd < 0 || ::read(m_fd, &count, sizeof count) != sizeof count)
+            return -1;
+        return count;
+    }
+
+private:
+    int m_fd = -1;
 };
 
 using TicksById = std::map<std::string, long>;
@@ -280,6 +327,7 @@ protected:
     }
 
     std::vector<std::string> m_simulatorThreads;
+    InstructionCounter m_instructions;
     wxGUIEventLoop* m_loop = nullptr;
     std::function<bool()> m_loopCondition;
 };
@@ -332,6 +380,7 @@ TEST_F(RunProbe, Responsiveness)
         NIMBO_TEST_NO_DIALOG({
             const TicksById threads0 = ThreadTicks(m_simulatorThreads);
             const long ticks0 = ProgramTicks();
+            const long long instructions0 = m_instructions.Read();
             const Clock::time_point t0 = Clock::now();
             if (probed)
                 probe.Begin();
@@ -345,6 +394,12 @@ TEST_F(RunProbe, Responsiveness)
                         probed ? "with probe" : "without probe", stab, seconds);
             std::printf("  program CPU: %ld ticks of 1/%ld s = %.3f %% of one core\n", ticks, hz, cpuPercent);
             PrintThreadTicks(threads0, ThreadTicks(m_simulatorThreads));
+            if (instructions0 >= 0)
+                std::printf("  main thread: %.1f million instructions in user space (%.2f million/s)\n",
+                            (m_instructions.Read() - instructions0) / 1e6,
+                            (m_instructions.Read() - instructions0) / 1e6 / seconds);
+            else if (std::getenv("NIMBO_RUN_COUNT"))
+                std::printf("  main thread: no instruction counter here\n");
             counts.Print(seconds);
             if (probed) {
                 const std::vector<double> late = probe.Sorted();

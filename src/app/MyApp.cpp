@@ -5,6 +5,7 @@
 #include "base/SettingKey.h"
 #include "base/WindowIds.h"
 #include "base/wxMyINIConfig.h"
+#include "base/wxMyEraseBackground.h"
 #include "base/wxMyUpdateUI.h"
 #include "calibrator/NimboThread.h"
 #include "files/MeasDocumentFile.h"
@@ -260,8 +261,10 @@ void MyApp::OnWindowShown(wxShowEvent& event)
 {
     event.Skip();
     auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
-    if (event.IsShown() && window && window->IsTopLevel())
+    if (event.IsShown() && window && window->IsTopLevel()) {
         wxMyUpdateUI::RequestForHandled(*window);
+        wxMyEraseBackground::DrawThemeForUnhandled(*window);
+    }
 }
 
 void MyApp::OnTerminateSignal(int)

@@ -31,6 +31,9 @@ const std::array<wxColour, 8> kDeviceColours = {
 const wxSize kMinSize(320, 150);
 // A redraw of a long run may lag its newest value by this much at most.
 constexpr double kMaxRedrawLagMs = 10000;
+// The calibrator's humidity and each device's reading arrive apart, each
+// about once a second: drawn together, they cost the window one frame.
+constexpr double kMinRedrawLagMs = 1000;
 
 } // namespace
 
@@ -126,9 +129,7 @@ void RunChartPanel::ChartChanged()
     // A day's run spans about 90 s a pixel column: drawing it at every
     // reading would cost the window more than the run itself.
     const double columnMs = m_chart.GetEnd() * 1000 / std::max(1, GetClientSize().x);
-    const int holdMs = static_cast<int>(std::min(columnMs, kMaxRedrawLagMs));
-    if (holdMs > 0)
-        m_redraw.StartOnce(holdMs);
+    m_redraw.StartOnce(static_cast<int>(std::clamp(columnMs, kMinRedrawLagMs, kMaxRedrawLagMs)));
 }
 
 void RunChartPanel::OnRedrawTimer(wxTimerEvent&)

@@ -46,8 +46,9 @@ private:
     // The last picture, shown again as long as neither chart nor size change.
     wxBitmap m_picture;
     bool m_stale = true;
-    // Holds back redraws while a new value would move the picture by less
-    // than a pixel column; a change meanwhile is drawn when it runs out.
+    // Holds back redraws for a second, or while a new value would move the
+    // picture by less than a pixel column; a change meanwhile is drawn when
+    // the hold runs out.
     wxTimer m_redraw;
     bool m_redrawPending = false;
 };

@@ -375,7 +375,7 @@ class MyAppStatusTextTest : public MeasPageFixture
 {
 };
 
-TEST_F(MyAppStatusTextTest, ANewStatusTextIsDrawnWithTheNextFrameNotAtOnce)
+TEST_F(MyAppStatusTextTest, ANewStatusTextIsDrawnLaterNotAtOnce)
 {
     ASSERT_NO_FATAL_FAILURE(StartSettlingSimulator(0));
     ASSERT_NO_FATAL_FAILURE(StartProgramOnMeasPage());

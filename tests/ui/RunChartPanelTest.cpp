@@ -108,12 +108,23 @@ protected:
             wxNotifyEvent event(wxEVT_NIMBO_HUMIDITY, 0);
             m_frame->ProcessWindowEvent(event);
         }
-        ScreenWait::Settle();
+        SettleHeldRedraw();
         beforeReadings = OnScreen();
         for (double reading : {44.0, 49.0, 51.0}) {
             wxMilliSleep(150);
             m_host.info.candidateValue = reading;
             page->OnCandidateValue("1;3;0", 0);
+        }
+        SettleHeldRedraw();
+    }
+
+    // The panel draws a change a second after the one before at the soonest.
+    static void SettleHeldRedraw()
+    {
+        const wxStopWatch watch;
+        while (watch.Time() < 1200) {
+            wxMilliSleep(20);
+            wxYield();
         }
         ScreenWait::Settle();
     }
@@ -156,7 +167,7 @@ TEST_P(RunChartPanelTest, TheChartShowsTheRunAndKeepsItAfterTheEnd)
     EXPECT_GT(Count(during, kFirstDevice), Count(beforeReadings, kFirstDevice) + 20);
 
     page->EndRun();
-    ScreenWait::Settle();
+    SettleHeldRedraw();
     const wxImage after = OnScreen();
     EXPECT_TRUE(Shows(after, kHumidity)) << "the chart stays until the next start";
     EXPECT_TRUE(Shows(after, kFirstDevice));
@@ -214,7 +225,7 @@ TEST_P(RunChartPanelTest, AMeasurementFileShowsItsRunAndAConfigurationKeepsIt)
     ASSERT_EQ(shown.GetSetpoints().size(), 2u);
     EXPECT_EQ(shown.GetDevices().at(0).name, "1 Sensor A");
     EXPECT_EQ(shown.GetDevices().at(0).samples.size(), 2u);
-    ScreenWait::Settle();
+    SettleHeldRedraw();
     EXPECT_GT(Count(OnScreen(), kHumidity), Count(before, kHumidity) + 20);
     EXPECT_GT(Count(OnScreen(), kFirstDevice), Count(before, kFirstDevice) + 20);
 
@@ -272,6 +283,41 @@ TEST(RunChartPanelRedrawTest, ALongRunHoldsRedrawsForAPixelColumnsTime)
         wxYield();
     }
     EXPECT_EQ(paints, 2) << "the held changes are drawn together";
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+}
+
+// The calibrator's humidity and a device's reading a moment apart are drawn
+// together, however short the run.
+TEST(RunChartPanelRedrawTest, AShortRunIsDrawnAtMostOnceASecond)
+{
+    RunChart model;
+    model.Clear({Candidate()});
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "chart");
+    auto* panel = new RunChartPanel(frame, wxID_ANY, model);
+    frame->SetClientSize(640, 300);
+    frame->Show();
+    ScreenWait::Settle();
+    int paints = 0;
+    panel->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    });
+    model.AddHumidity(0, 40);
+    model.AddHumidity(10, 50);
+    panel->ChartChanged();
+    ScreenWait::Settle();
+    ASSERT_EQ(paints, 1) << "the first change is drawn at once";
+
+    const wxStopWatch watch;
+    model.AddHumidity(10.2, 51);
+    panel->ChartChanged();
+    while (paints == 1 && watch.Time() < 3000) {
+        wxMilliSleep(10);
+        wxYield();
+    }
+    EXPECT_EQ(paints, 2);
+    EXPECT_GE(watch.Time(), 800) << "held for the second";
     frame->Destroy();
     wxTheApp->ProcessIdle();
 }
