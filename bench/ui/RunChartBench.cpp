@@ -61,12 +61,13 @@ RunChart DayChart()
     return chart;
 }
 
-wxBitmap Redraw(const RunChart& chart)
+// As the panel does: the fonts, pens and widths kept from one redraw to the next.
+wxBitmap Redraw(const RunChart& chart, ReportRenderer::Resources& kept)
 {
     wxBitmap bitmap(kPixels.x, kPixels.y, 24);
     wxMemoryDC dc(bitmap);
     std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
-    RunChartPanel::Draw(*gc, chart, kPixels, kPixelsPerMm, 9);
+    RunChartPanel::Draw(*gc, chart, kPixels, kPixelsPerMm, 9, kept);
     gc.reset();
     dc.SelectObject(wxNullBitmap);
     return bitmap;
@@ -75,11 +76,12 @@ wxBitmap Redraw(const RunChart& chart)
 void BM_RunChartRedraw(benchmark::State& state)
 {
     const RunChart chart = DayChart();
+    ReportRenderer::Resources kept;
     for (auto _ : state)
-        benchmark::DoNotOptimize(Redraw(chart));
+        benchmark::DoNotOptimize(Redraw(chart, kept));
     state.counters["points"] = double(kReadings) * kDevices + chart.GetHumidity().size();
     if (const char* path = std::getenv("NIMBO_CHART_PNG"))
-        Redraw(chart).ConvertToImage().SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+        Redraw(chart, kept).ConvertToImage().SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
 }
 BENCHMARK(BM_RunChartRedraw)->Unit(benchmark::kMillisecond);
 

@@ -109,9 +109,9 @@ void ReportRenderer::SetFont(const ReportDrawItem& item)
     if (item.italic)
         flags |= wxFONTFLAG_ITALIC;
     const FontKey key{item.fontSize, flags, item.colour.GetRGBA()};
-    auto found = m_fonts.find(key);
-    if (found == m_fonts.end())
-        found = m_fonts.emplace(key, m_gc.CreateFont(item.fontSize * kMmPerPoint * kTextScale, kFontFace, flags,
+    auto found = m_kept.fonts.find(key);
+    if (found == m_kept.fonts.end())
+        found = m_kept.fonts.emplace(key, m_gc.CreateFont(item.fontSize * kMmPerPoint * kTextScale, kFontFace, flags,
                                                      item.colour))
                     .first;
     m_gc.SetFont(found->second);
@@ -125,13 +125,13 @@ void ReportRenderer::SetPen(const wxColour& colour, double width, bool bevelled)
         return;
     }
     const auto key = std::make_tuple(colour.GetRGBA(), width, bevelled);
-    auto found = m_pens.find(key);
-    if (found == m_pens.end()) {
+    auto found = m_kept.pens.find(key);
+    if (found == m_kept.pens.end()) {
         wxGraphicsPenInfo pen(colour);
         pen.Width(width);
         if (bevelled)
             pen.Join(wxJOIN_BEVEL);
-        found = m_pens.emplace(key, m_gc.CreatePen(pen)).first;
+        found = m_kept.pens.emplace(key, m_gc.CreatePen(pen)).first;
     }
     m_gc.SetPen(found->second);
 }
@@ -142,22 +142,22 @@ void ReportRenderer::SetBrush(const wxColour& colour)
         m_gc.SetBrush(wxGraphicsBrush());
         return;
     }
-    auto found = m_brushes.find(colour.GetRGBA());
-    if (found == m_brushes.end())
-        found = m_brushes.emplace(colour.GetRGBA(), m_gc.CreateBrush(wxBrush(colour))).first;
+    auto found = m_kept.brushes.find(colour.GetRGBA());
+    if (found == m_kept.brushes.end())
+        found = m_kept.brushes.emplace(colour.GetRGBA(), m_gc.CreateBrush(wxBrush(colour))).first;
     m_gc.SetBrush(found->second);
 }
 
 double ReportRenderer::TextWidth(const wxString& text)
 {
     const auto key = std::make_pair(*m_font, text);
-    if (const auto found = m_widths.find(key); found != m_widths.end())
+    if (const auto found = m_kept.widths.find(key); found != m_kept.widths.end())
         return found->second;
     double width = 0;
     double height = 0;
     m_gc.GetTextExtent(text, &width, &height);
     width /= kTextScale;
-    m_widths.emplace(key, width);
+    m_kept.widths.emplace(key, width);
     return width;
 }
 

@@ -11,22 +11,11 @@
 
 // Draws laid-out pages. The one drawing code of the printer, the preview,
 // the PDF file and the designer: the context's user unit must be one
-// millimetre of the page. A renderer keeps the fonts it made for its
-// context.
+// millimetre of the page. A renderer keeps the fonts, pens and text widths
+// it made; a window that draws again and again keeps them across its
+// renderers.
 class ReportRenderer
 {
-public:
-    // The family of every report text; installed with the program's fonts.
-    static constexpr const char* kFontFace = "DejaVu Sans";
-
-    explicit ReportRenderer(wxGraphicsContext& gc) : m_gc(gc) {}
-
-    void DrawPage(const ReportPage& page);
-    void DrawItem(const ReportDrawItem& item);
-    // The page on white at the given resolution.
-    static wxImage RenderImage(const ReportPage& page, double pixelsPerMm);
-
-private:
     struct FontKey
     {
         double size;
@@ -38,6 +27,29 @@ private:
         }
     };
 
+public:
+    // The family of every report text; installed with the program's fonts.
+    static constexpr const char* kFontFace = "DejaVu Sans";
+
+    // For contexts of one kind and scale: the widths are measured in them.
+    struct Resources
+    {
+        std::map<FontKey, wxGraphicsFont> fonts;
+        std::map<std::tuple<wxUint32, double, bool>, wxGraphicsPen> pens;
+        std::map<wxUint32, wxGraphicsBrush> brushes;
+        // Widths by font and text: tables repeat their numbers and marks.
+        std::map<std::pair<FontKey, wxString>, double> widths;
+    };
+
+    explicit ReportRenderer(wxGraphicsContext& gc) : m_gc(gc), m_kept(m_own) {}
+    ReportRenderer(wxGraphicsContext& gc, Resources& kept) : m_gc(gc), m_kept(kept) {}
+
+    void DrawPage(const ReportPage& page);
+    void DrawItem(const ReportDrawItem& item);
+    // The page on white at the given resolution.
+    static wxImage RenderImage(const ReportPage& page, double pixelsPerMm);
+
+private:
     void SetFont(const ReportDrawItem& item);
     void SetPen(const wxColour& colour, double width, bool bevelled = false);
     void SetBrush(const wxColour& colour);
@@ -57,10 +69,7 @@ private:
                                 std::vector<ReportDrawItem::ChartPoint>& shown);
 
     wxGraphicsContext& m_gc;
-    std::map<FontKey, wxGraphicsFont> m_fonts;
+    Resources m_own;
+    Resources& m_kept;
     const FontKey* m_font = nullptr;
-    std::map<std::tuple<wxUint32, double, bool>, wxGraphicsPen> m_pens;
-    std::map<wxUint32, wxGraphicsBrush> m_brushes;
-    // Widths by font and text: tables repeat their numbers and marks.
-    std::map<std::pair<FontKey, wxString>, double> m_widths;
 };

@@ -775,7 +775,7 @@ wxString MeasPage::GetPointText(int row, int col) const
 void MeasPage::SetPointText(int row, int col, const wxString& text)
 {
     if (row < m_points->GetNumberRows() && col < m_points->GetNumberCols())
-        m_points->SetCellValue(row, col, text);
+        m_points->UpdateCellValue(row, col, text);
 }
 
 void MeasPage::MarkPointRow(int row, bool marked)

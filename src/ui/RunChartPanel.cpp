@@ -95,7 +95,7 @@ ReportDrawItem RunChartPanel::BuildItem(const RunChart& chart, double width, dou
 }
 
 void RunChartPanel::Draw(wxGraphicsContext& gc, const RunChart& chart, const wxSize& pixels, double pixelsPerMm,
-                         double fontSize)
+                         double fontSize, ReportRenderer::Resources& kept)
 {
     gc.SetPen(wxGraphicsPen());
     gc.SetBrush(*wxWHITE_BRUSH);
@@ -108,7 +108,7 @@ void RunChartPanel::Draw(wxGraphicsContext& gc, const RunChart& chart, const wxS
         BuildItem(chart, pixels.x / pixelsPerMm - 2 * inset, pixels.y / pixelsPerMm - 2 * inset, fontSize);
     item.x = inset;
     item.y = inset;
-    ReportRenderer(gc).DrawItem(item);
+    ReportRenderer(gc, kept).DrawItem(item);
     gc.PopState();
 }
 
@@ -148,7 +148,12 @@ wxBitmap RunChartPanel::RenderBitmap() const
         wxMemoryDC dc(bitmap);
         std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
         gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
-        Draw(*gc, m_chart, bitmap.GetSize(), PixelsPerMm(), GetFont().GetFractionalPointSize());
+        const double pixelsPerMm = PixelsPerMm();
+        if (pixelsPerMm != m_resourcesScale) {
+            m_resources = {};
+            m_resourcesScale = pixelsPerMm;
+        }
+        Draw(*gc, m_chart, bitmap.GetSize(), pixelsPerMm, GetFont().GetFractionalPointSize(), m_resources);
     }
     return bitmap;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "report/ReportDrawItem.h"
+#include "report/ReportRenderer.h"
 #include "run/RunChart.h"
 
 #include <wx/bitmap.h>
@@ -21,9 +22,10 @@ public:
     // The chart as a draw item filling a box of the given millimetres, with
     // texts of the given size in points.
     static ReportDrawItem BuildItem(const RunChart& chart, double width, double height, double fontSize);
-    // Draws the chart on white into a context whose unit is one pixel.
+    // Draws the chart on white into a context whose unit is one pixel, with
+    // the fonts, pens and text widths of earlier drawings at the same scale.
     static void Draw(wxGraphicsContext& gc, const RunChart& chart, const wxSize& pixels, double pixelsPerMm,
-                     double fontSize);
+                     double fontSize, ReportRenderer::Resources& kept);
 
     // A picture only: Tab passes it by, as it passes the page's labels.
     bool AcceptsFocusFromKeyboard() const override { return false; }
@@ -45,6 +47,9 @@ private:
     const RunChart& m_chart;
     // The last picture, shown again as long as neither chart nor size change.
     wxBitmap m_picture;
+    // Made once for every redraw: about a third of drawing the chart.
+    mutable ReportRenderer::Resources m_resources;
+    mutable double m_resourcesScale = 0;
     bool m_stale = true;
     // Holds back redraws for a second, or while a new value would move the
     // picture by less than a pixel column; a change meanwhile is drawn when

@@ -269,6 +269,19 @@ wxTextEntry* wxMyGrid::ShownEditorText() const
     return text;
 }
 
+void wxMyGrid::UpdateCellValue(int row, int col, const wxString& text)
+{
+    if (GetCellValue(row, col) == text)
+        return;
+    const bool editing = IsCellEditControlShown() && GetGridCursorRow() == row && GetGridCursorCol() == col;
+    if (text.empty() || editing || GetBatchCount() > 0) {
+        SetCellValue(row, col, text);
+        return;
+    }
+    GetTable()->SetValue(row, col, text);
+    RefreshBlock(row, col, row, col);
+}
+
 // Changes by the clipboard keys are the operator's edits: like a cell editor
 // they may be vetoed and they tell the window, which keeps dependent cells
 // (deviations, column set-ups) in step with them.

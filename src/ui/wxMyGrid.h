@@ -24,6 +24,13 @@ public:
 
     virtual void AutoSizeLabels();
 
+    // SetCellValue for a text that stays inside its cell, as a measured value
+    // in its column does: an unchanged text is left alone and only the cell is
+    // drawn again, where the library draws the row's whole width for a text
+    // that might run over into empty neighbours. An empty text, a cell being
+    // edited or a batch of changes goes the library's way.
+    void UpdateCellValue(int row, int col, const wxString& text);
+
     // Clipboard commands. With an open cell editor they act in the editor;
     // otherwise on the current cell, where cut and paste leave read-only cells
     // alone. Return whether anything was done.

@@ -7,6 +7,9 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 // One key on the current cell, which holds "abc" while the clipboard holds "xyz".
@@ -285,6 +288,74 @@ TEST_F(GridFixture, ColumnTypeUsesRegisteredTimespanCells)
     int vAlign = 0;
     m_grid->GetCellAlignment(0, 1, &hAlign, &vAlign);
     EXPECT_EQ(hAlign, wxALIGN_CENTRE);
+}
+
+} // namespace
+
+namespace {
+
+// The areas of the cell window drawn while the frame settles.
+class GridRedrawTest : public GridFixture
+{
+protected:
+    std::vector<wxRect> DrawnAfter(const std::function<void()>& change)
+    {
+        for (int i = 0; i < 10; ++i) {
+            wxMilliSleep(10);
+            wxYield();
+        }
+        std::vector<wxRect> drawn;
+        wxWindow* cells = m_grid->GetGridWindow();
+        const auto record = [&](wxPaintEvent& event) {
+            drawn.push_back(cells->GetUpdateRegion().GetBox());
+            event.Skip();
+        };
+        cells->Bind(wxEVT_PAINT, record);
+        change();
+        for (int i = 0; i < 10; ++i) {
+            wxMilliSleep(10);
+            wxYield();
+        }
+        cells->Unbind(wxEVT_PAINT, record);
+        return drawn;
+    }
+};
+
+TEST_F(GridRedrawTest, AnUpdatedValueRedrawsItsCellNotTheRow)
+{
+    CreateGrid();
+    m_grid->SetCellValue(1, 2, "12,5");
+    const wxRect cell = m_grid->CellToRect(1, 1);
+    const std::vector<wxRect> drawn = DrawnAfter([&] { m_grid->UpdateCellValue(1, 1, "49,87"); });
+    EXPECT_EQ(m_grid->GetCellValue(1, 1), "49,87");
+    ASSERT_FALSE(drawn.empty());
+    for (const wxRect& area : drawn)
+        EXPECT_LE(area.width, cell.width + 2) << "row " << area.y << " width " << area.width;
+
+    EXPECT_TRUE(DrawnAfter([&] { m_grid->UpdateCellValue(1, 1, "49,87"); }).empty()) << "unchanged";
+}
+
+// An emptied cell may let its neighbour's text run over into it.
+TEST_F(GridRedrawTest, AnEmptiedCellRedrawsTheRow)
+{
+    CreateGrid();
+    m_grid->SetCellValue(1, 1, "49,87");
+    const std::vector<wxRect> drawn = DrawnAfter([&] { m_grid->UpdateCellValue(1, 1, ""); });
+    EXPECT_EQ(m_grid->GetCellValue(1, 1), "");
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_GE(drawn.front().width, m_grid->CellToRect(1, 2).GetRight() - m_grid->CellToRect(1, 0).x);
+}
+
+// The operator's open editor shows the value the program put there.
+TEST_F(GridRedrawTest, ACellBeingEditedTakesTheValueIntoItsEditor)
+{
+    CreateGrid();
+    OpenEditor(2, 0);
+    m_grid->UpdateCellValue(2, 0, "7");
+    EXPECT_EQ(m_grid->GetCellValue(2, 0), "7");
+    auto* text = dynamic_cast<wxTextCtrl*>(EditorControl());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetValue(), "7");
 }
 
 } // namespace
