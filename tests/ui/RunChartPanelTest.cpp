@@ -247,22 +247,52 @@ INSTANTIATE_TEST_SUITE_P(FontSizes, RunChartPanelTest, testing::Values(0, 8),
 
 namespace {
 
+// A chart panel alone on a shown frame, counting its paints.
+class RunChartPanelRedrawTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        model.Clear({Candidate()});
+        frame = new wxFrame(nullptr, wxID_ANY, "chart");
+        panel = new RunChartPanel(frame, wxID_ANY, model);
+        frame->SetClientSize(640, 300);
+        frame->Show();
+        ScreenWait::Settle();
+        panel->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+            ++paints;
+            event.Skip();
+        });
+    }
+
+    void TearDown() override
+    {
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+
+    // Pumps until the next paint or for the time; the time waited.
+    long WaitForPaint(int ms)
+    {
+        const int before = paints;
+        const wxStopWatch watch;
+        while (paints == before && watch.Time() < ms) {
+            wxMilliSleep(10);
+            wxYield();
+        }
+        return watch.Time();
+    }
+
+    RunChart model;
+    wxFrame* frame = nullptr;
+    RunChartPanel* panel = nullptr;
+    int paints = 0;
+};
+
 // A long run is drawn again once a pixel column's time has passed, not at
 // every value: the change in between is drawn when that time is up.
-TEST(RunChartPanelRedrawTest, ALongRunHoldsRedrawsForAPixelColumnsTime)
+TEST_F(RunChartPanelRedrawTest, ALongRunHoldsRedrawsForAPixelColumnsTime)
 {
-    RunChart model;
-    model.Clear({Candidate()});
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "chart");
-    auto* panel = new RunChartPanel(frame, wxID_ANY, model);
-    frame->SetClientSize(640, 300);
-    frame->Show();
-    ScreenWait::Settle();
-    int paints = 0;
-    panel->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
-        ++paints;
-        event.Skip();
-    });
     // As many seconds as the panel has pixel columns: about a second a column.
     const double columns = panel->GetClientSize().x;
     model.AddHumidity(0, 40);
@@ -277,49 +307,25 @@ TEST(RunChartPanelRedrawTest, ALongRunHoldsRedrawsForAPixelColumnsTime)
     panel->ChartChanged();
     ScreenWait::Settle();
     EXPECT_EQ(paints, 1) << "held while the column's time runs";
-    const wxStopWatch watch;
-    while (paints == 1 && watch.Time() < 5000) {
-        wxMilliSleep(20);
-        wxYield();
-    }
+    WaitForPaint(5000);
     EXPECT_EQ(paints, 2) << "the held changes are drawn together";
-    frame->Destroy();
-    wxTheApp->ProcessIdle();
 }
 
 // The calibrator's humidity and a device's reading a moment apart are drawn
 // together, however short the run.
-TEST(RunChartPanelRedrawTest, AShortRunIsDrawnAtMostOnceASecond)
+TEST_F(RunChartPanelRedrawTest, AShortRunIsDrawnAtMostOnceASecond)
 {
-    RunChart model;
-    model.Clear({Candidate()});
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "chart");
-    auto* panel = new RunChartPanel(frame, wxID_ANY, model);
-    frame->SetClientSize(640, 300);
-    frame->Show();
-    ScreenWait::Settle();
-    int paints = 0;
-    panel->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
-        ++paints;
-        event.Skip();
-    });
     model.AddHumidity(0, 40);
     model.AddHumidity(10, 50);
     panel->ChartChanged();
     ScreenWait::Settle();
     ASSERT_EQ(paints, 1) << "the first change is drawn at once";
 
-    const wxStopWatch watch;
     model.AddHumidity(10.2, 51);
     panel->ChartChanged();
-    while (paints == 1 && watch.Time() < 3000) {
-        wxMilliSleep(10);
-        wxYield();
-    }
+    const long waited = WaitForPaint(3000);
     EXPECT_EQ(paints, 2);
-    EXPECT_GE(watch.Time(), 800) << "held for the second";
-    frame->Destroy();
-    wxTheApp->ProcessIdle();
+    EXPECT_GE(waited, 800) << "held for the second";
 }
 
 } // namespace
