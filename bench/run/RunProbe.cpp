@@ -389,15 +389,15 @@ TEST_F(RunProbe, Responsiveness)
             probe.Stop();
             const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
             const long ticks = ProgramTicks() - ticks0;
+            const double millions = instructions0 >= 0 ? (m_instructions.Read() - instructions0) / 1e6 : -1;
             const double cpuPercent = 100.0 * ticks / hz / seconds;
             std::printf("%s: run of 3 points (%d s stabilisation each) at 9600 baud: %.1f s\n",
                         probed ? "with probe" : "without probe", stab, seconds);
             std::printf("  program CPU: %ld ticks of 1/%ld s = %.3f %% of one core\n", ticks, hz, cpuPercent);
             PrintThreadTicks(threads0, ThreadTicks(m_simulatorThreads));
-            if (instructions0 >= 0)
-                std::printf("  main thread: %.1f million instructions in user space (%.2f million/s)\n",
-                            (m_instructions.Read() - instructions0) / 1e6,
-                            (m_instructions.Read() - instructions0) / 1e6 / seconds);
+            if (millions >= 0)
+                std::printf("  main thread: %.1f million instructions in user space (%.2f million/s)\n", millions,
+                            millions / seconds);
             else if (std::getenv("NIMBO_RUN_COUNT"))
                 std::printf("  main thread: no instruction counter here\n");
             counts.Print(seconds);

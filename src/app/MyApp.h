@@ -127,7 +127,8 @@ private:
     // The first idle event after the start starts the worker, once.
     void OnIdle(wxIdleEvent& event);
     // A top-level window shown: its windows with update-UI handlers ask for
-    // the events, which go to no other window.
+    // the events, which go to no other window, and those that nobody erases
+    // draw the theme's background without an erase event.
     void OnWindowShown(wxShowEvent& event);
     void WriteStartBanner();
     static void OnTerminateSignal(int signal);

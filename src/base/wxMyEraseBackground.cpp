@@ -1,5 +1,7 @@
 #include "base/wxMyEraseBackground.h"
 
+#include "base/wxMyOwnWindows.h"
+
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/event.h>
@@ -20,10 +22,8 @@ bool EraseIsHandled(wxWindow& window)
 
 void wxMyEraseBackground::DrawThemeForUnhandled(wxWindow& top)
 {
-    if (top.GetBackgroundStyle() == wxBG_STYLE_ERASE && !EraseIsHandled(top))
-        top.SetBackgroundStyle(wxBG_STYLE_SYSTEM);
-    for (wxWindow* child : top.GetChildren()) {
-        if (!child->IsTopLevel())
-            DrawThemeForUnhandled(*child);
-    }
+    wxMyOwnWindows::ForEach(top, [](wxWindow& window) {
+        if (window.GetBackgroundStyle() == wxBG_STYLE_ERASE && !EraseIsHandled(window))
+            window.SetBackgroundStyle(wxBG_STYLE_SYSTEM);
+    });
 }

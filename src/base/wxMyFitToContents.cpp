@@ -1,5 +1,7 @@
 #include "base/wxMyFitToContents.h"
 
+#include "base/wxMyOwnWindows.h"
+
 #include <wx/sizer.h>
 #include <wx/textentry.h>
 #include <wx/toplevel.h>
@@ -27,11 +29,7 @@ void ForgetBestSizes(wxWindow& window)
 // reach the controls all the same.
 void LayoutAll(wxWindow& window)
 {
-    window.Layout();
-    for (wxWindow* child : window.GetChildren()) {
-        if (!child->IsTopLevel())
-            LayoutAll(*child);
-    }
+    wxMyOwnWindows::ForEach(window, [](wxWindow& each) { each.Layout(); });
 }
 
 } // namespace

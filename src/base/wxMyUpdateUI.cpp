@@ -1,5 +1,7 @@
 #include "base/wxMyUpdateUI.h"
 
+#include "base/wxMyOwnWindows.h"
+
 #include <wx/event.h>
 #include <wx/window.h>
 
@@ -10,12 +12,10 @@ void wxMyUpdateUI::ProcessSpecifiedOnly()
 
 void wxMyUpdateUI::RequestForHandled(wxWindow& top)
 {
-    wxUpdateUIEvent event(top.GetId());
-    event.SetEventObject(&top);
-    if (top.GetEventHandler()->ProcessEvent(event))
-        top.SetExtraStyle(top.GetExtraStyle() | wxWS_EX_PROCESS_UI_UPDATES);
-    for (wxWindow* child : top.GetChildren()) {
-        if (!child->IsTopLevel())
-            RequestForHandled(*child);
-    }
+    wxMyOwnWindows::ForEach(top, [](wxWindow& window) {
+        wxUpdateUIEvent event(window.GetId());
+        event.SetEventObject(&window);
+        if (window.GetEventHandler()->ProcessEvent(event))
+            window.SetExtraStyle(window.GetExtraStyle() | wxWS_EX_PROCESS_UI_UPDATES);
+    });
 }

@@ -14,9 +14,9 @@ bool ScreenInput::Shown(const std::string& title) const
     return Run({"search", "--name", title});
 }
 
-// Keys without a window go through the XTEST extension to the
-// focus and the pointer, as the operator's would; given a window, xdotool
-// would send them as synthetic events instead.
+// Keys without a window go through the XTEST extension to the focus, as
+// the operator's would; given a window, xdotool would send them as
+// synthetic events instead.
 bool ScreenInput::Keys(const std::string& title, const std::vector<std::string>& keys) const
 {
     std::vector<std::string> press{"key", "--delay", kKeyDelayMs};
