@@ -642,18 +642,24 @@ bool NimboThread::ReadMessageList()
         return true;
 
     PostStatus(NimboJob::ProgressText(NimboJob::Messages));
-    bool ok = nimbo.ReadMessages(info.messages);
-    if (info.autoPresent)
-        ok = nimbo.ReadAutoMessages(info.messages);
+    const bool calibratorRead = nimbo.ReadMessages(info.messages);
+    const bool unitRead =
+        !info.autoPresent || (nimbo.ReadAutoMessages(info.messages) && !nimbo.LastAnswerRefused());
+    const bool ok = calibratorRead && unitRead;
     nimbo.ClearNewsFlag();
 
-    info.setpointSeen = std::any_of(info.messages.begin(), info.messages.end(),
-                                    [](const DeviceInfo::Message& m) {
-                                        return m.code == NimboCode::SetpointActive;
-                                    });
+    // Only the unit's answered list tells whether it still drives the set
+    // point; a refused or lost read tells nothing and is retried at the next
+    // poll, so it must not turn into the unit's stop.
+    if (unitRead) {
+        info.setpointSeen = std::any_of(info.messages.begin(), info.messages.end(),
+                                        [](const DeviceInfo::Message& m) {
+                                            return m.code == NimboCode::SetpointActive;
+                                        });
+    }
     std::erase_if(info.messages,
                   [](const DeviceInfo::Message& m) { return NimboCode::IsStatusCode(m.code); });
-    if (info.humidityRequested && !info.setpointSeen)
+    if (unitRead && info.humidityRequested && !info.setpointSeen)
         info.messages.push_back({DeviceInfo::Message::AutoUnit, NimboCode::AutoInterrupted});
 
     for (const DeviceInfo::Message& message : info.messages)

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -163,6 +164,52 @@ TEST_F(MeasDocumentFileTest, GapsEndTheLists)
     EXPECT_EQ(document.Points[0].Values[0].CdtRH, 50.5);
 }
 
+TEST_F(MeasDocumentFileTest, MissingValuesAreEmptyFieldsAndReadBackMissing)
+{
+    MeasDocument written;
+    written.Candidates.resize(3);
+    MeasPoint point;
+    point.RH = 50;
+    point.StabTime = 900;
+    point.NimboTemp = DBL_MAX;
+    point.NimboRH = 49.5;
+    point.Values = {{50.2, 0.7}, {DBL_MAX, DBL_MAX}, {51, 1.5}};
+    written.Points.push_back(point);
+    const wxString path = dir.File("Missing.nmf");
+    ASSERT_TRUE(WriteMeasDocument(path, written));
+    const std::string bytes = ReadBytes(path);
+    EXPECT_NE(bytes.find("Pt01=50;;;;;;;900;0;;;;49.5;\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("[MeasPt01-Cdt02]\nRH=\nDevRH=\n"), std::string::npos) << bytes;
+
+    MeasDocument read;
+    ASSERT_TRUE(ReadMeasDocument(path, read));
+    ASSERT_EQ(read.Points.size(), 1u);
+    EXPECT_EQ(read.Points[0].NimboTemp, DBL_MAX);
+    EXPECT_EQ(read.Points[0].NimboRH, 49.5);
+    ASSERT_EQ(read.Points[0].Values.size(), 3u);
+    EXPECT_EQ(read.Points[0].Values[1].CdtRH, DBL_MAX);
+    EXPECT_EQ(read.Points[0].Values[1].DeviationRH, DBL_MAX);
+    EXPECT_EQ(read.Points[0].Values[2].CdtRH, 51);
+}
+
+TEST_F(MeasDocumentFileTest, AMissingReadingDoesNotEndThePointsValues)
+{
+    const MeasDocument document = Read("[Cdt]\nCdt01=0;0;;A;;;;;;\nCdt02=0;0;;B;;;;;;\nCdt03=0;0;;C;;;;;;\n"
+                                       "[MeasPts]\nPt01=50;;;;;;;900;0;;;23;50;\nPt02=60;;;;;;;900;0;;;23;60;\n"
+                                       "[MeasPt01-Cdt01]\nRH=\nDevRH=\n"
+                                       "[MeasPt01-Cdt03]\nRH=51\nDevRH=1\n");
+    ASSERT_EQ(document.Points.size(), 2u);
+    const std::vector<CdtValue>& values = document.Points[0].Values;
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_EQ(values[0].CdtRH, DBL_MAX);
+    EXPECT_EQ(values[1].CdtRH, DBL_MAX);
+    EXPECT_EQ(values[1].DeviationRH, DBL_MAX);
+    EXPECT_EQ(values[2].CdtRH, 51);
+    EXPECT_EQ(values[2].DeviationRH, 1);
+    // A point written without values keeps none.
+    EXPECT_TRUE(document.Points[1].Values.empty());
+}
+
 std::string RandomBytes(size_t count)
 {
     std::mt19937 random(1234);
@@ -245,7 +292,7 @@ TEST_F(MeasDocumentFileTest, BadInputGivesWhatTheFileHolds)
         {"absurd numbering", "[Cdt]\nCdt99999=0;0;;A;;;;;;\n[MeasPts]\nPt99999=50;\n[MeasPt99999-Cdt01]\nRH=1\n",
          false, [](const MeasDocument& d) { EXPECT_TRUE(d.Candidates.empty() && d.Points.empty()); }},
         {"numbers out of range", "[Head]\nFormatVersion=1\nAddLogIntervalSecs=99999999999999999999\n"
-                                 "[MeasPts]\nPt01=1e999;nan;;;;;;-inf;--;;;-1e999;inf;\n"
+                                 "[Cdt]\nCdt01=0;0;;A;;;;;;\n[MeasPts]\nPt01=1e999;nan;;;;;;-inf;--;;;-1e999;inf;\n"
                                  "[MeasPt01-Cdt01]\nRH=nan\nDevRH=-inf\n"
                                  "[Nimbo]\nOffsetP1=1e999\nOffsetP2=--\nOffsetT=nan\n",
          false,
