@@ -8,11 +8,17 @@
 #include "base/wxMyEraseBackground.h"
 #include "base/wxMyUpdateUI.h"
 #include "calibrator/NimboThread.h"
+#include "base/AppSettings.h"
+#include "base/wxMyZIPFile.h"
+#include "files/CsvExport.h"
 #include "files/MeasDocumentFile.h"
+#include "report/ReportJob.h"
+#include "util/AtomicFile.h"
 #include "ui/MeasPage.h"
 #include "ui/MyFrame.h"
 
 #include <wx/cmdline.h>
+#include <wx/dir.h>
 #include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
@@ -25,6 +31,7 @@
 #include <wx/snglinst.h>
 
 #include <csignal>
+#include <vector>
 
 namespace {
 
@@ -66,6 +73,7 @@ bool MyApp::OnInit()
 
     SetLogFileNamePattern(kLogFileNamePattern);
     wxMyApp::OnInit();
+    RemoveLeftoverFiles();
 
     LoadSettings();
 
@@ -124,6 +132,33 @@ wxString MyApp::GetAboutLogoPath() const
 wxString MyApp::GetMainLogoPath() const
 {
     return GetInstallDir() + "/images/logo_main.bmp";
+}
+
+void MyApp::RemoveLeftoverFiles()
+{
+    const wxString programDir = GetProgramDir();
+    AtomicFile::RemoveLeftovers(programDir, {GetExtension(GetSettingsFilePath())});
+    // The archive's path is the part before its entry's marker.
+    wxMyZIPFile::RemoveLeftovers(FactoryDefaultsPath(programDir).BeforeFirst('#'));
+    const std::vector<wxString> documents = {wxString(kMeasurementFileExtension).AfterLast('.'),
+                                             wxString(kConfigExtension).AfterLast('.'),
+                                             GetExtension(CsvExport::CsvPath(kMeasurementFileExtension))};
+    AtomicFile::RemoveLeftovers(programDir + "/MeasData", documents);
+    AtomicFile::RemoveLeftovers(programDir + "/MeasCfg", documents);
+
+    std::vector<wxString> projects;
+    for (int type : {ReportJob::PROJECT_LABEL, ReportJob::PROJECT_LIST, ReportJob::PROJECT_CARD})
+        projects.push_back(ReportJob::GetExtension(type).AfterLast('.'));
+    wxArrayString designFolders;
+    designFolders.Add(programDir + "/Designs");
+    for (size_t i = 0; i < designFolders.size(); ++i) {
+        AtomicFile::RemoveLeftovers(designFolders[i], projects);
+        wxLogNull quiet;
+        wxDir dir(designFolders[i]);
+        wxString name;
+        for (bool more = dir.IsOpened() && dir.GetFirst(&name, wxString(), wxDIR_DIRS); more; more = dir.GetNext(&name))
+            designFolders.Add(designFolders[i] + "/" + name);
+    }
 }
 
 void MyApp::LoadSettings()

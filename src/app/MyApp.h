@@ -38,6 +38,10 @@ public:
     wxString GetAboutLogoPath() const override;
     wxString GetMainLogoPath() const override;
 
+    // Deletes the temporary files that saves interrupted by a kill left
+    // beside the files they were for, in the folders the program writes:
+    // the program folder (settings, Data.stg), MeasData, MeasCfg, Designs.
+    static void RemoveLeftoverFiles();
     // Factory defaults, then COMPort from the user settings; a stored port
     // that does not begin with "COM" asks for one at once.
     void LoadSettings();

@@ -9,6 +9,7 @@
 #include "base/wxMySingleChoiceDialog.h"
 #include "base/wxMyVersionInfo.h"
 #include "base/wxMyZIPFile.h"
+#include "util/AtomicFile.h"
 #include "util/TextEncoding.h"
 
 #include <wx/cmdline.h>
@@ -30,6 +31,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -111,6 +114,16 @@ void RemoveFile(const wxString& path)
     ::unlink(path.fn_str());
 }
 
+// The copy follows the umask like every file the program writes, whatever
+// the shipped file's permissions.
+void CopyShippedFile(const wxString& from, const wxString& to)
+{
+    std::ifstream in(from.fn_str(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in && !in.bad())
+        WriteFileAtomically(to, bytes);
+}
+
 // Copies the folder with its files and subfolders; what exists is kept.
 void CopyTree(const wxString& from, const wxString& to)
 {
@@ -123,7 +136,7 @@ void CopyTree(const wxString& from, const wxString& to)
         const wxString folder = target.BeforeLast('/');
         wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         if (!wxFileExists(target))
-            wxCopyFile(file, target, false);
+            CopyShippedFile(file, target);
     }
 }
 
@@ -186,7 +199,7 @@ wxString wxMyApp::GetProgramDir(bool trimBuildFolder)
     for (const char* name : kShippedFiles) {
         const wxString copy = JoinPath(userDir, name);
         if (!FileExists(copy) && FileExists(JoinPath(installDir, name)))
-            wxCopyFile(JoinPath(installDir, name), copy, false);
+            CopyShippedFile(JoinPath(installDir, name), copy);
     }
     for (const char* name : kShippedFolders) {
         if (!wxDirExists(JoinPath(userDir, name)) && wxDirExists(JoinPath(installDir, name)))

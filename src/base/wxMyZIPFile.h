@@ -42,6 +42,10 @@ public:
     static bool ExtractEntry(const wxString& archivePath, const wxString& entryName,
                              const wxString& targetPath, wxString& storedName);
 
+    // Deletes the new archives that a killed process left beside the archive
+    // (its name, ".tmp" and eight hexadecimal digits). Returns how many went.
+    static int RemoveLeftovers(const wxString& archivePath);
+
 private:
     bool CopyEntries(const wxArrayString& namesToDrop);
     void Discard();
