@@ -74,6 +74,13 @@ bool MyApp::OnInit()
     SetLogFileNamePattern(kLogFileNamePattern);
     wxMyApp::OnInit();
     RemoveLeftoverFiles();
+    // wxMyApp::OnInit has logged it.
+    if (wxMyINIConfig* settings = GetUserSettings(); settings && settings->IsTooLarge()) {
+        m_startNotes.push_back(wxString::Format(_("Die Einstellungsdatei %s ist groesser als 1 MiB und wurde nicht "
+                                                  "gelesen. Es gelten die Voreinstellungen; die Datei bleibt "
+                                                  "unveraendert."),
+                                                GetSettingsFilePath()));
+    }
 
     LoadSettings();
 
@@ -93,6 +100,9 @@ bool MyApp::OnInit()
                               wxDefaultPosition, wxSize(400, 300));
 
     WriteStartBanner();
+    for (const wxString& note : m_startNotes)
+        frame->ShowMessage(note, true);
+    m_startNotes.clear();
     ShowStatus(wxString());
     SetSignalHandler(SIGTERM, &MyApp::OnTerminateSignal);
     SetSignalHandler(SIGINT, &MyApp::OnTerminateSignal);
@@ -163,7 +173,13 @@ void MyApp::RemoveLeftoverFiles()
 
 void MyApp::LoadSettings()
 {
-    LoadFactoryDefaults(m_settings);
+    if (!LoadFactoryDefaults(m_settings)) {
+        const wxString archive = FactoryDefaultsPath(GetProgramDir()).BeforeFirst('#');
+        NoteAtStart(wxString::Format("Factory defaults in %s are larger than 1 MiB: not read, defaults used", archive),
+                    wxString::Format(_("Die Werkseinstellungen in %s sind groesser als 1 MiB und wurden nicht "
+                                       "gelesen. Es gelten die Voreinstellungen."),
+                                     archive));
+    }
     if (wxMyINIConfig* settings = GetUserSettings())
         m_settings.COMPort = SettingKeys::COMPort.ReadText(*settings);
     if (!m_settings.COMPort.StartsWith("COM"))
@@ -269,6 +285,12 @@ void MyApp::OpenStartFile(MyFrame& frame) const
     }
     frame.RememberConfigFolder(GetDirOfPath(m_startFile));
     frame.GetMeasPage()->LoadConfiguration(m_startFile);
+}
+
+void MyApp::NoteAtStart(const wxString& logLine, const wxString& text)
+{
+    wxLogError("%s", logLine);
+    m_startNotes.push_back(text);
 }
 
 void MyApp::WriteStartBanner()

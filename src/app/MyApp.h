@@ -9,6 +9,7 @@
 #include "ui/calibration/CalibrationHost.h"
 
 #include <memory>
+#include <vector>
 
 class MyFrame;
 class wxSingleInstanceChecker;
@@ -135,6 +136,9 @@ private:
     // draw the theme's background without an erase event.
     void OnWindowShown(wxShowEvent& event);
     void WriteStartBanner();
+    // What the operator must know about the start: logged at once and shown
+    // in a box once the main window is there.
+    void NoteAtStart(const wxString& logLine, const wxString& text);
     static void OnTerminateSignal(int signal);
     // Closes the main window as the operator does, once no modal dialog is
     // open and control is back in the main event loop; until then it ends
@@ -147,6 +151,7 @@ private:
     // Where the program was started from, for a relative file name.
     wxString m_launchDir;
     wxString m_startFile;
+    std::vector<wxString> m_startNotes;
     bool m_initDone = false;
     bool m_workerStarted = false;
     bool m_shutdownDone = false;

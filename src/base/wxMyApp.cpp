@@ -420,7 +420,8 @@ bool wxMyApp::GetFileLength(const wxString& path, wxFileOffset& length)
     return true;
 }
 
-bool wxMyApp::ExtractArchiveEntry(wxString& path, std::unique_ptr<wxMyArchiveEntry>& record)
+bool wxMyApp::ExtractArchiveEntry(wxString& path, std::unique_ptr<wxMyArchiveEntry>& record, wxFileOffset maxSize,
+                                  bool* tooLarge)
 {
     const Guard guard(Shared().extractLock);
     record.reset();
@@ -436,7 +437,7 @@ bool wxMyApp::ExtractArchiveEntry(wxString& path, std::unique_ptr<wxMyArchiveEnt
     entry->tempPath = wxFileName::CreateTempFileName(JoinPath(wxFileName::GetTempDir(), "nimbo"));
     if (entry->tempPath.empty())
         return false;
-    if (!wxMyZIPFile::ExtractEntry(entry->archivePath, wanted, entry->tempPath, entry->entryName)) {
+    if (!wxMyZIPFile::ExtractEntry(entry->archivePath, wanted, entry->tempPath, entry->entryName, maxSize, tooLarge)) {
         RemoveFile(entry->tempPath);
         return false;
     }
@@ -552,6 +553,9 @@ bool wxMyApp::OnInit()
 
     delete wxConfigBase::Set(new wxMyINIConfig(GetAppName(), GetVendorName(), GetSettingsFilePath(), wxString(),
                                                wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_NO_ESCAPE_CHARACTERS));
+    // Before the language question, which the refused file may bring.
+    if (GetUserSettings()->IsTooLarge())
+        wxLogError("Settings file %s is larger than 1 MiB: not read, defaults used", GetSettingsFilePath());
     wxSetWorkingDirectory(GetProgramDir());
 
     const int language = ChooseLanguage();

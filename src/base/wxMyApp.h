@@ -169,7 +169,9 @@ public:
     // For a path archive"#zip:"entry: extracts the entry into a new temporary
     // file, points path at it and fills record. A path without "#zip:" stays
     // as it is, without record. On failure path is unchanged, record empty.
-    static bool ExtractArchiveEntry(wxString& path, std::unique_ptr<wxMyArchiveEntry>& record);
+    // An entry larger than maxSize is refused (wxMyZIPFile::ExtractEntry).
+    static bool ExtractArchiveEntry(wxString& path, std::unique_ptr<wxMyArchiveEntry>& record,
+                                    wxFileOffset maxSize = wxInvalidOffset, bool* tooLarge = nullptr);
     // Puts a changed temporary file back into its archive (atomically), then
     // deletes the temporary file and the record; false when writing failed.
     static bool WriteBackArchiveEntry(std::unique_ptr<wxMyArchiveEntry>& record);

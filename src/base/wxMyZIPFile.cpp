@@ -257,8 +257,8 @@ void wxMyZIPFile::Discard()
     m_failed = false;
 }
 
-bool wxMyZIPFile::ExtractEntry(const wxString& archivePath, const wxString& entryName,
-                               const wxString& targetPath, wxString& storedName)
+bool wxMyZIPFile::ExtractEntry(const wxString& archivePath, const wxString& entryName, const wxString& targetPath,
+                               wxString& storedName, wxFileOffset maxSize, bool* tooLarge)
 {
     wxLogNull noLog;
     wxFFileInputStream input(wxMyApp::NormalizeSeparators(archivePath));
@@ -275,15 +275,29 @@ bool wxMyZIPFile::ExtractEntry(const wxString& archivePath, const wxString& entr
     }
     if (!entry)
         return false;
+    const bool limited = maxSize != wxInvalidOffset;
+    if (limited && entry->GetSize() != wxInvalidOffset && entry->GetSize() > maxSize) {
+        if (tooLarge)
+            *tooLarge = true;
+        return false;
+    }
 
     std::unique_ptr<FILE, int (*)(FILE*)> target(
         std::fopen(wxMyApp::NormalizeSeparators(targetPath).fn_str(), "wb"), &std::fclose);
     if (!target)
         return false;
     char block[kCopyBlock];
+    // The stated size may lie; what the entry unpacks to counts.
+    wxFileOffset written = 0;
     for (;;) {
         zip.Read(block, sizeof block);
         const size_t count = zip.LastRead();
+        written += static_cast<wxFileOffset>(count);
+        if (limited && written > maxSize) {
+            if (tooLarge)
+                *tooLarge = true;
+            return false;
+        }
         if (count > 0 && std::fwrite(block, 1, count, target.get()) != count)
             return false;
         if (zip.Eof())

@@ -9,6 +9,8 @@
 
 #include <csignal>
 #include <wx/filename.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
 
 namespace {
 
@@ -314,6 +316,45 @@ TEST_F(EndToEndTest, UnknownArgumentIsRefused)
         EXPECT_TRUE(Contains(output, "Usage: nimbocal [-h] [-p]")) << output;
     }
     EXPECT_FALSE(HasBanner(Messages(m_folder.Log())));
+}
+
+TEST_F(EndToEndTest, OversizedSettingsOrFactoryFilesAreRefusedWithAMessageAndTheDefaults)
+{
+    // The factory defaults: a Data.stg of a few kilobytes whose entry unpacks to 200 MB.
+    {
+        wxFFileOutputStream file(m_folder.File("Data.stg"));
+        wxZipOutputStream zip(file);
+        ASSERT_TRUE(zip.PutNextEntry("Factory.ini"));
+        const std::string block(1 << 20, ' ');
+        for (int i = 0; i < 200; ++i)
+            ASSERT_TRUE(zip.WriteAll(block.data(), block.size()));
+        ASSERT_TRUE(zip.Close());
+    }
+    m_folder.WriteSettings(SettingsWithoutDevice(m_folder));
+    {
+        Process program = Start();
+        ASSERT_TRUE(WaitUntil(kStartMs, [&] { return HasBanner(Messages(m_folder.Log())); })) << m_folder.Log();
+        const std::string line = "Error: Factory defaults in " + m_folder.File("Data.stg").utf8_string() +
+                                 " are larger than 1 MiB: not read, defaults used";
+        const std::vector<std::string> messages = Messages(m_folder.Log());
+        EXPECT_EQ(std::count(messages.begin(), messages.end(), line), 1) << m_folder.Log();
+        program.Signal(SIGKILL);
+    }
+
+    // The settings file: one line of 2 MiB. The port it names is not read,
+    // so the start asks for one; the file stays as it was.
+    const std::string settings = SettingsWithoutDevice(m_folder) + "Junk=" + std::string(2 << 20, 'x') + "\n";
+    m_folder.WriteSettings(settings);
+    {
+        Process program = Start();
+        const std::string line = "Error: Settings file " + m_folder.File("NimboCal.ini").utf8_string() +
+                                 " is larger than 1 MiB: not read, defaults used";
+        ASSERT_TRUE(WaitUntil(kStartMs, [&] { return Contains(m_folder.Log(), line); })) << m_folder.Log();
+        program.Signal(SIGKILL);
+        int exitCode = 0;
+        ASSERT_TRUE(program.WaitForExit(kEndMs, exitCode));
+    }
+    EXPECT_TRUE(ReadBytes(m_folder.File("NimboCal.ini")) == settings);
 }
 
 } // namespace
