@@ -56,6 +56,27 @@ MyApp::MyApp() : m_launchDir(wxGetCwd())
 
 MyApp::~MyApp() = default;
 
+bool MyApp::Initialize(int& argc, wxChar** argv)
+{
+    if (!CommandLineEndsProgram(argc, argv))
+        return wxMyApp::Initialize(argc, argv);
+    SetWindowless();
+    return wxAppConsole::Initialize(argc, argv);
+}
+
+bool MyApp::OnInitGui()
+{
+    return IsWindowless() || wxMyApp::OnInitGui();
+}
+
+void MyApp::CleanUp()
+{
+    if (IsWindowless())
+        wxAppConsole::CleanUp();
+    else
+        wxMyApp::CleanUp();
+}
+
 bool MyApp::OnInit()
 {
     SetVendorName(MakerInfo::ShortName);
@@ -182,7 +203,7 @@ void MyApp::LoadSettings()
     }
     if (wxMyINIConfig* settings = GetUserSettings())
         m_settings.COMPort = SettingKeys::COMPort.ReadText(*settings);
-    if (!m_settings.COMPort.StartsWith("COM"))
+    if (!m_settings.COMPort.StartsWith("COM") && !IsWindowless())
         ChooseComPort(false);
 }
 
@@ -240,9 +261,9 @@ void MyApp::Shutdown()
     wxLogMessage("%s", _("Application shut down..."));
 }
 
-bool MyApp::ParseCommandLine(int argCount, wxChar** args)
+void MyApp::DescribeCommandLine(wxCmdLineParser& parser) const
 {
-    const wxCmdLineEntryDesc table[] = {
+    static const wxCmdLineEntryDesc table[] = {
         {wxCMD_LINE_SWITCH, "h", "help", wxTRANSLATE("Diesen Hilfe-Text anzeigen"), wxCMD_LINE_VAL_NONE,
          wxCMD_LINE_OPTION_HELP},
         {wxCMD_LINE_SWITCH, "p", "peq", wxTRANSLATE("Automatischen Drucksensor-Abgleich durchfuehren"),
@@ -251,23 +272,43 @@ bool MyApp::ParseCommandLine(int argCount, wxChar** args)
          wxCMD_LINE_PARAM_OPTIONAL},
         {wxCMD_LINE_NONE, nullptr, nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0},
     };
-    wxCmdLineParser parser(argCount, args);
     parser.SetDesc(table);
     parser.SetLogo(GetTitleText(true, true, true, true) + "\n");
+}
+
+bool MyApp::IsStartFileName(const wxString& name)
+{
+    const wxString ext = wxFileName(name).GetExt();
+    return ext.IsSameAs(wxString(kConfigExtension).AfterLast('.'), false) ||
+           ext.IsSameAs(wxString(kMeasurementFileExtension).AfterLast('.'), false);
+}
+
+bool MyApp::CommandLineEndsProgram(int argCount, wxChar** args)
+{
+    wxCmdLineParser parser(argCount, args);
+    wxGetApp().DescribeCommandLine(parser);
+    const wxLogNull quiet;
+    if (parser.Parse(false) != 0)
+        return true;
+    return parser.GetParamCount() != 0 && !IsStartFileName(parser.GetParam(0));
+}
+
+bool MyApp::ParseCommandLine(int argCount, wxChar** args)
+{
+    wxCmdLineParser parser(argCount, args);
+    DescribeCommandLine(parser);
     if (parser.Parse(true) != 0)
         return false;
     m_startFile.clear();
     if (parser.GetParamCount() != 0) {
-        wxFileName file(parser.GetParam(0));
-        const wxString ext = file.GetExt();
-        if (!ext.IsSameAs(wxString(kConfigExtension).AfterLast('.'), false) &&
-            !ext.IsSameAs(wxString(kMeasurementFileExtension).AfterLast('.'), false)) {
+        if (!IsStartFileName(parser.GetParam(0))) {
             wxMessageOutput::Get()->Printf(_("Unerwartete Datei '%s': nur Konfigurations- (.ncf) oder Messdateien "
                                              "(.nmf) koennen geoeffnet werden."),
                                            parser.GetParam(0));
             parser.Usage();
             return false;
         }
+        wxFileName file(parser.GetParam(0));
         file.MakeAbsolute(m_launchDir);
         m_startFile = file.GetFullPath();
     }

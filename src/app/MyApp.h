@@ -12,6 +12,7 @@
 #include <vector>
 
 class MyFrame;
+class wxCmdLineParser;
 class wxSingleInstanceChecker;
 
 // The NimboCal application object: single instance, settings, command line,
@@ -30,6 +31,12 @@ public:
     MyApp();
     ~MyApp() override;
 
+    // A command line that asks for the usage text or is refused is known
+    // before the toolkit starts: the toolkit is then left out, so that the
+    // text needs no display, and OnInit ends the program after printing it.
+    bool Initialize(int& argc, wxChar** argv) override;
+    bool OnInitGui() override;
+    void CleanUp() override;
     bool OnInit() override;
     int OnExit() override;
 
@@ -57,6 +64,8 @@ public:
     // configuration or measurement file to open. The usage text is shown on
     // help and on errors; false then, and the program ends.
     bool ParseCommandLine(int argCount, wxChar** args);
+    // Whether ParseCommandLine would end the program, without any output.
+    static bool CommandLineEndsProgram(int argCount, wxChar** args);
     // The file of the command line, absolute; empty without one.
     const wxString& GetStartFile() const { return m_startFile; }
     // Loads the file of the command line as "K&onfig. laden" does.
@@ -136,6 +145,10 @@ private:
     // draw the theme's background without an erase event.
     void OnWindowShown(wxShowEvent& event);
     void WriteStartBanner();
+    // The table of switches and parameter; the logo with the title.
+    void DescribeCommandLine(wxCmdLineParser& parser) const;
+    // The parameter, when given, names a configuration or measurement file.
+    static bool IsStartFileName(const wxString& name);
     // What the operator must know about the start: logged at once and shown
     // in a box once the main window is there.
     void NoteAtStart(const wxString& logLine, const wxString& text);

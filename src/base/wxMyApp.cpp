@@ -725,7 +725,7 @@ int wxMyApp::ChooseLanguage()
         const wxLanguageInfo* info = wxLocale::FindLanguageInfo(stored);
         return info ? info->Language : wxLANGUAGE_DEFAULT;
     }
-    if (!hasLangDir)
+    if (!hasLangDir || IsWindowless())
         return wxLANGUAGE_DEFAULT;
     const LanguageList list =
         ListLanguages(langDir, wxLocale::GetLanguageCanonicalName(wxLocale::GetSystemLanguage()));

@@ -75,6 +75,10 @@ public:
     // A call made while a Yield is running returns true at once.
     bool Yield(bool onlyIfNeeded = false);
 
+    // Windowless, the toolkit was not started (a start that only prints to
+    // the console): no dialog is shown, a question takes its default.
+    bool IsWindowless() const { return m_windowless; }
+
     wxLocale& GetLocale() { return m_locale; }
     const wxLocale& GetLocale() const { return m_locale; }
     const wxMyVersionInfo& GetVersionInfo() const { return m_version; }
@@ -188,6 +192,9 @@ public:
     static int MonthToIndex(int month);
     static int IndexToMonth(int index);
 
+protected:
+    void SetWindowless() { m_windowless = true; }
+
 private:
     wxLocale m_locale;
     wxMyVersionInfo m_version;
@@ -197,4 +204,5 @@ private:
     wxLogChain* m_logChain = nullptr; // owned by the framework as the active target
     int m_fontSize = 0;
     bool m_yielding = false;
+    bool m_windowless = false;
 };

@@ -357,4 +357,36 @@ TEST_F(EndToEndTest, OversizedSettingsOrFactoryFilesAreRefusedWithAMessageAndThe
     EXPECT_TRUE(ReadBytes(m_folder.File("NimboCal.ini")) == settings);
 }
 
+TEST_F(EndToEndTest, UsageAndRefusedCommandLinesNeedNoDisplay)
+{
+    m_folder.WriteSettings("[General]\nCOMPort=COM1\nLanguage=en\n");
+    const std::string display = wxGetenv("DISPLAY") ? wxString(wxGetenv("DISPLAY")).utf8_string() : "";
+    ::unsetenv("DISPLAY");
+    const struct {
+        const char* arg;
+        const char* text;
+    } cases[] = {
+        {"-h", "Run the automatic pressure sensor adjustment"},
+        {"--help", "Usage: nimbocal [-h] [-p]"},
+        {"-x", "Unknown option 'x'"},
+        {"notes.txt", "Unexpected file 'notes.txt'"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteBytes(m_folder.File("output.txt"), ""));
+        Process program = Start({c.arg});
+        int exitCode = 0;
+        ASSERT_TRUE(program.WaitForExit(kEndMs, exitCode)) << c.arg;
+        EXPECT_NE(exitCode, 0) << c.arg;
+        const std::string output = ReadBytes(m_folder.File("output.txt"));
+        EXPECT_TRUE(Contains(output, c.text)) << output;
+        EXPECT_FALSE(Contains(output, "GTK")) << output;
+        EXPECT_EQ(ToolkitWarnings(output), std::vector<std::string>{}) << output;
+    }
+    if (!display.empty())
+        ::setenv("DISPLAY", display.c_str(), 1);
+    const std::vector<std::string> messages = Messages(m_folder.Log());
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "Application shut down..."), 4) << m_folder.Log();
+    EXPECT_FALSE(HasBanner(messages));
+}
+
 } // namespace
