@@ -9,6 +9,7 @@
 #include "base/wxMyUpdateUI.h"
 #include "calibrator/NimboThread.h"
 #include "base/AppSettings.h"
+#include "base/ErrorBox.h"
 #include "base/wxMyZIPFile.h"
 #include "files/CsvExport.h"
 #include "files/MeasDocumentFile.h"
@@ -30,7 +31,10 @@
 #include <wx/log.h>
 #include <wx/snglinst.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -40,6 +44,14 @@ constexpr char kLogFileNamePattern[] = "!Log-%Y-%m.txt";
 // The lock file in the user's home folder that marks a running instance.
 constexpr char kInstanceLockName[] = ".NimboCal.lock";
 constexpr size_t kBannerWidth = 80;
+
+// Why a file cannot be made in the folder, in the system's words.
+wxString FolderProblem(const wxString& folder)
+{
+    if (::access(folder.fn_str(), W_OK | X_OK) == 0)
+        return wxSysErrorMsgStr(EACCES);
+    return wxSysErrorMsgStr(errno);
+}
 
 } // namespace
 
@@ -84,12 +96,24 @@ bool MyApp::OnInit()
     SetAppBaseName(kAppName);
 
     m_instanceChecker = std::make_unique<wxSingleInstanceChecker>();
+    bool created = false;
+    bool another = false;
     {
         const wxLogNull quiet;
-        if (!m_instanceChecker->Create(kInstanceLockName) || m_instanceChecker->IsAnotherRunning()) {
-            m_instanceChecker.reset();
-            return false;
-        }
+        created = m_instanceChecker->Create(kInstanceLockName);
+        another = created && m_instanceChecker->IsAnotherRunning();
+    }
+    if (!created || another) {
+        m_instanceChecker.reset();
+        UseEarlyCatalogue();
+        // The other instance is the operator's window: one line, no box.
+        if (another)
+            std::fprintf(stderr, "%s\n", _("NimboCal laeuft bereits.").utf8_str().data());
+        else
+            RefuseStart(wxString::Format(_("NimboCal kann nicht starten: Die Sperrdatei kann im Benutzerordner "
+                                           "\"%s\" nicht angelegt werden (%s)."),
+                                         wxGetHomeDir(), FolderProblem(wxGetHomeDir())));
+        return false;
     }
 
     SetLogFileNamePattern(kLogFileNamePattern);
@@ -326,6 +350,13 @@ void MyApp::OpenStartFile(MyFrame& frame) const
     }
     frame.RememberConfigFolder(GetDirOfPath(m_startFile));
     frame.GetMeasPage()->LoadConfiguration(m_startFile);
+}
+
+void MyApp::RefuseStart(const wxString& reason) const
+{
+    std::fprintf(stderr, "%s\n", reason.utf8_str().data());
+    if (!IsWindowless())
+        ErrorBox::Show(reason, nullptr);
 }
 
 void MyApp::NoteAtStart(const wxString& logLine, const wxString& text)

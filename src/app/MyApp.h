@@ -152,6 +152,8 @@ private:
     // What the operator must know about the start: logged at once and shown
     // in a box once the main window is there.
     void NoteAtStart(const wxString& logLine, const wxString& text);
+    // Says why the program does not start: on stderr and, with a display, in a box.
+    void RefuseStart(const wxString& reason) const;
     static void OnTerminateSignal(int signal);
     // Closes the main window as the operator does, once no modal dialog is
     // open and control is back in the main event loop; until then it ends

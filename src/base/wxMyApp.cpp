@@ -22,6 +22,7 @@
 #include <wx/mimetype.h>
 #include <wx/stdpaths.h>
 #include <wx/textctrl.h>
+#include <wx/translation.h>
 #include <wx/utils.h>
 
 #include <sys/stat.h>
@@ -709,6 +710,25 @@ wxMyApp::LanguageList wxMyApp::ListLanguages(const wxString& langDir, const wxSt
         }
     }
     return list;
+}
+
+void wxMyApp::UseEarlyCatalogue()
+{
+    const wxLogNull quiet;
+    wxString stored;
+    {
+        wxMyINIConfig settings(GetAppName(), GetVendorName(), GetSettingsFilePath(), wxString(),
+                               wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_NO_ESCAPE_CHARACTERS);
+        stored = SettingKeys::Language.ReadText(settings);
+    }
+    auto* translations = new wxTranslations;
+    if (const wxLanguageInfo* info = stored.empty() ? nullptr : wxLocale::FindLanguageInfo(stored))
+        translations->SetLanguage(info->CanonicalName);
+    const wxString langDir = GetInstallDir() + "/lang";
+    if (wxDirExists(langDir))
+        wxFileTranslationsLoader::AddCatalogLookupPathPrefix(langDir);
+    translations->AddCatalog(GetAppName().Lower());
+    wxTranslations::Set(translations);
 }
 
 int wxMyApp::ChooseLanguage()

@@ -194,6 +194,10 @@ public:
 
 protected:
     void SetWindowless() { m_windowless = true; }
+    // The program's catalogue for the messages of a start that ends before
+    // the language is chosen: the stored language, else the system's; asks
+    // nothing and writes nothing.
+    void UseEarlyCatalogue();
 
 private:
     wxLocale m_locale;

@@ -1,6 +1,7 @@
 // The staged nimbocal, started in a fresh copy of the program folder under
 // the test's display (Xvfb).
 #include "ProgramFolder.h"
+#include "ScreenInput.h"
 #include "base/ProgramVersion.h"
 #include "base/wxMyVersionInfo.h"
 #include "StderrCapture.h"
@@ -258,7 +259,7 @@ TEST_F(EndToEndTest, SecondStartEndsAtOnceAndSilently)
     const std::vector<std::string> messages = Messages(m_folder.Log());
     EXPECT_EQ(std::count(messages.begin(), messages.end(), std::string(80, '=')), 2) << m_folder.Log();
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "Application shut down..."), 0) << m_folder.Log();
-    EXPECT_EQ(ReadBytes(m_folder.File("second.txt")), "");
+    EXPECT_EQ(ReadBytes(m_folder.File("second.txt")), "NimboCal läuft bereits.\n");
 
     first.Signal(SIGTERM);
     ASSERT_TRUE(first.WaitForExit(kEndMs, exitCode));
@@ -387,6 +388,24 @@ TEST_F(EndToEndTest, UsageAndRefusedCommandLinesNeedNoDisplay)
     const std::vector<std::string> messages = Messages(m_folder.Log());
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "Application shut down..."), 4) << m_folder.Log();
     EXPECT_FALSE(HasBanner(messages));
+}
+
+TEST_F(EndToEndTest, AHomeFolderThatDoesNotExistIsNamedOnStderrAndInABox)
+{
+    m_folder.WriteSettings(SettingsWithoutDevice(m_folder));
+    const wxString home = m_folder.File("no-such-home");
+    Process program(m_folder.File("nimbocal"), {}, home, m_folder.File("output.txt"));
+    const std::string reason = "NimboCal kann nicht starten: Die Sperrdatei kann im Benutzerordner \"" +
+                               home.utf8_string() + "\" nicht angelegt werden (";
+    ASSERT_TRUE(WaitUntil(kStartMs, [&] { return Contains(ReadBytes(m_folder.File("output.txt")), reason); }))
+        << ReadBytes(m_folder.File("output.txt"));
+    const ScreenInput screen(m_folder);
+    ASSERT_TRUE(WaitUntil(kStartMs, [&] { return screen.Shown("^Fehler$"); })) << screen.Output();
+    ASSERT_TRUE(screen.Keys("^Fehler$", {"Return"})) << screen.Output();
+    int exitCode = 0;
+    ASSERT_TRUE(program.WaitForExit(kEndMs, exitCode));
+    EXPECT_NE(exitCode, 0);
+    EXPECT_FALSE(HasBanner(Messages(m_folder.Log())));
 }
 
 } // namespace
