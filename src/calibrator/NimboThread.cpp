@@ -252,7 +252,8 @@ wxThread::ExitCode NimboThread::Entry()
     port.SetThread(this);
     port.EnableRxEvents(false);
     port.SetLineLostHandler([this] { Wake(); });
-    port.SetLineSettings(std::atol(m_baud.utf8_str()), m_bits);
+    for (const wxString& note : port.SetLineSettingsOrDefaults(m_baud, m_bits))
+        m_host.LogLine(note);
     m_connected = port.Open(m_settings.COMPort);
 
     MyNimboProtocol protocol;
