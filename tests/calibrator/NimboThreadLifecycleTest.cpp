@@ -240,4 +240,27 @@ TEST_F(NimboThreadLifecycleTest, UnusableLineSettingsAreLoggedWithTheDefaultsUse
     EXPECT_TRUE(WaitForDeviceRead());
 }
 
+TEST_F(NimboThreadLifecycleTest, LineFaultsGetOneSummaryLineInTheLog)
+{
+    Start({"--fault", "checksum times=1", "--fault", "foreign times=1"});
+    nimbo.RequestDeviceData(0);
+    ASSERT_TRUE(WaitForDeviceRead());
+    // Within the minute nothing is logged yet; at the end what was gathered is.
+    const auto summaries = [&] {
+        std::vector<std::string> found;
+        for (const std::string& line : host.Log())
+            if (line.rfind("line: Line faults within a minute: ", 0) == 0)
+                found.push_back(line);
+        return found;
+    };
+    EXPECT_TRUE(summaries().empty());
+    nimbo.StopWorker();
+    const std::vector<std::string> lines = summaries();
+    ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(host.Log());
+    EXPECT_NE(lines[0].find("bad checksums 1,"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("foreign frames 1,"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("retries 1,"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("time-outs 0"), std::string::npos) << lines[0];
+}
+
 } // namespace
