@@ -324,14 +324,24 @@ bool WriteMeasDocument(const wxString& path, const MeasDocument& document, wxStr
     return false;
 }
 
-bool ReadMeasDocument(const wxString& path, MeasDocument& document)
+bool ReadMeasDocument(const wxString& path, MeasDocument& document, wxString* refusal)
 {
     document = MeasDocument();
+    const auto refuse = [&](const wxString& text) {
+        document = MeasDocument();
+        if (refusal)
+            *refusal = text;
+        return false;
+    };
+    wxFileOffset length = 0;
+    if (wxMyApp::GetFileLength(path, length) && length > kMaxMeasDocumentSize)
+        return refuse(wxString::Format(_("Laden der Messdaten fehlgeschlagen! Die Datei ist groesser als %d MiB."),
+                                       static_cast<int>(kMaxMeasDocumentSize >> 20)));
     const Reader file(path);
 
     const int formatVersion = file.Int(Head::Section, Head::FormatVersion);
     if (formatVersion > kFormatVersion)
-        return false;
+        return refuse(MeasDocumentRefusedText());
 
     document.DateTimeStart = Reader::ToDateTime(file.Text(Head::Section, Head::StartTS));
     document.DateTimeEnd = Reader::ToDateTime(file.Text(Head::Section, Head::EndTS));
@@ -354,6 +364,10 @@ bool ReadMeasDocument(const wxString& path, MeasDocument& document)
         const wxString value = file.Text(kPointSection, Numbered(kPointKey, n));
         if (value.empty())
             break;
+        if (n > kMaxMeasPoints)
+            return refuse(wxString::Format(_("Laden der Messdaten fehlgeschlagen! Die Datei hat mehr als %d "
+                                             "Messpunkte."),
+                                           static_cast<int>(kMaxMeasPoints)));
         document.Points.push_back(ParsePoint(value, formatVersion));
     }
     // One value per candidate: a device without a reading at a point is

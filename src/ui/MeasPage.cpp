@@ -710,8 +710,9 @@ void MeasPage::LoadConfiguration(const wxString& path)
 {
     m_autoTakeSetByOperator = true;
     MeasDocument document;
-    if (!ReadMeasDocument(path, document)) {
-        ErrorBox::Show(MeasDocumentRefusedText(), this);
+    wxString refusal;
+    if (!ReadMeasDocument(path, document, &refusal)) {
+        ErrorBox::Show(refusal, this);
         return;
     }
     TransferDataFromWindow();

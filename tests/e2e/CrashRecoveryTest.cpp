@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 
 namespace {
 
@@ -47,6 +48,37 @@ TEST(CrashRecoveryTest, TheNextStartNamesTheFileOfARunThatDidNotEnd)
     }
     EXPECT_EQ(folder.Log().find("2024-05-16_08_00_00"), std::string::npos) << folder.Log();
     EXPECT_EQ(folder.Log().find("2024-05-15_08_00_00"), std::string::npos) << "an aborted run is no crash";
+
+    program.Signal(SIGKILL);
+    int exitCode = 0;
+    ASSERT_TRUE(program.WaitForExit(kEndMs, exitCode));
+}
+
+TEST(CrashRecoveryTest, TheNextStartRemovesTheTemporaryFilesOfInterruptedSaves)
+{
+    ProgramFolder folder;
+    folder.WriteSettings("[General]\nCOMPort=COM1\nLanguage=de\n[SerialDevices]\nCOM1=" +
+                         folder.File("no-such-tty").utf8_string() + "\n");
+    ASSERT_TRUE(wxMkdir(folder.File("MeasData")));
+    ASSERT_TRUE(wxMkdir(folder.File("MeasCfg")));
+    ASSERT_TRUE(wxFileName::Mkdir(folder.File("Designs/Protocol"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    const char* leftovers[] = {"NimboCal.ini.Ab12Cd", "Data.stg.tmp0a1b2c3d", "MeasData/2024-05-17_14_03_22.nmf.x9Y8z7",
+                               "MeasData/2024-05-17_14_03_22.csv.QwErTy", "MeasCfg/Run.ncf.123456",
+                               "Designs/Protocol/Protocol.lst.aBcDeF"};
+    const char* kept[] = {"MeasData/2024-05-17_14_03_22.nmf.bak", "MeasData/notes.txt.a1b2c3",
+                          "MeasCfg/Run.ncf.1234567", "Data.stg.tmp0a1b2"};
+    for (const char* name : leftovers)
+        ASSERT_TRUE(WriteBytes(folder.File(name), "half")) << name;
+    for (const char* name : kept)
+        ASSERT_TRUE(WriteBytes(folder.File(name), "the operator's")) << name;
+
+    Process program(folder.File("nimbocal"), {}, folder.Home(), folder.File("output.txt"));
+    ASSERT_TRUE(WaitUntil(kStartMs, [&] { return folder.Log().find("Application started") != std::string::npos; }))
+        << folder.Log();
+    for (const char* name : leftovers)
+        EXPECT_FALSE(wxFileExists(folder.File(name))) << name;
+    for (const char* name : kept)
+        EXPECT_EQ(ReadBytes(folder.File(name)), "the operator's") << name;
 
     program.Signal(SIGKILL);
     int exitCode = 0;

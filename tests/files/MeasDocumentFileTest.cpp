@@ -151,6 +151,54 @@ TEST_F(MeasDocumentFileTest, NewerFormatIsRefused)
               "Laden der Messdaten fehlgeschlagen! Mit neuerer Programmversion gespeichert?");
 }
 
+// Points in the layout of format version 1, numbered from 1.
+std::string PointLines(size_t count)
+{
+    std::string lines = "[Head]\nFormatVersion=1\n[Cdt]\nCdt01=0;0;;A;;;;;;\n[MeasPts]\n";
+    for (size_t n = 1; n <= count; ++n)
+        lines += "Pt" + std::string(n < 10 ? "0" : "") + std::to_string(n) + "=50;;;;;;;900;0;;;0;0;\n";
+    return lines;
+}
+
+TEST_F(MeasDocumentFileTest, MorePointsOrBytesThanARunNeedsAreRefused)
+{
+    const MeasDocument most = Read(PointLines(kMaxMeasPoints));
+    EXPECT_EQ(most.Points.size(), kMaxMeasPoints);
+
+    const struct {
+        const char* name;
+        std::function<bool(const wxString&)> make;
+        const char* refusal;
+    } cases[] = {
+        {"one point more", [](const wxString& path) { return WriteBytes(path, PointLines(kMaxMeasPoints + 1)); },
+         "Laden der Messdaten fehlgeschlagen! Die Datei hat mehr als 10000 Messpunkte."},
+        // A valid head, then a hole up to one byte beyond the limit: the
+        // size alone refuses it, before anything is read.
+        {"one byte more",
+         [](const wxString& path) {
+             return WriteBytes(path, PointLines(1)) && ::truncate(path.fn_str(), kMaxMeasDocumentSize + 1) == 0;
+         },
+         "Laden der Messdaten fehlgeschlagen! Die Datei ist groesser als 64 MiB."},
+    };
+    for (const auto& c : cases) {
+        const wxString path = dir.File("Big.nmf");
+        ASSERT_TRUE(c.make(path)) << c.name;
+        MeasDocument document;
+        document.Candidates.resize(1);
+        wxString refusal;
+        EXPECT_FALSE(ReadMeasDocument(path, document, &refusal)) << c.name;
+        EXPECT_EQ(refusal, c.refusal) << c.name;
+        EXPECT_TRUE(document.Points.empty()) << c.name;
+        EXPECT_TRUE(document.Candidates.empty()) << c.name;
+    }
+
+    wxString refusal;
+    MeasDocument document;
+    ASSERT_TRUE(WriteBytes(dir.File("New.nmf"), "[Head]\nFormatVersion=2\n"));
+    EXPECT_FALSE(ReadMeasDocument(dir.File("New.nmf"), document, &refusal));
+    EXPECT_EQ(refusal, MeasDocumentRefusedText());
+}
+
 TEST_F(MeasDocumentFileTest, GapsEndTheLists)
 {
     const MeasDocument document = Read("[Cdt]\nCdt01=0;0;;A;;;;;;\nCdt03=0;0;;C;;;;;;\n"
