@@ -1,6 +1,7 @@
 #include "calibrator/CalibrationLog.h"
 
 #include "calibrator/DeviceInfo.h"
+#include "calibrator/HumCalWriteReport.h"
 #include "calibrator/NimboHost.h"
 #include "calibrator/NimboJob.h"
 #include "calibrator/tNimboThreadNotifyData.h"
@@ -20,6 +21,7 @@ struct Change
 
 const Change kChanges[] = {
     {NimboJob::WriteHumCalTable, "Feinkalibriertabelle"},
+    {NimboJob::ResetHumidityCal, "Feinkalibriertabelle zurueckgesetzt"},
     {NimboJob::WriteRefTemperature, "Referenztemperatur"},
     {NimboJob::WriteMonitorSetpoint, "Ueberwachungssensor-Sollwert"},
     {NimboJob::PressureAdjust, "Drucktransmitter-Abgleich"},
@@ -63,6 +65,8 @@ void CalibrationLog::Note(const tNimboThreadNotifyData& data)
     entry.user = wxGetUserId();
     entry.ok = data.ok != 0;
     entry.status = data.status;
+    if (data.job == NimboJob::WriteHumCalTable)
+        entry.result = HumCalWriteReport::RecordResult(info.humCalWrite);
 
     wxString reason;
     if (!CalibrationRecord::Append(CalibrationRecord::DefaultPath(), entry, reason))

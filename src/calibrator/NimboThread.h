@@ -115,7 +115,10 @@ private:
     void SetHumiditySetpoint(const NimboJob& job);
     bool WriteSetpoint(const NimboJob& job);
     bool SetDac(const NimboJob& job);
+    // Resets the active set's table, appends the triples and reads the
+    // table back; the outcome is left in m_info.humCalWrite.
     bool WriteHumCalTable(const NimboJob& job);
+    void AppendHumCalPoint(DeviceInfo::HumCalWrite::Point& point, const std::vector<DeviceInfo::HumCalPoint>& taken);
     // Waits without giving up a stop request; false when asked to end.
     bool Pause(long ms);
 

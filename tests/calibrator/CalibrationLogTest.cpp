@@ -39,6 +39,7 @@ struct ChangeCase
     const char* values;
     // The command that the fault refuses.
     int command;
+    const char* refusedResult = "Abgelehnt";
 };
 
 const ChangeCase kChanges[] = {
@@ -46,11 +47,15 @@ const ChangeCase kChanges[] = {
     {"Ueberwachungssensor-Sollwert", [](NimboStatus& n) { return n.RequestWriteMonitorSetpoint(30.0, 1); },
      "30.000000;1", 0x66},
     {"Feinkalibriertabelle", [](NimboStatus& n) { return n.RequestWriteHumCalTable("0;0;0;15;15.2;15.1;100;100;100"); },
-     "0;0;0;15;15.2;15.1;100;100;100", 0x62},
+     "0;0;0;15;15.2;15.1;100;100;100", 0x62, 
+     // The simulator appends before it refuses; the read-back finds it.
+     "Abgelehnt (0 von 3 Punkten uebernommen); Abweichung beim Zuruecklesen"},
     {"Drucktransmitter-Abgleich", [](NimboStatus& n) { return n.RequestPressureAdjust(); }, "", 0x79},
     {"Analogkalibrationsmodus", [](NimboStatus& n) { return n.GetWorker()->RequestSetAnalogCalMode(true); }, "1",
      0x6F},
     {"Werkseinstellungen", [](NimboStatus& n) { return n.GetWorker()->RequestFactoryReset(); }, "", 0x58},
+    {"Feinkalibriertabelle zurueckgesetzt", [](NimboStatus& n) { return n.GetWorker()->RequestResetHumidityCal(); },
+     "", 0x78},
 };
 
 TEST_F(CalibrationLogTest, EachChangeSentIsRecordedWithTheCalibratorsAnswer)
@@ -84,7 +89,7 @@ TEST_F(CalibrationLogTest, EachChangeSentIsRecordedWithTheCalibratorsAnswer)
             EXPECT_TRUE(wxDateTime().ParseISOCombined((*row)[Column("Zeit")], ' ')) << (*row)[Column("Zeit")];
         }
         EXPECT_EQ(accepted[Column("Ergebnis")], "OK");
-        EXPECT_EQ(refused[Column("Ergebnis")], "Abgelehnt");
+        EXPECT_EQ(refused[Column("Ergebnis")].utf8_string(), c.refusedResult);
         EXPECT_EQ(refused[Column("Status")], "252") << "the calibrator's refusal 0xFC";
     }
 }

@@ -43,6 +43,7 @@ CalDlg::CalDlg(CalibrationHost& host) : m_host(host), m_retryTimer(this, TIMER_R
     Bind(wxEVT_TIMER, &CalDlg::OnRetryTimer, this, TIMER_RETRY);
     Bind(wxEVT_NIMBO_WRITE_DONE, &CalDlg::OnWriteDone, this);
     Bind(wxEVT_NIMBO_JOB_DROPPED, &CalDlg::OnJobDropped, this);
+    Bind(wxEVT_UPDATE_UI, &CalDlg::OnUpdateCancel, this, wxID_CANCEL);
 }
 
 CalDlg::~CalDlg()
@@ -169,8 +170,19 @@ void CalDlg::OnWriteDone(wxNotifyEvent& event)
         return;
     }
     const int status = std::atoi(event.GetString().utf8_str());
-    const wxString cause = status != 0 ? GetMessageText(status) : _("Der Nimbo hat nicht geantwortet.");
-    ShowError(NimboJob::ErrorText(job) + "\n\n" + cause + "\n\n" + m_writeConsequence);
+    const wxString text = NimboJob::ErrorText(job) + "\n\n" + DescribeWriteFailure(status) + "\n\n" + m_writeConsequence;
+    SetInstruction(text);
+    ShowError(text);
+}
+
+wxString CalDlg::DescribeWriteFailure(int status)
+{
+    return status != 0 ? GetMessageText(status) : _("Der Nimbo hat nicht geantwortet.");
+}
+
+void CalDlg::OnUpdateCancel(wxUpdateUIEvent& event)
+{
+    event.Enable(!IsWriting());
 }
 
 void CalDlg::OnJobDropped(wxNotifyEvent& event)
@@ -182,6 +194,9 @@ void CalDlg::OnJobDropped(wxNotifyEvent& event)
 
 bool CalDlg::TryBefore(wxEvent& event)
 {
+    // Escape and the close box click "&Abbrechen" even while it is disabled.
+    if (IsWriting() && event.GetEventType() == wxEVT_BUTTON && event.GetId() == wxID_CANCEL)
+        return true;
     if (m_connectionLost) {
         for (wxEventType type : kAnswerTypes) {
             if (event.GetEventType() == type) {

@@ -71,8 +71,12 @@ protected:
     void RequestAgainLater(std::function<bool()> request);
     // After a write job was handed over: onWritten runs when it succeeded;
     // a failure is shown with the job's error text, its cause and what it
-    // means for the operator (consequence).
+    // means for the operator (consequence), in a box and in the "Info" box.
+    // While the write runs, "&Abbrechen" is disabled and ignored: the job
+    // goes on whatever the dialog does.
     void AwaitWrite(bool handedOver, int jobKind, std::function<void()> onWritten, const wxString& consequence);
+    // Why the awaited write failed: the calibrator's refusal or its silence.
+    virtual wxString DescribeWriteFailure(int status);
 
     // One field of the shared DeviceInfo, copied under its lock.
     template <class T>
@@ -94,6 +98,7 @@ private:
     void OnRetryTimer(wxTimerEvent& event);
     void OnWriteDone(wxNotifyEvent& event);
     void OnJobDropped(wxNotifyEvent& event);
+    void OnUpdateCancel(wxUpdateUIEvent& event);
     void ShowInfo();
 
     wxString m_instruction;

@@ -1,6 +1,7 @@
 #include "ui/calibration/FineCalDlg.h"
 
 #include "base/AppSettings.h"
+#include "calibrator/HumCalWriteReport.h"
 #include "calibrator/NimboEvents.h"
 #include "calibrator/NimboJob.h"
 #include "ui/calibration/CalibrationHost.h"
@@ -18,6 +19,7 @@
 #include <wx/valgen.h>
 
 #include <algorithm>
+#include <cfloat>
 
 namespace {
 
@@ -176,6 +178,38 @@ void FineCalDlg::FillTable()
         m_grid->SetColSize(col, std::max(m_grid->GetColSize(col), kColWidth));
 }
 
+bool FineCalDlg::CommitCellEdit()
+{
+    if (!m_grid->IsCellEditControlEnabled())
+        return true;
+    const int row = m_grid->GetGridCursorRow();
+    const int col = m_grid->GetGridCursorCol();
+    const wxString before = m_grid->GetCellValue(row, col);
+    wxString typed = before;
+    if (wxGridCellEditor* editor = m_grid->GetCellEditor(row, col)) {
+        typed = editor->GetValue();
+        editor->DecRef();
+    }
+    m_grid->DisableCellEditControl();
+    const wxString after = m_grid->GetCellValue(row, col);
+    // An editor that refuses a text keeps the cell as it was.
+    if (after == before && typed.Strip(wxString::both) != before &&
+        !(NumberEntry::IsNumberWithin(typed, -DBL_MAX, DBL_MAX) &&
+          NumberEntry::Parse(typed) == NumberEntry::Parse(before))) {
+        ShowError(FineCalTable::FaultText(col == FineCalTable::COL_REFERENCE ? FineCalTable::Fault::ReferenceInvalid
+                                                                              : FineCalTable::Fault::NimboInvalid));
+        MoveCursor(row, col);
+        m_grid->SetFocus();
+        return false;
+    }
+    return true;
+}
+
+wxString FineCalDlg::DescribeWriteFailure(int)
+{
+    return HumCalWriteReport::Describe(ReadDevice(&DeviceInfo::humCalWrite), ReadDevice(&DeviceInfo::humCalTable));
+}
+
 void FineCalDlg::SetCellLocked(int row, int col, bool locked)
 {
     // The grid keeps the merged attributes of the cell last looked at (the
@@ -271,6 +305,8 @@ bool FineCalDlg::CheckRow(int row)
 
 void FineCalDlg::OnStart(wxCommandEvent&)
 {
+    if (!CommitCellEdit())
+        return;
     if (m_running && !Confirm(_("Laufenden Vorgang abbrechen?")))
         return;
     m_countdown.Reset();
@@ -301,6 +337,8 @@ void FineCalDlg::OnStart(wxCommandEvent&)
 
 void FineCalDlg::OnNext(wxCommandEvent&)
 {
+    if (!CommitCellEdit())
+        return;
     const int row = m_currentRow;
     if (!CheckRow(row))
         return;
@@ -323,14 +361,17 @@ void FineCalDlg::OnNext(wxCommandEvent&)
 
 void FineCalDlg::OnSave(wxCommandEvent&)
 {
+    if (!CommitCellEdit())
+        return;
     std::vector<FineCalTable::Row> rows;
     for (int row = 0; row < m_grid->GetNumberRows(); ++row) {
         if (!CheckRow(row))
             return;
         rows.push_back(RowAt(row));
     }
-    AwaitWrite(m_host.RequestWriteHumCalTable(FineCalTable::CalibrationText(rows)), NimboJob::WriteHumCalTable,
-               [this] { EndWith(wxID_OK); },
+    const bool handedOver = m_host.RequestWriteHumCalTable(FineCalTable::CalibrationText(rows));
+    m_tableReset = m_tableReset || handedOver;
+    AwaitWrite(handedOver, NimboJob::WriteHumCalTable, [this] { EndWith(wxID_OK); },
                _("Die Feuchte-Kalibrationsdaten im Nimbo sind jetzt unvollstaendig. Die Tabelle bleibt erhalten; "
                  "SPEICHERN sendet sie erneut."));
     m_setpoint.Release();
@@ -338,7 +379,12 @@ void FineCalDlg::OnSave(wxCommandEvent&)
 
 void FineCalDlg::OnCancel(wxCommandEvent&)
 {
-    if (Confirm(_("Wirklich abbrechen und evt. Aenderungen verwerfen?")))
+    wxString question = _("Wirklich abbrechen und evt. Aenderungen verwerfen?");
+    if (m_tableReset)
+        question = _("Die Feuchte-Kalibrationsdaten im Nimbo wurden bereits zurueckgesetzt; die alte Tabelle ist "
+                     "nicht mehr im Nimbo.") +
+                   "\n\n" + question;
+    if (Confirm(question))
         EndWith(wxID_CANCEL);
 }
 

@@ -289,8 +289,12 @@ TEST_F(FineCalDlgTest, FailedWriteKeepsTheDialogAndItsTable)
             Click(*dialog, wxID_OK);
             ASSERT_TRUE(WaitFor([&] { return !dialog->IsWriting(); }));
         },
+        // The simulator appends the point it refuses; the read-back shows it.
         ExpectMessage::Error("FEHLER beim Schreiben der Feuchtekalibrationsdaten!\n\n"
-                             "Ungueltiger oder falscher Parameter\n\n"
+                             "Der Nimbo hat 0 von 3 Punkten uebernommen.\n"
+                             "Nicht uebernommen: Punkt 1 (0;0;0): Ungueltiger oder falscher Parameter\n"
+                             "Die zurueckgelesene Tabelle weicht von der gesendeten ab: Eintrag 1 ist 0;0;0, erwartet "
+                             "kein Eintrag.\n\n"
                              "Die Feuchte-Kalibrationsdaten im Nimbo sind jetzt unvollstaendig. Die Tabelle bleibt "
                              "erhalten; SPEICHERN sendet sie erneut."));
     EXPECT_EQ(dialog->GetReturnCode(), 0);
@@ -301,6 +305,99 @@ TEST_F(FineCalDlgTest, FailedWriteKeepsTheDialogAndItsTable)
     NIMBO_TEST_NO_DIALOG(Click(*dialog, wxID_OK));
     ASSERT_TRUE(WaitFor([&] { return dialog->GetReturnCode() == wxID_OK; }));
     EXPECT_EQ(sim->Count(kResetCustomerTableCommand), 2);
+}
+
+// The operator types into a cell and clicks a button without Enter.
+void TypeWithoutEnter(wxGrid& grid, int row, int col, const wxString& text)
+{
+    grid.SetGridCursor(row, col);
+    grid.EnableCellEditControl();
+    ASSERT_TRUE(grid.IsCellEditControlShown());
+    wxGridCellEditor* editor = grid.GetCellEditor(row, col);
+    static_cast<wxTextCtrl*>(editor->GetControl())->ChangeValue(text);
+    editor->DecRef();
+}
+
+TEST_F(FineCalDlgTest, ButtonsTakeTheCellStillBeingEdited)
+{
+    appSettings.FineCalCustomerPoints = "85";
+    Connect({"--no-auto"});
+    std::unique_ptr<FineCalDlg> dialog = OpenAndStart("0.05");
+    wxMyGrid* table = dialog->GetTable();
+    RunDown(*dialog, 85.9, 3);
+    TypeWithoutEnter(*table, 0, REFERENCE, "85.5");
+    NIMBO_TEST_NO_DIALOG(Click(*dialog, FineCalDlg::ID_NEXT));
+    EXPECT_FALSE(table->IsCellEditControlEnabled());
+    EXPECT_EQ(table->GetCellValue(0, REFERENCE), "85.5");
+    EXPECT_EQ(table->GetCellValue(0, DEVIATION), "0.4");
+    EXPECT_TRUE(IsEnabled(*dialog, wxID_OK)) << "the only point is taken";
+
+    // Table mode: the cell being edited goes to the calibrator, not the one before.
+    NIMBO_TEST_NO_DIALOG(dialog = OpenAndStart("0"));
+    table = dialog->GetTable();
+    Type(*table, 0, NIMBO, "85.9");
+    Type(*table, 0, REFERENCE, "85.9");
+    TypeWithoutEnter(*table, 0, REFERENCE, "85.5");
+    NIMBO_TEST_NO_DIALOG(Click(*dialog, wxID_OK));
+    ASSERT_TRUE(WaitFor([&] { return dialog->GetReturnCode() == wxID_OK; }));
+    EXPECT_EQ(TableOnTheWire(), "0;0;0;85;85.9;85.5;100;100;100");
+}
+
+TEST_F(FineCalDlgTest, TableTooLongForTheCalibratorStaysAndSaysWhatWasTaken)
+{
+    Connect({"--no-auto", "--table-size", "6"});
+    std::unique_ptr<FineCalDlg> dialog = OpenAndStart("0");
+    wxMyGrid* table = dialog->GetTable();
+    for (int row = 0; row < 5; ++row) {
+        Type(*table, row, NIMBO, table->GetCellValue(row, SETPOINT));
+        Type(*table, row, REFERENCE, table->GetCellValue(row, SETPOINT));
+    }
+    const wxString text = "FEHLER beim Schreiben der Feuchtekalibrationsdaten!\n\n"
+                          "Der Nimbo hat 6 von 7 Punkten uebernommen.\n"
+                          "Abgelehnt: Punkt 7 (100;100;100): Listenueberlauf - kein Platz mehr fuer weitere Elemente"
+                          "\n\nDie Feuchte-Kalibrationsdaten im Nimbo sind jetzt unvollstaendig. Die Tabelle bleibt "
+                          "erhalten; SPEICHERN sendet sie erneut.";
+    wxTEST_DIALOG(
+        {
+            Click(*dialog, wxID_OK);
+            ASSERT_TRUE(WaitFor([&] { return !dialog->IsWriting(); }));
+        },
+        ExpectMessage::Error(text));
+    EXPECT_EQ(dialog->GetReturnCode(), 0) << "the dialog stays";
+    EXPECT_EQ(dialog->GetInstruction(), text) << "and keeps saying so";
+    EXPECT_EQ(table->GetCellValue(4, REFERENCE), "85");
+    EXPECT_EQ(sim->Count(kWriteHumCalPointCommand), 7) << "every point is offered";
+}
+
+TEST_F(FineCalDlgTest, CancelWaitsWhileTheTableIsWritten)
+{
+    appSettings.FineCalCustomerPoints = "15";
+    Connect({"--no-auto", "--fault", "delay 300 cmd=62 times=always"});
+    std::unique_ptr<FineCalDlg> dialog = OpenAndStart("0");
+    wxMyGrid* table = dialog->GetTable();
+    Type(*table, 0, NIMBO, "15");
+    Type(*table, 0, REFERENCE, "15");
+    NIMBO_TEST_NO_DIALOG(Click(*dialog, wxID_OK));
+    ASSERT_TRUE(dialog->IsWriting());
+    EXPECT_FALSE(IsEnabled(*dialog, wxID_CANCEL));
+    EXPECT_FALSE(IsEnabled(*dialog, FineCalDlg::ID_START));
+    NIMBO_TEST_NO_DIALOG(Click(*dialog, wxID_CANCEL));
+    EXPECT_EQ(dialog->GetReturnCode(), 0) << "no cancel while the calibrator takes the table";
+    ASSERT_TRUE(WaitFor([&] { return dialog->GetReturnCode() == wxID_OK; }));
+}
+
+TEST_F(FineCalDlgTest, CancelQuestionSaysTheTableWasAlreadyReset)
+{
+    Connect({"--no-auto"});
+    auto dialog = std::make_unique<FineCalDlg>(*this);
+    dialog->SetTableReset(true);
+    NIMBO_TEST_NO_DIALOG(dialog->Create(nullptr, 10061, wxString()));
+    wxTEST_DIALOG(Click(*dialog, wxID_CANCEL),
+                  ExpectMessage::Confirmation("Die Feuchte-Kalibrationsdaten im Nimbo wurden bereits zurueckgesetzt; "
+                                              "die alte Tabelle ist nicht mehr im Nimbo.\n\n" +
+                                                  wxString(kCancelQuestion),
+                                              wxID_YES));
+    EXPECT_EQ(dialog->GetReturnCode(), wxID_CANCEL);
 }
 
 TEST_F(FineCalDlgTest, WithTheUnitEachRowRequestsItsSetpointAndClosingReleasesIt)
