@@ -90,6 +90,12 @@ bool SameTable(const std::vector<DeviceInfo::HumCalPoint>& read, const std::vect
     return std::equal(read.begin(), read.end(), sent.begin(), sent.end(), same);
 }
 
+// A pressure for the log; one that was not read is no number.
+wxString PressureText(double hPa)
+{
+    return hPa == DBL_MAX ? wxString("---") : wxString::Format("%.2f", hPa);
+}
+
 wxString Describe(const NimboJob& job)
 {
     wxString text = wxString::Format("Job %d", job.kind);
@@ -764,17 +770,22 @@ void NimboThread::AdjustPressure(const NimboJob& job)
     const bool adjusted = nimbo.AdjustPressureTransmitter();
     const unsigned char status = nimbo.GetLastStatus();
     // Read also after a refused or unanswered adjustment: the dialog shows
-    // what the transmitters say now.
+    // what the transmitters say now. A read that fails does not undo an
+    // adjustment the calibrator accepted; it is reported as a read.
     const bool readP1 = nimbo.ReadPressureP1(info.pressureP1);
     const bool readP2 = nimbo.ReadPressureP2(info.pressureP2);
-    const bool ok = adjusted && readP1 && readP2;
-    if (ok) {
-        m_host.LogInfo(_("Drucktransmitter-Abgleich (autom.): P1=") +
-                       wxString::Format("%.2f;P2=%.2f --> P1=%.2f;P2=%.2f", oldP1, oldP2,
-                                        info.pressureP1, info.pressureP2));
+    if (adjusted) {
+        m_host.LogInfo(_("Drucktransmitter-Abgleich (autom.): P1=") + PressureText(oldP1) + ";P2=" +
+                       PressureText(oldP2) + " --> P1=" + PressureText(info.pressureP1) + ";P2=" +
+                       PressureText(info.pressureP2));
     }
-    PostStatus(ok ? wxString() : NimboJob::ErrorText(job.kind));
-    tNimboThreadNotifyData data(tNimboThreadNotifyData::PressureAdjust, ok, &m_info, job.param);
+    if (!adjusted)
+        PostStatus(NimboJob::ErrorText(job.kind));
+    else if (!readP1 || !readP2)
+        PostStatus(NimboJob::ErrorText(NimboJob::Pressure));
+    else
+        PostStatus(wxString());
+    tNimboThreadNotifyData data(tNimboThreadNotifyData::PressureAdjust, adjusted, &m_info, job.param);
     data.status = status;
     data.job = job.kind;
     Notify(data);

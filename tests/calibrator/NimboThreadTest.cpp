@@ -1,6 +1,7 @@
 #include "WorkerFixture.h"
 #include "base/wxMyINIConfig.h"
 #include "calibrator/HumCalWriteReport.h"
+#include "files/CalibrationRecord.h"
 #include "calibrator/NimboEvents.h"
 #include "calibrator/NimboJob.h"
 #include "calibrator/NimboThread.h"
@@ -486,7 +487,7 @@ TEST_P(PressureAdjustTest, PressuresAreReadAgainWhateverTheAdjustmentAnswered)
     EXPECT_EQ(std::any_of(log.begin(), log.end(),
                           [](const std::string& line) { return line.starts_with("info: Drucktransmitter-Abgleich"); }),
               c.ok == 1)
-        << "only a full success is logged";
+        << "only an accepted adjustment is logged";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -496,6 +497,30 @@ INSTANTIATE_TEST_SUITE_P(
                     AdjustCase{"Unanswered", "drop cmd=79 times=always", {0x79, 0x79, 0x79, 0x79, 0x4A, 0x4B}, 0,
                                "0"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NimboThreadTest, AnAcceptedAdjustmentStaysAcceptedWhenTheReadingAfterItFails)
+{
+    Start({"--no-auto"});
+    ASSERT_TRUE(WaitForDeviceRead());
+    ASSERT_TRUE(nimbo.RequestPressure());
+    ASSERT_TRUE(Barrier());
+    ASSERT_EQ(sim->Control("fault nak FD cmd=4A"), "OK");
+    recorder.entries.clear();
+    host.statuses.clear();
+    ASSERT_TRUE(nimbo.RequestPressureAdjust());
+    ASSERT_TRUE(Barrier());
+    ASSERT_EQ(ResultTypes(), std::vector<wxEventType>{wxEVT_NIMBO_PRESSURE_ADJUST});
+    EXPECT_EQ(recorder.entries[0].value, 1);
+    EXPECT_EQ(recorder.entries[0].text, "0");
+    EXPECT_EQ(FirstStatuses(2), (std::vector<std::string>{Progress(NimboJob::PressureAdjust), Error(NimboJob::Pressure)}));
+    EXPECT_EQ(Info().pressureP1, DBL_MAX);
+    EXPECT_TRUE(Contains(host.Log(),
+                         "info: Drucktransmitter-Abgleich (autom.): P1=1013.75;P2=1013.25 --> P1=---;P2=1013.25"));
+    std::vector<CalibrationRecord::Row> rows;
+    ASSERT_TRUE(CalibrationRecord::ReadNewestFirst(dir.File("MeasData/Calibrations.csv"), rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][11], "OK") << "the record has the adjustment's answer, not the reading's";
+}
 
 // One job of the window's menu or a calibration dialog against the simulator.
 struct JobCase
