@@ -132,9 +132,13 @@ private:
     void OnWindowShown(wxShowEvent& event);
     void WriteStartBanner();
     static void OnTerminateSignal(int signal);
-    // Closes the main window as the operator does, once no modal dialog is
-    // open and control is back in the main event loop; until then it ends
-    // the open dialogs and the idle handler tries again.
+    // Ends the program without the operator: every open dialog and box is
+    // ended, the innermost first, none opens any more, nobody is asked;
+    // then the main window closes by force.
+    void EndWithoutAsking();
+    // Closes the main window by force once no modal dialog is open and
+    // control is back in the main event loop; until then it ends the open
+    // dialogs and the idle handler tries again.
     void EndWhenDialogsAreClosed();
 
     AppSettings m_settings;

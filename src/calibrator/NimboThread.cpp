@@ -65,7 +65,8 @@ private:
 };
 
 // Jobs that leave the calibrator safe when the program ends: the compressed
-// air back on and the end of the unit's set point.
+// air back on, the end of the unit's set point and the mode/range switches
+// at rest.
 bool ReturnsToSafeState(const NimboJob& job)
 {
     JobArgs args(job.text);
@@ -76,6 +77,9 @@ bool ReturnsToSafeState(const NimboJob& job)
     }
     if (job.kind == NimboJob::HumiditySetpoint)
         return args.NextDouble() >= MyNimboProtocol::kNoSetpointFrom;
+    // The switches back to their rest position.
+    if (job.kind == NimboJob::ModeRange)
+        return args.NextInt() == 0 && args.NextInt() == 0;
     return false;
 }
 
@@ -354,7 +358,14 @@ void NimboThread::ShutDownDevice()
             m_host.LogLine(Describe(job) + " dropped at shut-down");
             continue;
         }
-        answering = answered(job.kind == NimboJob::SetDac ? SetDac(job) : WriteSetpoint(job));
+        bool ok = true;
+        if (job.kind == NimboJob::SetDac)
+            ok = SetDac(job);
+        else if (job.kind == NimboJob::ModeRange)
+            ok = !m_info.modeRangeSupported || nimbo.SetModeRange(0, 0);
+        else
+            ok = WriteSetpoint(job);
+        answering = answered(ok);
         if (!answering)
             m_host.LogLine(Describe(job) + " got no answer at shut-down");
     }

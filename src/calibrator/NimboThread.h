@@ -31,7 +31,7 @@ class wxMySerialPort;
 // A stop request (wxThread::Delete) is seen while idle, between jobs and in
 // every wait; the running job is finished. Of the jobs still queued, those
 // that return the calibrator to a safe state (compressed air back on, end of
-// the unit's set point) go out, each other one is logged as dropped; then the
+// the unit's set point, mode/range switches to 0/0) go out, each other one is logged as dropped; then the
 // unit's set point is released (121 %RH) and the port closed. The first
 // command left unanswered ends the talking, so a dead line costs at most one
 // command's time-outs.
