@@ -367,6 +367,29 @@ TEST_F(FineCalDlgTest, TableTooLongForTheCalibratorStaysAndSaysWhatWasTaken)
     EXPECT_EQ(dialog->GetInstruction(), text) << "and keeps saying so";
     EXPECT_EQ(table->GetCellValue(4, REFERENCE), "85");
     EXPECT_EQ(sim->Count(kWriteHumCalPointCommand), 7) << "every point is offered";
+    EXPECT_NE((sim->Control("state") + " ").find(" customer.table=0.000,0.000,0.000;15.000,15.000,15.000;"
+                                         "35.000,35.000,35.000;55.000,55.000,55.000;75.000,75.000,75.000;"
+                                         "85.000,85.000,85.000 "),
+              std::string::npos)
+        << "the calibrator holds what the dialog said: " << sim->Control("state");
+}
+
+TEST_F(FineCalDlgTest, LostAnswersLeaveEveryPointOnceInTheCalibrator)
+{
+    appSettings.FineCalCustomerPoints = "15;35";
+    Connect({"--no-auto", "--fault", "drop cmd=62 times=2"});
+    std::unique_ptr<FineCalDlg> dialog = OpenAndStart("0");
+    wxMyGrid* table = dialog->GetTable();
+    Type(*table, 0, NIMBO, "15,2");
+    Type(*table, 0, REFERENCE, "15,1");
+    Type(*table, 1, NIMBO, "35,3");
+    Type(*table, 1, REFERENCE, "35");
+    NIMBO_TEST_NO_DIALOG(Click(*dialog, wxID_OK));
+    ASSERT_TRUE(WaitFor([&] { return dialog->GetReturnCode() == wxID_OK; }));
+    EXPECT_NE((sim->Control("state") + " ").find(" customer.table=0.000,0.000,0.000;15.000,15.200,15.100;"
+                                         "35.000,35.300,35.000;100.000,100.000,100.000 "),
+              std::string::npos)
+        << sim->Control("state");
 }
 
 TEST_F(FineCalDlgTest, CancelWaitsWhileTheTableIsWritten)
