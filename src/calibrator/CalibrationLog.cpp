@@ -6,6 +6,7 @@
 #include "calibrator/NimboJob.h"
 #include "calibrator/tNimboThreadNotifyData.h"
 #include "files/CalibrationRecord.h"
+#include "util/wxMyString.h"
 
 #include <wx/intl.h>
 #include <wx/utils.h>
@@ -28,6 +29,29 @@ const Change kChanges[] = {
     {NimboJob::SetAnalogCalMode, "Analogkalibrationsmodus"},
     {NimboJob::FactoryReset, "Werkseinstellungen"},
 };
+
+// The values as the dialog showed them: a temperature with its unit and
+// two decimals, a monitoring set point with its number; others as sent.
+wxString RecordValues(const tNimboThreadNotifyData& data, const DeviceInfo& info)
+{
+    wxMyString rest(data.text);
+    wxString field;
+    double value = 0;
+    if (data.job == NimboJob::WriteRefTemperature) {
+        rest.GetNextToken(field, ';', '"', true);
+        wxMyString(field).ToDouble(value, true);
+        return wxString::Format("%.2f ", value) + wxString::FromUTF8("\u00B0") + (info.tempUnitC ? "C" : "F");
+    }
+    if (data.job == NimboJob::WriteMonitorSetpoint) {
+        rest.GetNextToken(field, ';', '"', true);
+        wxMyString(field).ToDouble(value, true);
+        int point = 0;
+        rest.GetNextToken(field, ';', '"', true);
+        wxMyString(field).ToInt(point);
+        return wxString::Format("%g %%rH (Punkt %d)", value, point);
+    }
+    return data.text;
+}
 
 } // namespace
 
@@ -61,7 +85,7 @@ void CalibrationLog::Note(const tNimboThreadNotifyData& data)
         entry.autoDevFW = info.autoDevFW;
     }
     entry.change = change;
-    entry.values = data.text;
+    entry.values = RecordValues(data, info);
     entry.user = wxGetUserId();
     entry.ok = data.ok != 0;
     entry.status = data.status;
