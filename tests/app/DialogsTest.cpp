@@ -282,6 +282,23 @@ TEST_F(DialogsTest, EnterPressesTheDefaultButtonAndEscapeCancels)
     }
 }
 
+// "St&art" and "&Abbrechen" share their mnemonic; Enter reaches "St&art",
+// the default button until the procedure runs, from the first focus.
+TEST_F(DialogsTest, EnterStartsTheFineCalibration)
+{
+    UseFontSize(0);
+    std::unique_ptr<wxDialog> dialog = MakeCalibration<FineCalDlg, CalibrationLauncher::ID_FINE_CAL_DLG>();
+    auto& fine = static_cast<FineCalDlg&>(*dialog);
+    MessageBoxes boxes;
+    RunModal(*dialog, [&] {
+        EXPECT_TRUE(ScreenWait::Activate(*dialog));
+        Press(WXK_RETURN);
+        ScreenWait::Settle();
+        EXPECT_TRUE(fine.IsRunning());
+        dialog->EndModal(wxID_CANCEL);
+    });
+}
+
 TEST_F(DialogsTest, EveryControlGetsTheSizeItNeedsAtEveryFontSize)
 {
     for (const int points : kFontSizes) {

@@ -145,6 +145,9 @@ void FineCalDlg::Begin()
     m_pollTimer.Start(kPollMs);
     m_countdown.Reset();
     ShowCountdownState();
+    // "St&art" shares its mnemonic with "&Abbrechen", which in GTK only moves
+    // the focus between them; with the focus the keyboard starts at once.
+    FindWindow(ID_START)->SetFocus();
 }
 
 void FineCalDlg::FillTable()
