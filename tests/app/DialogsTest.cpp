@@ -28,6 +28,7 @@
 #include <wx/hyperlink.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
@@ -297,6 +298,35 @@ TEST_F(DialogsTest, EnterStartsTheFineCalibration)
         EXPECT_TRUE(fine.IsRunning());
         dialog->EndModal(wxID_CANCEL);
     });
+}
+
+// The "Info" box of every calibration dialog shows its whole instruction.
+TEST_F(DialogsTest, InfoBoxShowsEveryLineOfTheInstructionAtEveryFontSize)
+{
+    const std::pair<const char*, std::function<std::unique_ptr<wxDialog>()>> dialogs[] = {
+        {"BaseCal", &MakeCalibration<BaseCalDlg>},
+        {"FineCal", &MakeCalibration<FineCalDlg, CalibrationLauncher::ID_FINE_CAL_DLG>},
+        {"TempCal", &MakeCalibration<TempCalDlg>},
+        {"WatchCal", &MakeCalibration<WatchCalDlg>},
+    };
+    for (const int points : kFontSizes) {
+        UseFontSize(points);
+        for (const auto& [name, make] : dialogs) {
+            SCOPED_TRACE(std::string(name) + wxString::Format(", FontSize %d", points).utf8_string());
+            MessageBoxes boxes;
+            std::unique_ptr<wxDialog> dialog = make();
+            RunModal(*dialog, [&] {
+                wxTextCtrl* info = static_cast<CalDlg&>(*dialog).GetInfoControl();
+                ASSERT_NE(info, nullptr);
+                ScreenWait::Settle();
+                const wxPoint last = info->PositionToCoords(info->GetLastPosition());
+                EXPECT_NE(last, wxDefaultPosition) << "the end of the text is in view";
+                EXPECT_LE(last.y + info->GetCharHeight(), info->GetClientSize().y)
+                    << info->GetValue().utf8_string();
+                dialog->EndModal(wxID_CANCEL);
+            });
+        }
+    }
 }
 
 TEST_F(DialogsTest, EveryControlGetsTheSizeItNeedsAtEveryFontSize)

@@ -15,8 +15,10 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/arrstr.h>
 #include <wx/valtext.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -72,12 +74,12 @@ bool CalDlg::Create(wxWindow* parent, wxWindowID id, const wxString& title)
 wxSizer* CalDlg::CreateInfoBox(wxWindowID id)
 {
     auto* box = new wxStaticBoxSizer(wxVERTICAL, this, _("Info"));
-    auto* info = new wxTextCtrl(box->GetStaticBox(), id, wxString(), wxDefaultPosition, wxDefaultSize,
-                                wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2 | wxSUNKEN_BORDER,
-                                wxTextValidator(wxFILTER_NONE, &m_infoText));
-    info->SetInitialSize(info->GetSizeFromTextSize(info->GetCharWidth() * kInfoColumns,
-                                                   info->GetCharHeight() * kInfoLines));
-    box->Add(info, 1, wxEXPAND | wxALL, kBorder / 2);
+    m_info = new wxTextCtrl(box->GetStaticBox(), id, wxString(), wxDefaultPosition, wxDefaultSize,
+                            wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2 | wxSUNKEN_BORDER,
+                            wxTextValidator(wxFILTER_NONE, &m_infoText));
+    m_info->SetInitialSize(m_info->GetSizeFromTextSize(m_info->GetCharWidth() * kInfoColumns,
+                                                       m_info->GetCharHeight() * kInfoLines));
+    box->Add(m_info, 1, wxEXPAND | wxALL, kBorder / 2);
     return box;
 }
 
@@ -104,6 +106,27 @@ void CalDlg::ShowInfo()
     if (m_connectionLost)
         m_infoText += "\n\n" + _("Keine Verbindung zum Nimbo: der Auftrag wurde nicht ausgefuehrt!");
     TransferDataToWindow();
+    FitInfoToText();
+}
+
+void CalDlg::FitInfoToText()
+{
+    if (!m_info)
+        return;
+    const int columns = m_info->GetCharWidth() * kInfoColumns;
+    // What a line may take before it wraps; the control's frame and its
+    // scroll bar's room aside.
+    const int width = std::max(columns, m_info->GetClientSize().x - 2 * m_info->GetCharWidth());
+    int lines = 0;
+    for (const wxString& line : wxSplit(m_infoText, '\n', '\0'))
+        lines += std::max(1, (m_info->GetTextExtent(line).x + width - 1) / width);
+    // A line of the text view is taller than the font's characters.
+    const int lineHeight = m_info->GetCharHeight() + m_info->GetCharHeight() / 4;
+    const int height = m_info->GetSizeFromTextSize(columns, lineHeight * std::max(lines, kInfoLines)).y;
+    if (height <= m_info->GetMinSize().y)
+        return;
+    m_info->SetMinSize(wxSize(m_info->GetMinSize().x, height));
+    wxMyFitToContents::Grow(*this);
 }
 
 bool CalDlg::Confirm(const wxString& question)

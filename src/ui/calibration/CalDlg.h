@@ -11,6 +11,7 @@ class StabilisationCountdown;
 class wxGauge;
 class wxNotifyEvent;
 class wxStaticText;
+class wxTextCtrl;
 
 // What the calibration dialogs share: building with sizers and validators,
 // the font size, the "Info" box with its instruction, the buttons
@@ -37,6 +38,7 @@ public:
     const wxString& GetInstruction() const { return m_instruction; }
     // The text the "Info" box shows.
     const wxString& GetInfoText() const { return m_infoText; }
+    wxTextCtrl* GetInfoControl() const { return m_info; }
     bool IsWriting() const { return m_awaitedWrite != 0; }
 
 protected:
@@ -100,9 +102,12 @@ private:
     void OnJobDropped(wxNotifyEvent& event);
     void OnUpdateCancel(wxUpdateUIEvent& event);
     void ShowInfo();
+    // The "Info" box grows to show every line of its text, wrapped ones too.
+    void FitInfoToText();
 
     wxString m_instruction;
     wxString m_infoText;
+    wxTextCtrl* m_info = nullptr;
     bool m_connectionLost = false;
     wxTimer m_retryTimer;
     std::function<bool()> m_retry;
