@@ -25,6 +25,8 @@
 #include "ui/calibration/WatchCalDlg.h"
 #include "ui/wxMyGrid.h"
 
+#include <wx/dcclient.h>
+#include <wx/grid.h>
 #include <wx/hyperlink.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -326,6 +328,22 @@ TEST_F(DialogsTest, InfoBoxShowsEveryLineOfTheInstructionAtEveryFontSize)
                 dialog->EndModal(wxID_CANCEL);
             });
         }
+    }
+}
+
+TEST_F(DialogsTest, FineCalibrationTableLabelsGrowWithTheFont)
+{
+    for (const int points : kFontSizes) {
+        UseFontSize(points);
+        SCOPED_TRACE(points);
+        std::unique_ptr<wxDialog> dialog = MakeCalibration<FineCalDlg, CalibrationLauncher::ID_FINE_CAL_DLG>();
+        wxGrid* table = static_cast<FineCalDlg&>(*dialog).GetTable();
+        EXPECT_EQ(table->GetLabelFont().GetPointSize(), dialog->GetFont().GetPointSize());
+        EXPECT_EQ(table->GetDefaultCellFont().GetPointSize(), dialog->GetFont().GetPointSize());
+        wxClientDC dc(table);
+        dc.SetFont(table->GetLabelFont());
+        EXPECT_GE(table->GetColLabelSize(), dc.GetTextExtent(table->GetColLabelValue(0)).y);
+        EXPECT_GE(table->GetColSize(2), dc.GetTextExtent(table->GetColLabelValue(2)).x);
     }
 }
 

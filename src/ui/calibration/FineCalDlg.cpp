@@ -111,6 +111,11 @@ wxSizer* FineCalDlg::BuildControls()
     wxWindow* tableBox = table->GetStaticBox();
     m_grid = new wxMyGrid(tableBox, ID_TABLE);
     m_grid->CreateGrid(0, FineCalTable::COL_COUNT);
+    // The grid takes its label font from the system, not from the dialog.
+    wxFont labelFont = GetFont();
+    labelFont.MakeBold();
+    m_grid->SetLabelFont(labelFont);
+    m_grid->SetDefaultCellFont(GetFont());
     m_grid->SetRowLabelSize(kRowLabelWidth);
     m_grid->SetColLabelSize(kColLabelHeight);
     m_grid->SetDefaultRowSize(kRowHeight);
