@@ -1,6 +1,8 @@
-// The automatic pressure adjustment of the staged nimbocal (switch -p)
-// against the simulator: it opens once, and the program ends cleanly after
-// it or on SIGTERM, whatever dialogs and boxes are open.
+// The calibration procedures of the staged nimbocal against the simulator:
+// the automatic pressure adjustment (switch -p) opens once, and the program
+// ends cleanly after it or on SIGTERM, whatever dialogs and boxes are open;
+// the six-point sequence writes a table the calibrator can hold only in
+// part, over a line that loses answers.
 #include "StagedProgramFixture.h"
 #include "StderrCapture.h"
 
@@ -10,6 +12,7 @@ namespace {
 
 constexpr int kEndMs = 30000;
 constexpr char kAdjustDialog[] = "^Drucktransmitter-Abgleich$";
+constexpr char kFineDialog[] = "^Feuchte-Kalibration$";
 constexpr char kShutdownLine[] = ": Application shut down...\n";
 
 size_t Count(const std::string& text, const std::string& part)
@@ -75,6 +78,61 @@ TEST_F(StagedCalibrationTest, SigtermUnderTheAdjustmentAndTheClockQuestionEndsBo
     EXPECT_NE(state.find(" air=on "), std::string::npos) << state;
     EXPECT_NE(state.find(" running=0 "), std::string::npos) << state;
     EXPECT_EQ(m_simulator->TraceCount("RX 97 "), 0u) << "the clock question was not answered Yes";
+}
+
+TEST_F(StagedCalibrationTest, SixPointTableTooLongForTheCalibratorIsReportedAndRecordedAsTaken)
+{
+    // Room for six points; the first two answers to an append are lost.
+    ASSERT_NO_FATAL_FAILURE(StartSimulator({"--no-auto", "--table-size", "6", "--fault", "drop cmd=62 times=2"}));
+    m_folder.WriteSettings("[General]\nCOMPort=COM1\nLanguage=de\nEnable6PtHumidityAdjustment=1\n"
+                           "[SerialDevices]\nCOM1=" + m_simulator->Link().utf8_string() + "\n");
+    const wxString output = m_folder.File("output.txt");
+    const std::unique_ptr<Process> program = StartProgram({}, output);
+    ASSERT_TRUE(WaitUntil(kStartMs, [&] { return m_simulator->TraceCount("RX 80 ") >= 1; })) << m_simulator->Trace();
+    ASSERT_TRUE(WaitUntil(kStartMs, [&] { return m_screen.Shown(kMainWindow); }));
+
+    // "6 Pkt. &Feuchte-Justage" shares its mnemonic; Enter takes it.
+    ASSERT_TRUE(WaitUntil(kStartMs, [&] {
+        m_screen.Keys(kMainWindow, {"alt+k", "f", "Return"});
+        return WaitUntil(kBoxMs, [&] { return m_screen.Shown(kAdjustDialog); });
+    })) << m_screen.Output();
+    // "&Speichern" once the pressure is read; the adjustment ends the dialog.
+    ASSERT_TRUE(WaitUntil(kStartMs, [&] {
+        m_screen.Keys(kAdjustDialog, {"Return"});
+        return WaitUntil(kBoxMs, [&] { return m_screen.Shown(kQuestionBox); });
+    })) << m_simulator->Trace();
+    ASSERT_NO_FATAL_FAILURE(Answer(kQuestionBox, "alt+j"));
+    ASSERT_TRUE(WaitUntil(kStartMs, [&] { return m_screen.Shown(kFineDialog); }));
+
+    // Table mode: a stabilisation time of 0, "St&art", then the table from its first cell.
+    ASSERT_TRUE(m_screen.Keys(kFineDialog, {"alt+t", "ctrl+a", "0", "Tab", "space"})) << m_screen.Output();
+    // Row by row: the calibrator's reading, Tab, the reference, Enter (down), Left.
+    std::vector<std::string> keys;
+    for (const char* point : {"15", "35", "55", "75", "85"}) {
+        const std::string a(1, point[0]), b(1, point[1]);
+        keys.insert(keys.end(), {a, b, "Tab", a, b, "Return", "Left"});
+    }
+    keys.push_back("alt+s");
+    ASSERT_TRUE(m_screen.Keys(kFineDialog, keys)) << m_screen.Output();
+    ASSERT_TRUE(WaitUntil(kStartMs, [&] { return m_screen.Shown(kErrorBox); })) << m_simulator->Trace();
+    ASSERT_NO_FATAL_FAILURE(Answer(kErrorBox, "Return"));
+    EXPECT_TRUE(m_screen.Shown(kFineDialog)) << "the table stays";
+
+    // Each point once, the 100 % terminator refused, and the record says so.
+    const std::string state = m_simulator->Control("state") + " ";
+    EXPECT_NE(state.find(" customer.table=0.000,0.000,0.000;15.000,15.000,15.000;35.000,35.000,35.000;"
+                         "55.000,55.000,55.000;75.000,75.000,75.000;85.000,85.000,85.000 "),
+              std::string::npos)
+        << state;
+    EXPECT_GE(m_simulator->TraceCount("RX 75 "), 3u) << "read back after each lost answer and at the end";
+    const std::string record = ReadBytes(m_folder.File("MeasData/Calibrations.csv"));
+    EXPECT_NE(record.find(";Feinkalibriertabelle zurueckgesetzt;;"), std::string::npos) << record;
+    EXPECT_NE(record.find(";Listenueberlauf (6 von 7 Punkten uebernommen);238\n"), std::string::npos) << record;
+
+    ASSERT_TRUE(m_screen.Keys(kFineDialog, {"Escape"}));
+    ASSERT_TRUE(WaitUntil(kBoxMs, [&] { return m_screen.Shown(kQuestionBox); }));
+    ASSERT_NO_FATAL_FAILURE(Answer(kQuestionBox, "alt+j"));
+    ASSERT_NO_FATAL_FAILURE(CloseProgram(*program, output));
 }
 
 } // namespace

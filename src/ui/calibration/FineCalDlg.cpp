@@ -265,6 +265,8 @@ void FineCalDlg::UnlockAllRows()
         SetCellLocked(row, FineCalTable::COL_REFERENCE, false);
     }
     MoveCursor(0, FineCalTable::COL_NIMBO);
+    // The operator types the table from its first cell on.
+    m_grid->SetFocus();
     m_grid->ForceRefresh();
 }
 
