@@ -126,6 +126,8 @@ public:
     // These two leave the news flag and last status alone.
     bool ReadMessages(std::vector<DeviceInfo::Message>& list);
     bool ReadAutoMessages(std::vector<DeviceInfo::Message>& list);
+    // The last answer was a NAK: the calibrator refused the request.
+    bool LastAnswerRefused() const { return m_answerLength >= 1 && m_answer[0] == Nak; }
     // Values of 105 %RH or more cancel the unit's set point.
     bool WriteHumiditySetpoint(double value);
     // True when the unit answered; out is invalid when the answer names no

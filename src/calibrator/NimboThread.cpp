@@ -1,5 +1,6 @@
 #include "calibrator/NimboThread.h"
 
+#include <algorithm>
 #include <cfloat>
 
 #include "base/SettingKey.h"
@@ -274,7 +275,8 @@ wxThread::ExitCode NimboThread::Entry()
     port.SetThread(this);
     port.EnableRxEvents(false);
     port.SetLineLostHandler([this] { Wake(); });
-    port.SetLineSettings(std::atol(m_baud.utf8_str()), m_bits);
+    for (const wxString& note : port.SetLineSettingsOrDefaults(m_baud, m_bits))
+        m_host.LogLine(note);
     m_connected = port.Open(m_settings.COMPort);
 
     MyNimboProtocol protocol;
@@ -298,22 +300,48 @@ wxThread::ExitCode NimboThread::Entry()
             DropLostPort();
         } else if (!QueueIsEmpty()) {
             ExecuteJobs();
+            CollectLineFaults();
         } else if (m_reopenPending && Clock::now() >= m_reopenAt) {
             TryReopen();
         } else {
+            CollectLineFaults();
             long timeoutMs = -1;
+            const auto until = [](Clock::time_point at) {
+                return std::max(0L, static_cast<long>(
+                                        std::chrono::ceil<std::chrono::milliseconds>(at - Clock::now()).count()));
+            };
             if (m_reopenPending)
-                timeoutMs = static_cast<long>(
-                    std::chrono::ceil<std::chrono::milliseconds>(m_reopenAt - Clock::now()).count());
+                timeoutMs = until(m_reopenAt);
+            if (m_lineFaultsPending)
+                timeoutMs = timeoutMs < 0 ? until(m_lineFaultsDue) : std::min(timeoutMs, until(m_lineFaultsDue));
             WaitUntil([this] { return !QueueIsEmpty() || LineLost(); }, timeoutMs);
         }
     }
 
     ShutDownDevice();
+    CollectLineFaults(true);
     port.Close();
     m_protocol = nullptr;
     m_port = nullptr;
     return 0;
+}
+
+void NimboThread::CollectLineFaults(bool atEnd)
+{
+    if (m_protocol)
+        m_lineFaults += m_protocol->TakeLineFaults();
+    if (!m_lineFaults.Any())
+        return;
+    const Clock::time_point now = Clock::now();
+    if (!m_lineFaultsPending) {
+        m_lineFaultsPending = true;
+        m_lineFaultsDue = now + m_lineFaultInterval;
+    }
+    if (now < m_lineFaultsDue && !atEnd)
+        return;
+    m_host.LogLine(m_lineFaults.Summary());
+    m_lineFaults = LineFaults();
+    m_lineFaultsPending = false;
 }
 
 bool NimboThread::QueueIsEmpty()
@@ -679,18 +707,24 @@ bool NimboThread::ReadMessageList()
         return true;
 
     PostStatus(NimboJob::ProgressText(NimboJob::Messages));
-    bool ok = nimbo.ReadMessages(info.messages);
-    if (info.autoPresent)
-        ok = nimbo.ReadAutoMessages(info.messages);
+    const bool calibratorRead = nimbo.ReadMessages(info.messages);
+    const bool unitRead =
+        !info.autoPresent || (nimbo.ReadAutoMessages(info.messages) && !nimbo.LastAnswerRefused());
+    const bool ok = calibratorRead && unitRead;
     nimbo.ClearNewsFlag();
 
-    info.setpointSeen = std::any_of(info.messages.begin(), info.messages.end(),
-                                    [](const DeviceInfo::Message& m) {
-                                        return m.code == NimboCode::SetpointActive;
-                                    });
+    // Only the unit's answered list tells whether it still drives the set
+    // point; a refused or lost read tells nothing and is retried at the next
+    // poll, so it must not turn into the unit's stop.
+    if (unitRead) {
+        info.setpointSeen = std::any_of(info.messages.begin(), info.messages.end(),
+                                        [](const DeviceInfo::Message& m) {
+                                            return m.code == NimboCode::SetpointActive;
+                                        });
+    }
     std::erase_if(info.messages,
                   [](const DeviceInfo::Message& m) { return NimboCode::IsStatusCode(m.code); });
-    if (info.humidityRequested && !info.setpointSeen)
+    if (unitRead && info.humidityRequested && !info.setpointSeen)
         info.messages.push_back({DeviceInfo::Message::AutoUnit, NimboCode::AutoInterrupted});
 
     for (const DeviceInfo::Message& message : info.messages)

@@ -4,6 +4,7 @@
 #include "calibrator/DeviceInfo.h"
 #include "calibrator/NimboJob.h"
 #include "calibrator/wxMyThread.h"
+#include "link/LineFaults.h"
 
 #include <wx/string.h>
 
@@ -65,6 +66,9 @@ public:
     NimboThread(const AppSettings& settings, wxMyINIConfig& userSettings, NimboHost& host,
                 wxEvtHandler& notifyTarget);
 
+    // How long line faults are gathered for one summary (a minute); before Run.
+    void SetLineFaultInterval(std::chrono::milliseconds interval) { m_lineFaultInterval = interval; }
+
     bool RequestReconnect(const wxString& portName);
     bool RequestAbortWarmUp();
     bool RequestCustomerCal();
@@ -111,6 +115,10 @@ private:
     bool LineLost() const;
     void DropLostPort();
     void TryReopen();
+    // Gathers the line faults; a minute after the first of them, one summary
+    // line goes to the log.
+    // At the end, what was gathered is logged at once.
+    void CollectLineFaults(bool atEnd = false);
 
     void ReadDeviceData(const NimboJob& job);
     void ReadAutoUnit(bool& ok);
@@ -152,4 +160,9 @@ private:
     bool m_reopenFailureShown = false;
     wxString m_reopenName;
     Clock::time_point m_reopenAt;
+    LineFaults m_lineFaults;
+    // While faults are gathered: when their summary is due.
+    bool m_lineFaultsPending = false;
+    Clock::time_point m_lineFaultsDue;
+    std::chrono::milliseconds m_lineFaultInterval{std::chrono::minutes(1)};
 };

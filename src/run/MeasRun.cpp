@@ -7,8 +7,8 @@
 #include "run/RunHost.h"
 #include "util/wxMyString.h"
 
-#include <wx/filefn.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -112,13 +112,43 @@ void MeasRun::Start(const RunOptions& options)
     m_requestPending = false;
     m_requestTime = wxDateTime();
     m_progressSaved = false;
+    m_endReason.clear();
     m_running = true;
     m_host.SetRunControls(true);
     m_host.RequestHumidity();
     m_host.RequestRefTemperature();
 }
 
-void MeasRun::End()
+wxString MeasRun::End(const char* reason)
+{
+    wxString kept;
+    if (m_progressSaved) {
+        // The completed points stay in the run's file, which now says why
+        // the run ended, so it is not taken for a crashed one.
+        m_endReason = reason;
+        kept = RunFilePath();
+        wxString why;
+        if (m_host.SaveRun(kept, why))
+            wxLogMessage("Run ended (%s); its completed points are kept in %s", reason, kept);
+        else
+            wxLogMessage("Run ended (%s); its completed points are kept in %s, without the end reason: %s", reason,
+                         kept, why);
+        m_progressSaved = false;
+    } else {
+        wxLogMessage("Run ended (%s) before any point was completed", reason);
+    }
+    Stop();
+    if (!kept.empty())
+        UpdateInfoText(StartHint() + "\n\n" + KeptFileText(kept));
+    return kept;
+}
+
+wxString MeasRun::KeptFileText(const wxString& path)
+{
+    return wxString::Format(_("Die abgeschlossenen Messpunkte stehen in \"%s\"."), path);
+}
+
+void MeasRun::Stop()
 {
     StopCountdown();
     m_host.ReleaseSetpoint();
@@ -126,12 +156,6 @@ void MeasRun::End()
     m_stabElapsed = false;
     m_waiting = false;
     WriteLogLine();
-    if (m_progressSaved) {
-        // Aborted, timed out or closed: as before, no measurement file stays;
-        // the points are still in the table.
-        wxRemoveFile(RunFilePath());
-        m_progressSaved = false;
-    }
     m_readings.clear();
     if (m_start.IsValid()) {
         m_chart.Extend(RunSeconds());
@@ -277,9 +301,12 @@ void MeasRun::OnHumidity(double humidity)
             BeginStabilisation();
         } else if (m_waitStart.IsValid() &&
                    (m_clock.Now() - m_waitStart).GetSeconds().ToLong() / 60 >= m_options.maxWaitMinutes) {
-            End();
-            m_host.ShowError(wxString::Format(_("Soll-Feuchtewert wurde innerhalb %d Minuten nicht erreicht!"),
-                                              m_options.maxWaitMinutes));
+            const wxString kept = End(RunEndReason::Timeout);
+            wxString text = wxString::Format(_("Soll-Feuchtewert wurde innerhalb %d Minuten nicht erreicht!"),
+                                             m_options.maxWaitMinutes);
+            if (!kept.empty())
+                text += "\n\n" + KeptFileText(kept);
+            m_host.ShowError(text);
             return;
         }
     }
@@ -343,8 +370,11 @@ void MeasRun::OnMessages(const std::vector<DeviceInfo::Message>& messages, const
         return;
     const WarningsLog::Added added = m_warnings.Add(messages, readAt);
     if (added.critical) {
-        End();
-        m_host.ShowError(_("Nimbo hat kritischen Fehler gemeldet!") + "\n\n" + m_warnings.Text());
+        const wxString kept = End(RunEndReason::Critical);
+        wxString text = _("Nimbo hat kritischen Fehler gemeldet!") + "\n\n" + m_warnings.Text();
+        if (!kept.empty())
+            text += "\n\n" + KeptFileText(kept);
+        m_host.ShowError(text);
     } else if (added.lineAdded) {
         UpdateInfoText();
     }
@@ -411,13 +441,24 @@ void MeasRun::Tick()
     ++m_tickCount;
     if (m_running && m_tickCount % m_interval == 0)
         RequestReadings();
-    if (m_stabTotal != 0 && m_stabStart.IsValid())
-        m_host.SetPointText(m_current, PointColumns::ActualStabTime,
-                            wxString::Format("%ld", (m_clock.Now() - m_stabStart).GetSeconds().ToLong()));
+    if (m_stabTotal == 0 || !m_stabStart.IsValid())
+        return;
+    // The countdown follows the clock, not the count of timer ticks, whose
+    // first one may come at any fraction of a second after the set point
+    // was reached: the point is stabilised only once its whole time passed.
+    const long long elapsedMs = (m_clock.Now() - m_stabStart).GetMilliseconds().GetValue();
+    ShowActualStabTime(elapsedMs);
     if (m_remaining > 0) {
-        --m_remaining;
+        const long long leftMs = static_cast<long long>(m_stabTotal) * 1000 - elapsedMs;
+        m_remaining = leftMs > 0 ? static_cast<int>((leftMs + 999) / 1000) : 0;
         UpdateCountdown();
     }
+}
+
+void MeasRun::ShowActualStabTime(long long elapsedMs)
+{
+    m_host.SetPointText(m_current, PointColumns::ActualStabTime,
+                        wxString::Format("%lld", std::max(0LL, elapsedMs) / 1000));
 }
 
 void MeasRun::Poll()
@@ -444,6 +485,9 @@ bool MeasRun::CompletePoint(bool automatic)
     if (!PointValue::ReadHumidity(m_host.GetPointText(m_current, PointColumns::RefRH), value) ||
         value < PointValue::kLeastReading)
         problems += _("Nimbo-Messwert ungueltig!") + "\n";
+    // A point is stored with the temperature it was measured at, or asks.
+    if (PointValue::ReadOrMissing(m_host.GetPointText(m_current, PointColumns::RefTemperature)) == DBL_MAX)
+        problems += _("Nimbo-Temperatur ungueltig!") + "\n";
 
     if (!problems.empty()) {
         if (automatic)
@@ -458,6 +502,9 @@ bool MeasRun::CompletePoint(bool automatic)
     }
 
     m_timings[m_current].end = m_clock.Now();
+    // The time from reaching the set point to this moment is the point's.
+    if (m_stabTotal != 0 && m_stabStart.IsValid())
+        ShowActualStabTime((m_timings[m_current].end - m_stabStart).GetMilliseconds().GetValue());
     StopCountdown();
     m_host.MarkPointRow(m_current, false);
     if (m_current + 1 < m_host.GetPointCount()) {
@@ -499,7 +546,9 @@ void MeasRun::SaveRun()
     // The complete file replaces the interim one; only a failed save leaves
     // the interim one, which then still holds the completed points.
     m_progressSaved = false;
-    End();
+    if (saved)
+        wxLogMessage("Run finished; saved as %s", path);
+    Stop();
     if (!saved)
         m_host.ShowError(wxString::Format(_("Die Messdatei \"%s\" konnte nicht geschrieben werden:\n%s\n\n"
                                             "Die Messwerte stehen noch in der Tabelle; bitte mit "

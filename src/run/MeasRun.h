@@ -46,8 +46,10 @@ public:
 
     // The grids are validated; the run starts at the first point.
     void Start(const RunOptions& options);
-    // Ends the run at once: abort, time limit, critical code, closing.
-    void End();
+    // Ends the run before its last point: `reason` is one of RunEndReason.
+    // The file keeps the completed points and says why the run ended; the
+    // path of that file is returned, empty when no point was completed.
+    wxString End(const char* reason);
     // The countdown and the "Info" box as they are while no run is active.
     void ShowIdle();
 
@@ -78,6 +80,8 @@ public:
     const wxDateTime& GetStart() const { return m_start; }
     const wxDateTime& GetEnd() const { return m_end; }
     const wxString& GetWarningsLog() const { return m_warnings.Text(); }
+    // Why the run ended early; empty while it runs and after its last point.
+    const wxString& GetEndReason() const { return m_endReason; }
     const std::vector<PointTiming>& GetTimings() const { return m_timings; }
     const std::vector<CandidateReading>& GetReadings() const { return m_readings; }
     // The current or last run, or the run of a loaded measurement file.
@@ -92,6 +96,8 @@ private:
     void BeginStabilisation();
     void StopCountdown();
     void UpdateCountdown();
+    // Whole seconds since the set point was reached, into the "Istzeit" cell.
+    void ShowActualStabTime(long long elapsedMs);
     void UpdateInfoText(const wxString& instruction = wxString());
     void UpdateDeviations();
     void CheckReadings();
@@ -100,6 +106,10 @@ private:
     wxString RunFilePath() const;
     void SaveProgress();
     void SaveRun();
+    // Stops what the run keeps going; the run's records stay.
+    void Stop();
+    // A sentence that names the file that kept the completed points.
+    static wxString KeptFileText(const wxString& path);
     wxString PointInstruction(bool first) const;
     bool ReadSetHumidity(double& value) const;
     wxString CandidateStatus(int index, int status, int unit) const;
@@ -116,6 +126,7 @@ private:
     wxDateTime m_start;
     wxDateTime m_end;
     wxString m_instruction;
+    wxString m_endReason;
 
     bool m_running = false;
     int m_current = 0;
@@ -136,7 +147,6 @@ private:
     bool m_logInProgress = false;
     // Guards against a second completion while the question is open.
     bool m_completing = false;
-    // The run's file holds its completed points but no end yet; a run that
-    // ends without its last point takes it away again.
+    // The run's file holds its completed points but no end yet.
     bool m_progressSaved = false;
 };

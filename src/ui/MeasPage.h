@@ -44,6 +44,8 @@ public:
         ID_COMPLETE,
         ID_INFO,
         ID_CHART,
+        ID_CANDIDATE_COUNT_LABEL,
+        ID_POINT_COUNT_LABEL,
     };
 
     // Candidate grid columns.
@@ -97,6 +99,8 @@ private:
     int CountFrom(const wxString& text) const;
     bool ValidateRun();
     void MoveCursor(wxMyGrid* grid, int row, int col);
+    // A cell still being edited takes its text before anything reads the grids.
+    void CommitCellEdits();
 
     void OnCandidatesApply(wxCommandEvent& event);
     void OnPointsApply(wxCommandEvent& event);
@@ -111,6 +115,7 @@ private:
     void OnUpdateIdleOnly(wxUpdateUIEvent& event);
     void OnUpdateComplete(wxUpdateUIEvent& event);
     void OnUpdateLogInterval(wxUpdateUIEvent& event);
+    void OnCharHook(wxKeyEvent& event);
 
     // RunHost.
     void RequestHumidity() override;

@@ -2,6 +2,7 @@
 // and shutting down.
 #include "ThreadSwitches.h"
 #include "WorkerFixture.h"
+#include "base/wxMyINIConfig.h"
 #include "calibrator/NimboJob.h"
 #include "calibrator/NimboThread.h"
 
@@ -224,6 +225,45 @@ TEST_F(NimboThreadLifecycleTest, APulledPortIsShownAsFailedAndReadAgainOnceItIsB
     const std::vector<std::string> shown = After(mark);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), kPortFailed), 1)
         << "the failed attempts before the plug are shown once";
+}
+
+TEST_F(NimboThreadLifecycleTest, UnusableLineSettingsAreLoggedWithTheDefaultsUsed)
+{
+    ASSERT_TRUE(settings->WriteString("14400", "General", "Baud"));
+    ASSERT_TRUE(settings->WriteString("8X1", "General", "Bits"));
+    Start();
+    const std::vector<std::string> expected = {"line: Setting Baud=\"14400\" cannot be used; 9600 used",
+                                               "line: Setting Bits=\"8X1\": parity 'X' cannot be used; N used"};
+    ASSERT_TRUE(Pump([&] {
+        const std::vector<std::string> log = host.Log();
+        return std::search(log.begin(), log.end(), expected.begin(), expected.end()) != log.end();
+    })) << testing::PrintToString(host.Log());
+    // 9600 8N1 is the simulator's line: the device is read.
+    nimbo.RequestDeviceData(0);
+    EXPECT_TRUE(WaitForDeviceRead());
+}
+
+TEST_F(NimboThreadLifecycleTest, LineFaultsGetOneSummaryLineInTheLog)
+{
+    Start({"--fault", "checksum times=1", "--fault", "foreign times=1"});
+    nimbo.RequestDeviceData(0);
+    ASSERT_TRUE(WaitForDeviceRead());
+    // Within the minute nothing is logged yet; at the end what was gathered is.
+    const auto summaries = [&] {
+        std::vector<std::string> found;
+        for (const std::string& line : host.Log())
+            if (line.rfind("line: Line faults within a minute: ", 0) == 0)
+                found.push_back(line);
+        return found;
+    };
+    EXPECT_TRUE(summaries().empty());
+    nimbo.StopWorker();
+    const std::vector<std::string> lines = summaries();
+    ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(host.Log());
+    EXPECT_NE(lines[0].find("bad checksums 1,"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("foreign frames 1,"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("retries 1,"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("time-outs 0"), std::string::npos) << lines[0];
 }
 
 } // namespace

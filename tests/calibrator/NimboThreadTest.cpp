@@ -284,13 +284,26 @@ TEST_F(NimboThreadTest, SetpointRequestAndTheInterruptedMessage)
     EXPECT_TRUE(Contains(log, "line: Warn/Err 0x41: Auto-Nimbo: Sollwert wird nicht erreicht "
                               "(Handregler nicht vollst. geoeffnet?)"));
 
+    // A refused or unanswered read of the unit's list is no stop of the unit.
+    for (const char* fault : {"fault nak EF cmd=90", "fault drop cmd=90 times=4"}) {
+        SCOPED_TRACE(fault);
+        ASSERT_EQ(sim->Control(fault), "OK");
+        host.statuses.clear();
+        ASSERT_TRUE(nimbo.RequestMessages(0));
+        ASSERT_TRUE(Barrier());
+        info = Info();
+        EXPECT_TRUE(info.setpointSeen);
+        EXPECT_EQ(CodesOf(info), (std::vector<int>{0x20})) << "only the calibrator's list was read";
+        EXPECT_TRUE(Contains(host.statuses, Error(NimboJob::Messages)));
+    }
+
     // The unit no longer lists 0xB0.
-    ASSERT_EQ(sim->Control("fault nak EF cmd=90"), "OK");
+    ASSERT_EQ(sim->Control("autostop"), "OK");
     ASSERT_TRUE(nimbo.RequestMessages(0));
     ASSERT_TRUE(Barrier());
     info = Info();
     EXPECT_FALSE(info.setpointSeen);
-    EXPECT_EQ(CodesOf(info), (std::vector<int>{0x20, 0x43}));
+    EXPECT_EQ(CodesOf(info), (std::vector<int>{0x20, 0x41, 0x43}));
     EXPECT_EQ(info.messages.back().source, DeviceInfo::Message::AutoUnit);
 
     ASSERT_TRUE(nimbo.RequestHumiditySetpoint(121.0));

@@ -72,6 +72,7 @@ public:
     // The clock of the run under test.
     wxDateTime Now() const { return now; }
     void Advance(long seconds) { now += wxTimeSpan::Seconds(seconds); }
+    void AdvanceMs(long milliseconds) { now += wxTimeSpan::Milliseconds(milliseconds); }
 
     std::vector<std::vector<wxString>> rows;
     std::vector<std::string> jobs;

@@ -130,6 +130,12 @@ std::string Engine::Control(const std::string& line, int64_t nowUs)
         model_.SetHumidity(value, nowMs);
         return "OK";
     }
+    if (command == "autostop") {
+        if (!RestOf(in).empty())
+            return kBadArguments;
+        model_.StopAuto();
+        return "OK";
+    }
     if (command == "messages" || command == "automessages") {
         std::string list = RestOf(in);
         Bytes codes;
