@@ -6,6 +6,7 @@
 #include "calibrator/NimboJob.h"
 #include "ui/calibration/CalibrationHost.h"
 #include "ui/calibration/NumberEntry.h"
+#include "ui/wxGridCellDecimalEditor.h"
 #include "ui/wxMyGrid.h"
 #include "util/wxMyString.h"
 
@@ -33,6 +34,7 @@ constexpr int kColLabelHeight = 25;
 constexpr int kRowHeight = 25;
 constexpr int kColWidth = 50;
 constexpr int kDecimals = 2;
+constexpr char kDecimalType[] = "fineCalDecimal2";
 
 const char* const kColumnLabels[FineCalTable::COL_COUNT] = {
     wxTRANSLATE("Soll %rH"),
@@ -110,6 +112,8 @@ wxSizer* FineCalDlg::BuildControls()
     auto* table = new wxStaticBoxSizer(wxVERTICAL, this, _("Kalibrationstabelle"));
     wxWindow* tableBox = table->GetStaticBox();
     m_grid = new wxMyGrid(tableBox, ID_TABLE);
+    // Numbers typed with either separator; a text that is none stays out of the cell.
+    m_grid->RegisterDataType(kDecimalType, new wxGridCellFloatRenderer(-1, kDecimals), new wxGridCellDecimalEditor);
     m_grid->CreateGrid(0, FineCalTable::COL_COUNT);
     // The grid takes its label font from the system, not from the dialog.
     wxFont labelFont = GetFont();
@@ -171,7 +175,7 @@ void FineCalDlg::FillTable()
         m_grid->SetCellAlignment(row, FineCalTable::COL_SETPOINT, wxALIGN_CENTRE, wxALIGN_CENTRE);
         if (row == 0) {
             for (int col = FineCalTable::COL_NIMBO; col < FineCalTable::COL_COUNT; ++col)
-                m_grid->SetColFormatFloat(col, -1, kDecimals);
+                m_grid->SetColFormatCustom(col, kDecimalType);
         }
         for (int col = 0; col < FineCalTable::COL_COUNT; ++col)
             SetCellLocked(row, col, true);

@@ -1,4 +1,5 @@
 #include "CalDlgFixture.h"
+#include "NumericLocale.h"
 
 #include "ui/calibration/FineCalDlg.h"
 #include "ui/wxMyGrid.h"
@@ -341,6 +342,56 @@ TEST_F(FineCalDlgTest, ButtonsTakeTheCellStillBeingEdited)
     NIMBO_TEST_NO_DIALOG(Click(*dialog, wxID_OK));
     ASSERT_TRUE(WaitFor([&] { return dialog->GetReturnCode() == wxID_OK; }));
     EXPECT_EQ(TableOnTheWire(), "0;0;0;85;85.9;85.5;100;100;100");
+}
+
+struct SeparatorCase
+{
+    const char* typed;
+    // What the calibrator gets as the reference of the row.
+    double written;
+};
+
+class FineCalDlgSeparatorTest : public FineCalDlgTest, public testing::WithParamInterface<SeparatorCase>
+{
+};
+
+TEST_P(FineCalDlgSeparatorTest, EitherSeparatorIsTheDecimalOneInTheGermanLocale)
+{
+    const NumericLocale locale("de_DE.UTF-8");
+    ASSERT_TRUE(locale.IsOk());
+    appSettings.FineCalCustomerPoints = "10";
+    Connect({"--no-auto"});
+    std::unique_ptr<FineCalDlg> dialog = OpenAndStart("0");
+    wxMyGrid* table = dialog->GetTable();
+    TypeWithoutEnter(*table, 0, NIMBO, "10,2");
+    table->DisableCellEditControl();
+    TypeWithoutEnter(*table, 0, REFERENCE, GetParam().typed);
+    NIMBO_TEST_NO_DIALOG(Click(*dialog, wxID_OK));
+    ASSERT_TRUE(WaitFor([&] { return dialog->GetReturnCode() == wxID_OK; }));
+    const std::vector<std::vector<double>> triples = FloatsOf(kWriteHumCalPointCommand, 1);
+    ASSERT_EQ(triples.size(), 3u);
+    EXPECT_FLOAT_EQ(triples[1][1], 10.2f);
+    EXPECT_FLOAT_EQ(triples[1][2], static_cast<float>(GetParam().written));
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, FineCalDlgSeparatorTest,
+                         testing::Values(SeparatorCase{"10.4", 10.4}, SeparatorCase{"10,4", 10.4},
+                                         SeparatorCase{" 9.75 ", 9.75}));
+
+TEST_F(FineCalDlgTest, TextThatIsNoNumberIsRefusedInTheCell)
+{
+    appSettings.FineCalCustomerPoints = "10";
+    Connect({"--no-auto"});
+    std::unique_ptr<FineCalDlg> dialog = OpenAndStart("0");
+    wxMyGrid* table = dialog->GetTable();
+    Type(*table, 0, NIMBO, "10");
+    Type(*table, 0, REFERENCE, "10");
+    TypeWithoutEnter(*table, 0, REFERENCE, "1o.4");
+    wxTEST_DIALOG(Click(*dialog, wxID_OK), ExpectMessage::Error("Referenzwert ist ungueltig!"));
+    EXPECT_EQ(table->GetCellValue(0, REFERENCE), "10") << "the cell keeps its number";
+    EXPECT_EQ(table->GetGridCursorCol(), REFERENCE);
+    Settle();
+    EXPECT_EQ(sim->Count(kResetCustomerTableCommand), 0) << "nothing is written";
 }
 
 TEST_F(FineCalDlgTest, TableTooLongForTheCalibratorStaysAndSaysWhatWasTaken)
