@@ -80,6 +80,36 @@ TEST_F(StagedCalibrationTest, SigtermUnderTheAdjustmentAndTheClockQuestionEndsBo
     EXPECT_EQ(m_simulator->TraceCount("RX 97 "), 0u) << "the clock question was not answered Yes";
 }
 
+TEST_F(StagedCalibrationTest, SuccessfulAdjustmentOverTheClockQuestionEndsTheQuestionFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSimulator());
+    ASSERT_EQ(m_simulator->Control("skew -600"), "OK");
+    const wxString output = m_folder.File("output.txt");
+    const std::unique_ptr<Process> program = StartProgram({"-p"}, output);
+    ASSERT_TRUE(WaitUntil(kStartMs, [&] { return m_screen.Shown(kAdjustDialog) && m_screen.Shown(kQuestionBox); }))
+        << m_folder.Log();
+    // "&Speichern" once the pressure is read; after the adjustment the
+    // water-inlet question opens over the clock question, and OK to it
+    // switches the air back on.
+    ASSERT_TRUE(WaitUntil(kStartMs, [&] {
+        m_screen.Keys(kAdjustDialog, {"Return"});
+        return WaitUntil(kBoxMs, [&] { return m_simulator->TraceCount("RX 79 ") > 0; });
+    })) << m_simulator->Trace();
+    // The pressures read after the adjustment come last.
+    ASSERT_TRUE(WaitUntil(kStartMs, [&] {
+        const std::string trace = m_simulator->Trace();
+        return trace.find("RX 4B ", trace.find("RX 79 ")) != std::string::npos;
+    }));
+    ASSERT_TRUE(WaitUntil(kStartMs, [&] {
+        m_screen.KeysToFocus({"Return"});
+        return WaitUntil(kBoxMs, [&] { return !program->IsRunning(); });
+    })) << m_screen.Output();
+    ASSERT_NO_FATAL_FAILURE(ExpectCleanEnd(*program, output));
+    EXPECT_EQ(Count(m_folder.Log(), "Drucktransmitter-Abgleich (autom.)"), 1u) << m_folder.Log();
+    EXPECT_NE(m_simulator->Control("state").find(" air=on "), std::string::npos);
+    EXPECT_EQ(m_simulator->TraceCount("RX 97 "), 0u) << "the clock question was not answered Yes";
+}
+
 TEST_F(StagedCalibrationTest, SixPointTableTooLongForTheCalibratorIsReportedAndRecordedAsTaken)
 {
     // Room for six points; the first two answers to an append are lost.
