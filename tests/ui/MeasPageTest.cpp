@@ -454,4 +454,20 @@ TEST_F(MeasPageTest, ClosingDuringARunAsksAndNoKeepsTheRun)
     EXPECT_TRUE(m_host.calls.empty() || m_host.calls.back() != "Shutdown");
 }
 
+TEST_F(MeasPageTest, ForcedCloseDuringARunEndsItWithoutAsking)
+{
+    for (int row = 0; row < points->GetNumberRows(); ++row) {
+        points->SetCellValue(row, PointColumns::SetRH, "50");
+        points->SetCellValue(row, PointColumns::StabTime, "60");
+    }
+    ExpectNoDialog([&] { Click(MeasPage::ID_START); });
+    ASSERT_TRUE(m_frame->IsRunActive());
+    m_host.jobs.clear();
+    ExpectNoDialog([&] { m_frame->Close(true); });
+    EXPECT_FALSE(m_frame->IsRunActive());
+    EXPECT_NE(std::find(m_host.jobs.begin(), m_host.jobs.end(), "ModeRange 0;0"), m_host.jobs.end())
+        << "the switches go to rest as at the end of a run";
+    EXPECT_EQ(m_host.calls.back(), "Shutdown");
+}
+
 } // namespace
