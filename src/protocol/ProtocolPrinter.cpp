@@ -39,7 +39,7 @@ constexpr std::array<const char*, 32> kVariables = {
 };
 
 // The fields in the order they are defined.
-constexpr std::array<const char*, 30> kFields = {
+constexpr std::array<const char*, 31> kFields = {
     "DataType",          "LineCnt",            "Nimbo.SerNoDev",       "Nimbo.SerNoElec",
     "Nimbo.CalMode",     "Nimbo.TempUnit",     "Nimbo.WarnErr",        "Cdt1.TypeDesc",
     "Cdt1.Name",         "Cdt1.SerNo",         "Cdt1.CalibrationNo",   "Cdt1.Customer",
@@ -47,7 +47,7 @@ constexpr std::array<const char*, 30> kFields = {
     "Cfg.Checkpoints",   "Cfg.RH",             "Cfg.MaxDeviationRH",   "Cfg.StabTime",
     "Mes.DateTimeStart", "Mes.DateTimeEnd",    "Mes.NimboTemp",        "Mes.NimboRH",
     "Mes.CdtRH",         "Mes.StabTime",       "Mes.DeviationRH",      "Cdt2.TypeDesc",
-    "Cdt2.SerNo",        "Cdt2.Output",
+    "Cdt2.SerNo",        "Cdt2.Output",        "Mes.Completed",
 };
 
 // The values of the calibrator, device and run, shared by the variables
@@ -137,6 +137,11 @@ wxString ProtocolPrinter::Number(double value)
     wxMyString text;
     text.SetDouble(value).DotDecimal(false);
     return text;
+}
+
+wxString ProtocolPrinter::Minutes(double seconds)
+{
+    return Number(seconds == DBL_MAX || seconds == DBL_MIN ? seconds : seconds / 60);
 }
 
 wxString ProtocolPrinter::ChoiceText(const Candidate& candidate)
@@ -301,14 +306,16 @@ void ProtocolPrinter::OnPrintFields(wxCommandEvent& event)
     const std::vector<NamedValue> measured = {
         {"Cfg.RH", Number(point.RH)},
         {"Cfg.MaxDeviationRH", point.MaxDeviationRH == 0 ? wxString() : Number(point.MaxDeviationRH)},
-        {"Cfg.StabTime", Number(point.StabTime / 60)},
+        {"Cfg.StabTime", Minutes(point.StabTime)},
         {"Mes.DateTimeStart", DateTimeText::DateAndTime(point.DateTimeStart)},
         {"Mes.DateTimeEnd", DateTimeText::DateAndTime(point.DateTimeEnd)},
         {"Mes.NimboTemp", Number(point.NimboTemp)},
         {"Mes.NimboRH", Number(point.NimboRH)},
         {"Mes.CdtRH", Number(value.CdtRH)},
-        {"Mes.StabTime", Number(point.ActualStabTime / 60)},
+        {"Mes.StabTime", Minutes(point.ActualStabTime)},
         {"Mes.DeviationRH", Number(value.DeviationRH)},
+        // A point without an end time was never completed: nothing to judge.
+        {"Mes.Completed", point.DateTimeEnd.IsValid() ? "1" : "0"},
     };
     fields.insert(fields.end(), measured.begin(), measured.end());
     for (const NamedValue& field : fields) {

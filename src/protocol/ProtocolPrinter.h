@@ -33,6 +33,8 @@ public:
     // A number as the protocol prints it: "%g", a missing value empty, "."
     // as the decimal separator.
     static wxString Number(double value);
+    // Seconds as minutes in the number format; a missing value stays empty.
+    static wxString Minutes(double seconds);
 
 private:
     // One protocol; false when it was not printed.

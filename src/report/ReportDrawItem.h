@@ -56,4 +56,6 @@ struct ReportDrawItem
     std::vector<ChartBand> band;
     wxString xLabel;
     wxString yLabel;
+    // Of the chart's axis numbers.
+    wxUniChar decimalSeparator = '.';
 };

@@ -34,10 +34,14 @@ double Valid(double value)
     return std::isnan(value) ? 0 : 1;
 }
 
+// To decimals the way "%.nf" prints them, so that a condition on the rounded
+// value agrees with the printed one.
 double Round(double value, double digits)
 {
     if (std::isnan(digits) || digits < -15 || digits > 15)
         return std::numeric_limits<double>::quiet_NaN();
+    if (digits >= 0)
+        return ReportValues::RoundAsPrinted(value, static_cast<int>(digits));
     const double scale = std::pow(10.0, std::trunc(digits));
     return std::round(value * scale) / scale;
 }
@@ -208,7 +212,7 @@ bool ReportEvaluator::ExpandPlaceholder(const wxString& content, wxString& resul
     if (!Evaluate(expression, value))
         return false;
     if (!std::isnan(value))
-        result += wxString::Format(format, value);
+        result += ReportValues::FormatNumber(format, value, m_decimalSeparator);
     return true;
 }
 

@@ -53,7 +53,11 @@ wxString ReportJob::GetExtension(int projectType)
     return wxString();
 }
 
-ReportJob::ReportJob(int language) : m_language(language) {}
+ReportJob::ReportJob(int language) : m_language(language)
+{
+    // Numbers print in the report language's format.
+    m_paginator.SetDecimalSeparator(language == LANGUAGE_GERMAN ? ',' : '.');
+}
 
 ReportJob::~ReportJob() = default;
 

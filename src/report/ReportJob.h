@@ -39,7 +39,7 @@ public:
     // ".lbl", ".lst", ".crd"; empty for an unknown type.
     static wxString GetExtension(int projectType);
 
-    // language: 0 German, 1 English.
+    enum Language { LANGUAGE_GERMAN = 0, LANGUAGE_ENGLISH = 1 };
     explicit ReportJob(int language);
     ~ReportJob();
     ReportJob(const ReportJob&) = delete;

@@ -35,6 +35,13 @@ ReportPaginator::ReportPaginator(ReportValues& variables, ReportValues& fields)
 {
 }
 
+void ReportPaginator::SetDecimalSeparator(wxUniChar separator)
+{
+    m_decimalSeparator = separator;
+    m_variableEvaluator.SetDecimalSeparator(separator);
+    m_fieldEvaluator.SetDecimalSeparator(separator);
+}
+
 int ReportPaginator::Fail(int code, const wxString& text)
 {
     m_error = text;
@@ -201,6 +208,7 @@ int ReportPaginator::AddObject(const ReportObject& object, double left, double t
     item.colour = ColourOf(object.colour);
     item.lineWidth = object.lineWidth;
     item.fill = ColourOf(object.fill);
+    item.decimalSeparator = m_decimalSeparator;
     switch (object.kind) {
     case ReportObject::Kind::Text:
     case ReportObject::Kind::Chart:

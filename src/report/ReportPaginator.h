@@ -38,6 +38,8 @@ public:
     // missing image leaves its place empty, and faults do not stop the
     // layout; the first one stays in GetError.
     void SetSampleMode(bool sample) { m_sample = sample; }
+    // The decimal separator of every number the engine prints.
+    void SetDecimalSeparator(wxUniChar separator);
 
     // A value of a chart's series: its deviation with the allowed one
     // (NaN: none) at a position.
@@ -86,6 +88,7 @@ private:
     double m_cursor = 0;
     bool m_started = false;
     bool m_sample = false;
+    wxUniChar m_decimalSeparator = '.';
     bool m_lineOnPage = false;
     bool m_tableEnded = false;
     // The area after the table did not fit: the next EndTable starts a page.

@@ -1,5 +1,7 @@
 #include "report/ReportRenderer.h"
 
+#include "report/ReportValues.h"
+
 #include <wx/brush.h>
 #include <wx/graphics.h>
 #include <wx/tokenzr.h>
@@ -365,7 +367,7 @@ void ReportRenderer::DrawChart(const ReportDrawItem& item)
     // Half a step's rounding keeps the last tick.
     for (double xValue = xRange.low; xValue <= xRange.high + xStep / 2; xValue += xStep) {
         gc.StrokeLine(px(xValue), top, px(xValue), bottom);
-        label.text = wxString::Format("%g", std::abs(xValue) < xStep / 2 ? 0.0 : xValue);
+        label.text = ReportValues::FormatNumber("%g", std::abs(xValue) < xStep / 2 ? 0.0 : xValue, item.decimalSeparator);
         label.align = ReportObject::Align::Center;
         label.x = px(xValue) - 8;
         label.width = 16;
@@ -374,7 +376,7 @@ void ReportRenderer::DrawChart(const ReportDrawItem& item)
     }
     for (double yValue = yRange.low; yValue <= yRange.high + yStep / 2; yValue += yStep) {
         gc.StrokeLine(left, py(yValue), right, py(yValue));
-        label.text = wxString::Format("%g", std::abs(yValue) < yStep / 2 ? 0.0 : yValue);
+        label.text = ReportValues::FormatNumber("%g", std::abs(yValue) < yStep / 2 ? 0.0 : yValue, item.decimalSeparator);
         label.align = ReportObject::Align::Right;
         label.x = item.x + 0.5;
         label.width = kChartAxisRoom;

@@ -1,5 +1,6 @@
 #include "files/MeasDocumentFile.h"
 #include "protocol/ProtocolPrinter.h"
+#include "protocol/wxMyListLabel.h"
 #include "report/ReportJob.h"
 #include "report/ReportPrintOptionsDlg.h"
 #include "report/ReportProgressBox.h"
@@ -132,6 +133,7 @@ MeasDocument ThreePoints()
         point.StabTime = stab[index];
         point.ActualStabTime = stab[index] + 30;
         point.DateTimeStart = wxDateTime(20, wxDateTime::Dec, 2026, 10 + index, 0, 0);
+        point.DateTimeEnd = wxDateTime(20, wxDateTime::Dec, 2026, 10 + index, 20, 0);
         point.NimboRH = rh[index] + 0.05;
         point.NimboTemp = 23;
         point.Values = {{rh[index] + 0.3, 0.25 * (index + 1)}, {DBL_MAX, DBL_MAX}};
@@ -151,6 +153,64 @@ std::vector<wxString> Lines(const wxString& pdf, const wxString& marker)
             lines.push_back(line);
     }
     return lines;
+}
+
+// One device at points that test the verdict: passed, passed as printed,
+// failed as printed, without a reading, without a reference, never
+// completed, without an allowed deviation.
+MeasDocument VerdictPoints()
+{
+    MeasDocument document;
+    document.DateTimeStart = wxDateTime(20, wxDateTime::Dec, 2026, 9, 30, 0);
+    Candidate candidate;
+    candidate.SerialNo = "SN-1";
+    candidate.Type = "HT1";
+    document.Candidates = {candidate};
+    struct Row
+    {
+        double rh, allowed, stab, reading, reference, deviation;
+        bool completed;
+    };
+    const Row rows[] = {
+        {10, 1.5, 4, 11, 10, 1, true},
+        {35, 3, 600, 31.996, 35, -3.004, true},
+        {50, 3, 600, 53.006, 50, 3.006, true},
+        {60, 2, 600, DBL_MAX, 60, DBL_MAX, true},
+        {70, 2, 600, 70.5, DBL_MAX, DBL_MAX, true},
+        {80, 2, 600, 80.1, 80, 0.1, false},
+        {90, 0, 600, 90.2, 90, 0.2, true},
+    };
+    for (const Row& row : rows) {
+        MeasPoint point;
+        point.RH = row.rh;
+        point.MaxDeviationRH = row.allowed;
+        point.StabTime = row.stab;
+        point.ActualStabTime = row.stab + 30;
+        point.DateTimeStart = wxDateTime(20, wxDateTime::Dec, 2026, 10, 0, 0);
+        if (row.completed)
+            point.DateTimeEnd = wxDateTime(20, wxDateTime::Dec, 2026, 10, 20, 0);
+        point.NimboRH = row.reference;
+        point.NimboTemp = 23;
+        point.Values = {{row.reading, row.deviation}};
+        document.Points.push_back(point);
+    }
+    return document;
+}
+
+// The table rows of a protocol, blanks collapsed, by their first word.
+std::vector<wxString> TableRows(const wxString& pdf, int count)
+{
+    std::vector<wxString> rows;
+    wxStringTokenizer text(PdfTools::Text(pdf), "\n");
+    while (text.HasMoreTokens()) {
+        wxStringTokenizer words(text.GetNextToken(), " ", wxTOKEN_STRTOK);
+        wxString row;
+        while (words.HasMoreTokens())
+            row += (row.empty() ? "" : " ") + words.GetNextToken();
+        if (static_cast<int>(rows.size()) < count && row.StartsWith(wxString::Format("%zu ", rows.size() + 1)))
+            rows.push_back(row);
+    }
+    return rows;
 }
 
 class ProtocolPrinterTest : public testing::Test
@@ -284,8 +344,48 @@ TEST_F(ProtocolPrinterTest, TheEnglishReportLanguagePrintsTheEnglishDesign)
     ProtocolPrinter shipped(nullptr, NIMBO_SOURCE_DIR "/designs/Protocol");
     wxTEST_DIALOG(shipped.PrintFile(dir.File("run.nmf")), ExpectChoice({0}), ExpectOptions(dir.File("p.pdf")));
     const wxString text = PdfTools::Text(dir.File("p.pdf"));
-    for (const char* part : {"Calibration Certificate", "Serial number: SN-1", "Calibration: factory calibration", "passed", "FAILED", "Page 1 of 1"})
+    for (const char* part : {"Calibration Report", "Serial number: SN-1", "Calibration: factory calibration", "passed", "FAILED", "Page 1 of 1"})
         EXPECT_NE(text.Find(part), wxNOT_FOUND) << part << "\n" << text;
+}
+
+TEST_F(ProtocolPrinterTest, OnlyAMeasuredPointIsJudgedAndTheVerdictAgreesWithThePrintedNumbers)
+{
+    // Printed from memory: the missing values stay missing whatever a file
+    // reader does with them.
+    MeasDocument document = VerdictPoints();
+    const struct
+    {
+        wxLanguage language;
+        std::vector<wxString> rows;
+    } cases[] = {
+        {wxLANGUAGE_GERMAN,
+         {"1 10 10,00 23,00 11,00 1,00 1,5 0,1 0,6 bestanden", "2 35 35,00 23,00 32,00 -3,00 3 10,0 10,5 bestanden",
+          "3 50 50,00 23,00 53,01 3,01 3 10,0 10,5 NICHT bestanden", "4 60 60,00 23,00 2 10,0 10,5 kein Messwert",
+          "5 70 23,00 70,50 2 10,0 10,5 kein Referenzwert",
+          "6 80 80,00 23,00 80,10 0,10 2 10,0 10,5 nicht abgeschlossen", "7 90 90,00 23,00 90,20 0,20 10,0 10,5"}},
+        {wxLANGUAGE_ENGLISH_UK,
+         {"1 10 10.00 23.00 11.00 1.00 1.5 0.1 0.6 passed", "2 35 35.00 23.00 32.00 -3.00 3 10.0 10.5 passed",
+          "3 50 50.00 23.00 53.01 3.01 3 10.0 10.5 FAILED", "4 60 60.00 23.00 2 10.0 10.5 no reading",
+          "5 70 23.00 70.50 2 10.0 10.5 no reference", "6 80 80.00 23.00 80.10 0.10 2 10.0 10.5 not completed",
+          "7 90 90.00 23.00 90.20 0.20 10.0 10.5"}},
+    };
+    for (const auto& c : cases) {
+        wxLocale locale(c.language, wxLOCALE_DONT_LOAD_DEFAULT);
+        ProtocolPrinter shipped(nullptr, NIMBO_SOURCE_DIR "/designs/Protocol");
+        const wxString pdf = dir.File(wxString::Format("verdict-%d.pdf", static_cast<int>(c.language)));
+        wxMyListLabel job;
+        wxString error;
+        ASSERT_TRUE(job.JobOpen(error));
+        job.SetOwner(&shipped);
+        job.SetFormsDirectory(NIMBO_SOURCE_DIR "/designs/Protocol");
+        job.SetRecordCount(1);
+        job.SetLineCount(2 * static_cast<int>(document.Points.size()));
+        job.SetCallerData(&document);
+        job.SetCallerValue(0);
+        job.SetDataFileName(dir.File("verdict.nmf"));
+        wxTEST_DIALOG(EXPECT_TRUE(job.Print(wxString())), ExpectOptions(pdf));
+        EXPECT_EQ(TableRows(pdf, 7), c.rows) << PdfTools::Text(pdf);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "report/ReportEvaluator.h"
 
 #include <gtest/gtest.h>
+#include <wx/intl.h>
 
 #include <cmath>
 
@@ -62,6 +63,45 @@ TEST_F(ReportEvaluatorTest, TemplatesInsertTextsAndFormattedValues)
     };
     for (const TemplateCase& c : cases)
         EXPECT_EQ(Expand(c.text), c.expected) << c.text;
+}
+
+TEST_F(ReportEvaluatorTest, NumbersPrintWithTheReportLanguagesSeparatorWhateverTheLocale)
+{
+    fields.Define("Nimbo.Firmware", "2.13");
+    const struct
+    {
+        wxLanguage locale;
+        wxUniChar separator;
+        const char* expected;
+    } cases[] = {
+        {wxLANGUAGE_GERMAN, ',', "-1,25|1,2|50,5|2.13|SN-4711"},
+        {wxLANGUAGE_GERMAN, '.', "-1.25|1.2|50.5|2.13|SN-4711"},
+        {wxLANGUAGE_ENGLISH_UK, ',', "-1,25|1,2|50,5|2.13|SN-4711"},
+    };
+    for (const auto& c : cases) {
+        wxLocale locale(c.locale, wxLOCALE_DONT_LOAD_DEFAULT);
+        evaluator.SetDecimalSeparator(c.separator);
+        // Numbers of expressions follow the separator; a text inserted by
+        // its name stays as the program defined it.
+        EXPECT_EQ(Expand("{Mes.DeviationRH;%g}|{abs(Mes.DeviationRH);%.1f}|{Cfg.RH + 0.5}|{Nimbo.Firmware}|"
+                         "{Cdt1.SerNo}"),
+                  c.expected);
+    }
+}
+
+TEST_F(ReportEvaluatorTest, RoundingAgreesWithWhatTheFormatPrints)
+{
+    // Binary values just below a half: "%.2f" rounds them down, and so must
+    // a verdict that compares the rounded value.
+    const std::pair<const char*, const char*> cases[] = {
+        {"{0.015;%.2f}|{round(0.015, 2) <= 0.01}", "0.01|1"},
+        {"{-3.004;%.2f}|{abs(round(-3.004, 2)) <= 3}", "-3.00|1"},
+        {"{0.125;%.2f}|{round(0.125, 2) == 0.12}", "0.12|1"},
+        {"{3.006;%.2f}|{abs(round(3.006, 2)) <= 3}", "3.01|0"},
+        {"{round(1234.5, -2)}", "1200"},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(Expand(text), expected) << text;
 }
 
 TEST_F(ReportEvaluatorTest, MissingValuesCompareFalse)
