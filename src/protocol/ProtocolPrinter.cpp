@@ -7,6 +7,7 @@
 #include "files/MeasDocumentFile.h"
 #include "protocol/wxMyListLabel.h"
 #include "report/ReportCodes.h"
+#include "report/ReportJob.h"
 #include "util/wxMyString.h"
 
 #include <wx/choicdlg.h>
@@ -201,13 +202,32 @@ void ProtocolPrinter::PrintFile(const wxString& path)
             return;
         selections = dialog.GetSelections();
     }
+    Output output;
     for (int candidate : selections) {
-        if (!PrintProtocol(path, candidate))
+        if (!PrintProtocol(path, candidate, output))
             break;
     }
 }
 
-bool ProtocolPrinter::PrintProtocol(const wxString& path, int candidate)
+wxString ProtocolPrinter::PdfFileName(const wxString& measurementFile, const Candidate& candidate, int index,
+                                      const wxString& folder)
+{
+    wxString serial = candidate.SerialNo.Strip(wxString::both);
+    if (serial.empty())
+        serial = wxString::Format("%d", index + 1);
+    // A serial number names a file only with the characters a file name may hold.
+    const wxString forbidden = wxFileName::GetForbiddenChars(wxPATH_UNIX) + wxFileName::GetForbiddenChars(wxPATH_DOS) +
+                               "/\\ ";
+    for (wxString::iterator c = serial.begin(); c != serial.end(); ++c) {
+        if (forbidden.Find(*c) != wxNOT_FOUND || *c < ' ')
+            *c = '_';
+    }
+    const wxFileName measurement(measurementFile);
+    return wxFileName(folder.empty() ? measurement.GetPath() : folder, measurement.GetName() + "_" + serial, "pdf")
+        .GetFullPath();
+}
+
+bool ProtocolPrinter::PrintProtocol(const wxString& path, int candidate, Output& output)
 {
     // Each protocol reads the file again: it prints what is on disk now.
     MeasDocument document;
@@ -228,8 +248,15 @@ bool ProtocolPrinter::PrintProtocol(const wxString& path, int candidate)
     job.SetCallerData(&document);
     job.SetCallerValue(candidate);
     job.SetDataFileName(path);
-    if (job.Print(wxString()))
+    if (candidate >= 0 && candidate < static_cast<int>(document.Candidates.size()))
+        job.SetOfferedOutput(output.target, PdfFileName(path, document.Candidates[static_cast<size_t>(candidate)],
+                                                        candidate, output.pdfFolder));
+    if (job.Print(wxString())) {
+        output.target = job.GetChosenTarget();
+        if (output.target == ReportJob::kTargetPdf)
+            output.pdfFolder = wxFileName(job.GetChosenPdfFile()).GetPath();
         return true;
+    }
     ShowReportError(job);
     return false;
 }

@@ -58,10 +58,31 @@ protected:
             return wxID_CANCEL;
         dialog->SetTarget(ReportJob::kTargetPdf);
         dialog->SetPdfPath(m_pdf);
-        return wxID_OK;
+        return dialog->Accept() ? wxID_OK : wxID_CANCEL;
     }
 
 private:
+    wxString m_pdf;
+};
+
+// The options dialog's offer is checked, and the PDF file it offers taken
+// (answering a question with the hooks that follow), or cancelled.
+class TakeOffer : public wxExpectModalBase<ReportPrintOptionsDlg>
+{
+public:
+    TakeOffer(const wxString& target, const wxString& pdf) : m_target(target), m_pdf(pdf) {}
+
+protected:
+    int OnInvoked(ReportPrintOptionsDlg* dialog) const override
+    {
+        EXPECT_EQ(dialog->GetTarget(), m_target);
+        EXPECT_EQ(dialog->GetPdfPath(), m_pdf);
+        dialog->SetTarget(ReportJob::kTargetPdf);
+        return dialog->Accept() ? wxID_OK : wxID_CANCEL;
+    }
+
+private:
+    wxString m_target;
     wxString m_pdf;
 };
 
@@ -69,19 +90,23 @@ private:
 class ExpectMessage : public wxExpectModalBase<wxMessageDialog>
 {
 public:
-    ExpectMessage(const wxString& caption, const wxString& text) : m_caption(caption), m_text(text) {}
+    ExpectMessage(const wxString& caption, const wxString& text, int answer = wxID_OK)
+        : m_caption(caption), m_text(text), m_answer(answer)
+    {
+    }
 
 protected:
     int OnInvoked(wxMessageDialog* dialog) const override
     {
         EXPECT_EQ(dialog->GetCaption().utf8_string(), m_caption.utf8_string());
         EXPECT_EQ(dialog->GetMessage().utf8_string(), m_text.utf8_string());
-        return wxID_OK;
+        return m_answer;
     }
 
 private:
     wxString m_caption;
     wxString m_text;
+    int m_answer;
 };
 
 // Every field of a table line in one cell, and some variables in the header.
@@ -249,6 +274,63 @@ TEST_F(ProtocolPrinterTest, EachChosenDeviceGetsItsOwnProtocol)
     // A manual device: no output texts, and no readings in the file.
     EXPECT_EQ(Lines(dir.File("2.pdf"), "V "), std::vector<wxString>{"V SN-2|Manuelle Eingabe||F|C|3"});
     EXPECT_EQ(Lines(dir.File("2.pdf"), "L0/1/"), std::vector<wxString>{"L0/1/10//1.5/2///2026-12-20 10:00:00"});
+}
+
+TEST_F(ProtocolPrinterTest, EachDeviceIsOfferedItsOwnFileAndTheFirstChoiceIsOfferedAgain)
+{
+    wxTEST_DIALOG(printer.PrintFile(dir.File("run.nmf")), ExpectChoice({0, 1}),
+                  TakeOffer(ReportJob::kTargetPreview, dir.File("run_SN-1.pdf")),
+                  TakeOffer(ReportJob::kTargetPdf, dir.File("run_SN-2.pdf")));
+    EXPECT_EQ(Lines(dir.File("run_SN-1.pdf"), "V "), std::vector<wxString>{"V SN-1|Analog (NimboCal)|4..20 mA|F|C|3"});
+    EXPECT_EQ(Lines(dir.File("run_SN-2.pdf"), "V "), std::vector<wxString>{"V SN-2|Manuelle Eingabe||F|C|3"});
+
+    // A folder chosen for the first protocol is kept for the next ones.
+    ASSERT_TRUE(wxFileName::Mkdir(dir.File("out")));
+    wxTEST_DIALOG(printer.PrintFile(dir.File("run.nmf")), ExpectChoice({0, 1}),
+                  ExpectOptions(dir.File("out/first.pdf")), TakeOffer(ReportJob::kTargetPdf, dir.File("out/run_SN-2.pdf")));
+    EXPECT_TRUE(wxFileName::FileExists(dir.File("out/run_SN-2.pdf")));
+}
+
+TEST_F(ProtocolPrinterTest, AnExistingFileIsReplacedOnlyAfterAQuestion)
+{
+    const wxString pdf = dir.File("run_SN-1.pdf");
+    ASSERT_TRUE(WriteBytes(pdf, "alt"));
+    const wxString question = "Die Datei \"" + pdf + "\" gibt es schon. Ersetzen?";
+    wxTEST_DIALOG(printer.PrintFile(dir.File("run.nmf")), ExpectChoice({0}),
+                  TakeOffer(ReportJob::kTargetPreview, pdf), ExpectMessage("Bestaetigung noetig", question, wxID_NO));
+    EXPECT_EQ(ReadBytes(pdf), "alt");
+    wxTEST_DIALOG(printer.PrintFile(dir.File("run.nmf")), ExpectChoice({0}),
+                  TakeOffer(ReportJob::kTargetPreview, pdf), ExpectMessage("Bestaetigung noetig", question, wxID_YES));
+    EXPECT_EQ(Lines(pdf, "V "), std::vector<wxString>{"V SN-1|Analog (NimboCal)|4..20 mA|F|C|3"});
+}
+
+TEST_F(ProtocolPrinterTest, AFileThatCannotBeWrittenIsNamed)
+{
+    // A folder where the file should be.
+    const wxString pdf = dir.File("run_SN-1.pdf");
+    ASSERT_TRUE(wxFileName::Mkdir(pdf));
+    wxTEST_DIALOG(printer.PrintFile(dir.File("run.nmf")), ExpectChoice({0}), TakeOffer(ReportJob::kTargetPreview, pdf),
+                  ExpectMessage("Message", "The output file could not be written. (-44)\n\"" + pdf +
+                                               "\" could not be written"));
+}
+
+TEST_F(ProtocolPrinterTest, APdfFileNeedsANameInAnExistingFolder)
+{
+    wxTEST_DIALOG(printer.PrintFile(dir.File("run.nmf")), ExpectChoice({0}), ExpectOptions(" "),
+                  ExpectMessage("Fehler", "Bitte den Namen der PDF-Datei angeben."));
+    wxTEST_DIALOG(printer.PrintFile(dir.File("run.nmf")), ExpectChoice({0}), ExpectOptions(dir.File("no/p.pdf")),
+                  ExpectMessage("Fehler", "Den Ordner \"" + dir.File("no") + "\" gibt es nicht."));
+    EXPECT_FALSE(wxFileName::FileExists(dir.File("no/p.pdf")));
+}
+
+TEST_F(ProtocolPrinterTest, PdfNamesComeFromTheRunAndTheSerialNumber)
+{
+    Candidate candidate;
+    candidate.SerialNo = " SN 10/01 ";
+    EXPECT_EQ(ProtocolPrinter::PdfFileName("/data/2024-05-17_14_03_22.nmf", candidate, 0),
+              "/data/2024-05-17_14_03_22_SN_10_01.pdf");
+    candidate.SerialNo.clear();
+    EXPECT_EQ(ProtocolPrinter::PdfFileName("/data/run.nmf", candidate, 2, "/out"), "/out/run_3.pdf");
 }
 
 TEST_F(ProtocolPrinterTest, CancellingTheFirstOptionsDialogPrintsNeitherAndSaysNothing)
