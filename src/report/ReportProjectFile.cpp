@@ -222,6 +222,7 @@ private:
                         Number(node, "width", object.width) && Number(node, "height", object.height) &&
                         Number(node, "size", object.fontSize) && Number(node, "line-width", object.lineWidth) &&
                         Flag(node, "bold", object.bold) && Flag(node, "italic", object.italic) &&
+                        Flag(node, "grow", object.grow) &&
                         Choice(node, "align", kAlignNames, object.align) &&
                         Choice(node, "pages", kPagesNames, object.pages);
         if (!ok)
@@ -372,6 +373,8 @@ void WriteObject(wxXmlNode& parent, const ReportObject& object)
         node->AddAttribute("bold", "1");
     if (object.italic)
         node->AddAttribute("italic", "1");
+    if (object.grow)
+        node->AddAttribute("grow", "1");
     if (object.align != defaults.align)
         node->AddAttribute("align", NameOf(kAlignNames, object.align));
     if (object.colour != defaults.colour)

@@ -14,6 +14,7 @@
 #include <wx/app.h>
 #include <wx/choicdlg.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/tokenzr.h>
 
@@ -238,6 +239,48 @@ std::vector<wxString> TableRows(const wxString& pdf, int count)
     return rows;
 }
 
+// The first device's protocol of a document in memory, with the shipped
+// design, to a PDF file; the texts the print run had to cut.
+std::vector<wxString> PrintShipped(wxEvtHandler& owner, MeasDocument& document, const wxString& path,
+                                   const wxString& pdf)
+{
+    wxMyListLabel job;
+    wxString error;
+    EXPECT_TRUE(job.JobOpen(error));
+    job.SetOwner(&owner);
+    job.SetFormsDirectory(NIMBO_SOURCE_DIR "/designs/Protocol");
+    job.SetRecordCount(1);
+    job.SetLineCount(2 * static_cast<int>(document.Points.size()));
+    job.SetCallerData(&document);
+    job.SetCallerValue(0);
+    job.SetDataFileName(path);
+    wxTEST_DIALOG(EXPECT_TRUE(job.Print(wxString())), ExpectOptions(pdf));
+    return job.GetJob()->GetCuts();
+}
+
+// The protocol's owner, with the program's name and a long version as the
+// program prints them.
+class WithProgramVersion : public wxEvtHandler
+{
+public:
+    explicit WithProgramVersion(ProtocolPrinter& printer) : m_printer(printer)
+    {
+        Bind(wxEVT_LISTLABEL_PRINT_VARIABLES, [this](wxCommandEvent& event) {
+            m_printer.ProcessEvent(event);
+            auto* job = wxDynamicCast(event.GetEventObject(), wxMyListLabel);
+            job->DefineVariable("Program.Name", "NimboCal Software");
+            job->DefineVariable("Program.Version", "V12.34.567 (Build 8901) TEST");
+        });
+        const auto forward = [this](wxCommandEvent& event) { m_printer.ProcessEvent(event); };
+        Bind(wxEVT_LISTLABEL_DEFINE_VARIABLES, forward);
+        Bind(wxEVT_LISTLABEL_DEFINE_FIELDS, forward);
+        Bind(wxEVT_LISTLABEL_PRINT_FIELDS, forward);
+    }
+
+private:
+    ProtocolPrinter& m_printer;
+};
+
 class ProtocolPrinterTest : public testing::Test
 {
 protected:
@@ -455,19 +498,70 @@ TEST_F(ProtocolPrinterTest, OnlyAMeasuredPointIsJudgedAndTheVerdictAgreesWithThe
         wxLocale locale(c.language, wxLOCALE_DONT_LOAD_DEFAULT);
         ProtocolPrinter shipped(nullptr, NIMBO_SOURCE_DIR "/designs/Protocol");
         const wxString pdf = dir.File(wxString::Format("verdict-%d.pdf", static_cast<int>(c.language)));
-        wxMyListLabel job;
-        wxString error;
-        ASSERT_TRUE(job.JobOpen(error));
-        job.SetOwner(&shipped);
-        job.SetFormsDirectory(NIMBO_SOURCE_DIR "/designs/Protocol");
-        job.SetRecordCount(1);
-        job.SetLineCount(2 * static_cast<int>(document.Points.size()));
-        job.SetCallerData(&document);
-        job.SetCallerValue(0);
-        job.SetDataFileName(dir.File("verdict.nmf"));
-        wxTEST_DIALOG(EXPECT_TRUE(job.Print(wxString())), ExpectOptions(pdf));
+        PrintShipped(shipped, document, dir.File("verdict.nmf"), pdf);
         EXPECT_EQ(TableRows(pdf, 7), c.rows) << PdfTools::Text(pdf);
     }
+}
+
+TEST_F(ProtocolPrinterTest, TheShippedDesignsGiveLongTextsTheirRoomAndLoseNothing)
+{
+    MeasDocument document = ThreePoints();
+    Candidate& candidate = document.Candidates[0];
+    candidate.Name = wxString::FromUTF8("Feuchte- und Temperaturmessumformer mit abgesetztem Fühler, Baureihe 2000, Variante mit Display");
+    candidate.Customer = wxString::FromUTF8("Institut für Umweltmesstechnik und Klimaforschung, Abteilung Kalibrierlabor, Gebäude 7");
+    candidate.Maker = wxString::FromUTF8("Messgerätebau Nord GmbH & Co. KG");
+    candidate.CalNo = "K-2024-0815";
+    document.WarningsLog.clear();
+    for (int n = 1; n <= 10; ++n)
+        document.WarningsLog += wxString::Format("%s2026-12-20 10:%02d:00 Warnung %d: Temperatur instabil",
+                                                 n > 1 ? "\n" : "", n, n);
+    const wxString path = dir.File("messdaten/kunde-institut-fuer-umweltmesstechnik/2026/dezember/"
+                                   "feuchte-und-temperatur/2026-12-20_09_30_00_lange_bezeichnung_der_messung.nmf");
+    for (const wxLanguage language : {wxLANGUAGE_GERMAN, wxLANGUAGE_ENGLISH_UK}) {
+        wxLocale locale(language, wxLOCALE_DONT_LOAD_DEFAULT);
+        ProtocolPrinter shipped(nullptr, NIMBO_SOURCE_DIR "/designs/Protocol");
+        WithProgramVersion owner(shipped);
+        const wxString pdf = dir.File(wxString::Format("long-%d.pdf", static_cast<int>(language)));
+        EXPECT_EQ(PrintShipped(owner, document, path, pdf), std::vector<wxString>());
+        const wxString text = PdfTools::Text(pdf);
+        wxString compact = text;
+        for (const char* blank : {" ", "\n", "\f"})
+            compact.Replace(blank, "");
+        const bool german = language == wxLANGUAGE_GERMAN;
+        for (const char* part : {german ? "Kalibriernummer: K-2024-0815" : "Calibration number: K-2024-0815",
+                                 german ? "Ausgang: Analog (NimboCal) 4..20 mA" : "Output: Analog (NimboCal) 4..20 mA",
+                                 "Warnung 10: Temperatur instabil", "Warnung 1: Temperatur instabil",
+                                 "NimboCal Software V12.34.567 (Build 8901) TEST",
+                                 "Wolkenbruch Messtechnik GmbH (V1.000)"})
+            EXPECT_NE(text.Find(wxString::FromUTF8(part)), wxNOT_FOUND) << part << "\n" << text;
+        wxString compactPath = path;
+        compactPath.Replace(" ", "");
+        EXPECT_NE(compact.Find(compactPath), wxNOT_FOUND) << text;
+        // The two boxes share the text's lines: every word of the name and
+        // the customer is there.
+        wxStringTokenizer words(candidate.Name + " " + candidate.Customer, " ");
+        while (words.HasMoreTokens()) {
+            const wxString word = words.GetNextToken();
+            EXPECT_NE(text.Find(word), wxNOT_FOUND) << word << "\n" << text;
+        }
+    }
+}
+
+TEST_F(ProtocolPrinterTest, ATextTheDesignCannotHoldIsMarkedAndReported)
+{
+    MeasDocument document = ThreePoints();
+    document.Candidates[0].Name = wxString('X', 2000);
+    wxLocale german(wxLANGUAGE_GERMAN, wxLOCALE_DONT_LOAD_DEFAULT);
+    ProtocolPrinter shipped(nullptr, NIMBO_SOURCE_DIR "/designs/Protocol");
+    wxLogBuffer* log = new wxLogBuffer;
+    wxLog* old = wxLog::SetActiveTarget(log);
+    const std::vector<wxString> cuts = PrintShipped(shipped, document, dir.File("run.nmf"), dir.File("cut.pdf"));
+    const wxString logged = log->GetBuffer();
+    delete wxLog::SetActiveTarget(old);
+    ASSERT_EQ(cuts.size(), 1u);
+    EXPECT_TRUE(cuts[0].StartsWith("page 1, page header: \"Bezeichnung: XXX")) << cuts[0];
+    EXPECT_NE(logged.Find("a text did not fit its box and was cut, page 1, page header"), wxNOT_FOUND) << "[" << logged << "]";
+    EXPECT_NE(PdfTools::Text(dir.File("cut.pdf")).Find(wxString::FromUTF8("X\u2026")), wxNOT_FOUND);
 }
 
 } // namespace
