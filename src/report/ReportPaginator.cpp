@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -26,6 +27,29 @@ void EnsureImageHandlers()
 wxColour ColourOf(const wxString& text)
 {
     return text.empty() ? wxColour() : wxColour(text);
+}
+
+// A project file is outside input: its images are named relative to its
+// folder and lie in it or below, also after symbolic links are followed.
+bool IsInProjectFolder(const wxString& file, const wxString& projectDir)
+{
+    if (file.empty() || wxFileName(file).IsAbsolute() || wxFileName(file, wxPATH_DOS).IsAbsolute(wxPATH_DOS))
+        return false;
+    wxFileName folder = wxFileName::DirName(projectDir);
+    folder.MakeAbsolute();
+    folder.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    wxFileName path(file);
+    path.MakeAbsolute(folder.GetPath());
+    path.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    const auto real = [](const wxString& name) {
+        char* resolved = realpath(name.fn_str(), nullptr);
+        const wxString result = resolved ? wxString(resolved, wxConvFile) : name;
+        free(resolved);
+        return result;
+    };
+    const wxString base = real(folder.GetPath());
+    const wxString target = path.FileExists() ? real(path.GetFullPath()) : path.GetFullPath();
+    return target.StartsWith(base + wxFileName::GetPathSeparator());
 }
 
 } // namespace
@@ -77,11 +101,19 @@ int ReportPaginator::Start(const ReportProject& project, const wxString& project
             if (object.kind != ReportObject::Kind::Image || m_images.count(object.file))
                 continue;
             wxFileName path(object.file);
-            if (!path.IsAbsolute())
-                path.MakeAbsolute(projectDir);
+            path.MakeAbsolute(projectDir);
+            path.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
             auto image = std::make_shared<wxImage>();
             wxLogNull quiet;
-            if (object.file.empty() || !path.FileExists() || !image->LoadFile(path.GetFullPath())) {
+            if (!IsInProjectFolder(object.file, projectDir)) {
+                const int code = Fail(ReportCodes::ImageNotFound,
+                                      wxString::Format("the image \"%s\" lies outside the project's folder; images "
+                                                       "are taken from the project's folder and below only",
+                                                       object.file));
+                if (!m_sample)
+                    return code;
+                image = nullptr;
+            } else if (!path.FileExists() || !image->LoadFile(path.GetFullPath())) {
                 const int code = Fail(ReportCodes::ImageNotFound,
                                       wxString::Format("the image \"%s\" does not exist or cannot be read",
                                                        path.GetFullPath()));
