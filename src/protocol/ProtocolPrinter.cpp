@@ -63,11 +63,13 @@ std::vector<NamedValue> RecordValues(const MeasDocument& document, const Candida
 {
     const CalibratorSnapshot& calibrator = document.Calibrator;
     const wxString outputType = candidate.OutputKinds().TextOf(candidate.OutputKind);
-    // The grid lists the ranges for analogue outputs; its first entry means
-    // none is chosen.
+    // The grid lists the ranges of an analogue output and the protocols of
+    // a digital one; the first entry means none is chosen.
     wxString output;
     if (candidate.OutputKind == Candidate::KIND_ANALOG && candidate.RangeCode != 0)
         output = Candidate::AnalogRanges().TextOf(candidate.RangeCode);
+    else if (candidate.OutputKind == Candidate::KIND_DIGITAL && candidate.RangeCode != 0)
+        output = Candidate::DigitalProtocols().TextOf(candidate.RangeCode);
     return {
         {"Nimbo.DevType", calibrator.devType},
         {"Nimbo.Firmware", calibrator.devFW},

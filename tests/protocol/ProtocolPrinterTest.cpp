@@ -564,4 +564,14 @@ TEST_F(ProtocolPrinterTest, ATextTheDesignCannotHoldIsMarkedAndReported)
     EXPECT_NE(PdfTools::Text(dir.File("cut.pdf")).Find(wxString::FromUTF8("X\u2026")), wxNOT_FOUND);
 }
 
+TEST_F(ProtocolPrinterTest, ADigitalDevicePrintsTheProtocolTheGridShows)
+{
+    MeasDocument document = ThreePoints();
+    document.Candidates[0].OutputKind = Candidate::KIND_DIGITAL;
+    document.Candidates[0].RangeCode = 1000;
+    ASSERT_TRUE(WriteMeasDocument(dir.File("digital.nmf"), document));
+    wxTEST_DIALOG(printer.PrintFile(dir.File("digital.nmf")), ExpectChoice({0}), ExpectOptions(dir.File("d.pdf")));
+    EXPECT_EQ(Lines(dir.File("d.pdf"), "V "), std::vector<wxString>{"V SN-1||Traxx Protokoll|F|C|3"});
+}
+
 } // namespace
