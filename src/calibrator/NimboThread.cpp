@@ -135,6 +135,25 @@ bool NimboThread::Append(int kind, int param, const wxString& text)
     return true;
 }
 
+bool NimboThread::AppendRead(int kind, const wxString& text)
+{
+    {
+        wxMutexLocker lock(m_queueLock);
+        // A device's read still waiting in the queue answers this request
+        // too: on a slow line the queue would otherwise grow by every
+        // cycle's requests. (The calibrator's own polls stay in order: the
+        // windows rely on their place in the queue.)
+        const bool pending = std::any_of(m_queue.begin(), m_queue.end(), [&](const NimboJob& job) {
+            return job.kind == kind && job.text == text;
+        });
+        if (pending)
+            return true;
+        m_queue.push_back({kind, 0, text});
+    }
+    Wake();
+    return true;
+}
+
 bool NimboThread::RequestReconnect(const wxString& portName)
 {
     return Append(NimboJob::Reconnect, 0, portName);
@@ -227,7 +246,7 @@ bool NimboThread::RequestWriteMonitorSetpoint(double value, int n)
 
 bool NimboThread::RequestCandidateValue(int channel, int range, int tag)
 {
-    return Append(NimboJob::CandidateValue, 0, wxString::Format("%d;%d;%d", channel, range, tag));
+    return AppendRead(NimboJob::CandidateValue, wxString::Format("%d;%d;%d", channel, range, tag));
 }
 
 bool NimboThread::RequestAnalogCalMode()

@@ -107,6 +107,8 @@ private:
     using Clock = std::chrono::steady_clock;
 
     bool Append(int kind, int param = 0, const wxString& text = wxString());
+    // Appends a device's read unless the same read still waits in the queue.
+    bool AppendRead(int kind, const wxString& text = wxString());
     bool QueueIsEmpty();
     void ExecuteJobs();
     void RunJob(const NimboJob& job);

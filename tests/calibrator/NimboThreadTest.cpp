@@ -253,6 +253,25 @@ TEST_F(NimboThreadTest, CalibratorWithoutModeRangeCommandsIsNotAskedAgain)
     EXPECT_EQ(recorder.entries[0].value, 0x32);
 }
 
+// On a slow line a run asks for each device's reading again before the last
+// request was served: a read still in the queue answers the new request too.
+TEST_F(NimboThreadTest, AReadStillQueuedIsNotQueuedAgain)
+{
+    Start({"--no-auto", "--no-mode-range"});
+    ASSERT_TRUE(WaitForDeviceRead());
+    ASSERT_EQ(sim->Control("fault delay 300 cmd=4F times=always"), "OK");
+    sim->ClearFrames();
+    for (int cycle = 0; cycle < 5; ++cycle) {
+        for (int unit = 1; unit <= 2; ++unit)
+            ASSERT_TRUE(nimbo.RequestCandidateValue(unit, 1, unit - 1));
+    }
+    ASSERT_TRUE(Barrier());
+    const std::vector<int> commands = sim->Commands();
+    const auto reads = std::count(commands.begin(), commands.end(), 0x4F);
+    EXPECT_GE(reads, 2);
+    EXPECT_LE(reads, 3) << "one running, one waiting per device at most";
+}
+
 TEST_F(NimboThreadTest, NotSupportedDuringCandidateReadClearsModeRange)
 {
     Start({"--no-auto"});
