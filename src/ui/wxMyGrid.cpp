@@ -185,8 +185,14 @@ void wxMyGrid::AutoSizeCells(bool setAsMin)
         dc.SetFont(GetLabelFont());
         const wxSize label = dc.GetMultiLineTextExtent(GetColLabelValue(col));
         width = std::max(width, GetColLabelTextOrientation() == wxVERTICAL ? label.y : label.x);
-        // The library's margins around a text, and its default for an empty column.
-        width = width > 0 ? width + 10 : GetDefaultColSize();
+        // As the library sizes them: a margin around a text; a column
+        // without any gets the default size or its minimum, and keeps the
+        // minimum it had.
+        if (width == 0) {
+            SetColSize(col, setAsMin ? GetDefaultColSize() : GetColMinimalWidth(col));
+            continue;
+        }
+        width += 10;
         if (!setAsMin)
             width = std::max(width, GetColMinimalWidth(col));
         SetColSize(col, width);
@@ -197,7 +203,11 @@ void wxMyGrid::AutoSizeCells(bool setAsMin)
     dc.SetFont(GetLabelFont());
     for (int row = 0; row < rows; ++row) {
         int height = std::max(rowHeights[row], dc.GetMultiLineTextExtent(GetRowLabelValue(row)).y);
-        height = height > 0 ? height + 6 : GetDefaultRowSize();
+        if (height == 0) {
+            SetRowSize(row, setAsMin ? GetDefaultRowSize() : GetRowMinimalHeight(row));
+            continue;
+        }
+        height += 6;
         if (!setAsMin)
             height = std::max(height, GetRowMinimalHeight(row));
         SetRowSize(row, height);
