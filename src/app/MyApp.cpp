@@ -250,8 +250,8 @@ bool MyApp::ChooseComPort(bool handToWorker)
 
 void MyApp::EndProgram()
 {
-    if (wxWindow* top = GetTopWindow())
-        top->Close(true);
+    // Other dialogs or boxes may still run their loops below the caller's.
+    EndWithoutAsking();
 }
 
 void MyApp::LogInfo(const wxString& text)
@@ -398,7 +398,14 @@ void MyApp::OnWindowShown(wxShowEvent& event)
 
 void MyApp::OnTerminateSignal(int)
 {
-    wxGetApp().EndWhenDialogsAreClosed();
+    wxGetApp().EndWithoutAsking();
+}
+
+void MyApp::EndWithoutAsking()
+{
+    m_nimbo.SetEnding();
+    m_openDialogs.RefuseNew();
+    EndWhenDialogsAreClosed();
 }
 
 void MyApp::EndWhenDialogsAreClosed()
@@ -412,8 +419,9 @@ void MyApp::EndWhenDialogsAreClosed()
         return;
     }
     m_endPending = false;
+    // By force: a run ends as on closing, without its question.
     if (wxWindow* top = GetTopWindow())
-        top->Close();
+        top->Close(true);
     else
         ExitMainLoop();
 }

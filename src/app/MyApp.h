@@ -155,9 +155,13 @@ private:
     // Says why the program does not start: on stderr and, with a display, in a box.
     void RefuseStart(const wxString& reason) const;
     static void OnTerminateSignal(int signal);
-    // Closes the main window as the operator does, once no modal dialog is
-    // open and control is back in the main event loop; until then it ends
-    // the open dialogs and the idle handler tries again.
+    // Ends the program without the operator: every open dialog and box is
+    // ended, the innermost first, none opens any more, nobody is asked;
+    // then the main window closes by force.
+    void EndWithoutAsking();
+    // Closes the main window by force once no modal dialog is open and
+    // control is back in the main event loop; until then it ends the open
+    // dialogs and the idle handler tries again.
     void EndWhenDialogsAreClosed();
 
     AppSettings m_settings;

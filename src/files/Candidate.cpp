@@ -19,7 +19,14 @@ constexpr ChoiceList::Entry kAnalogRanges[] = {
     {600, wxTRANSLATE("4..20 mA")},
 };
 
+constexpr ChoiceList::Entry kDigitalProtocols[] = {
+    {0, wxTRANSLATE("<waehlen>")},
+    {1000, wxTRANSLATE("Traxx Protokoll")},
+    {5000, wxTRANSLATE("QB-Interface")},
+};
+
 constexpr ChoiceList kOutputKindList(kOutputKinds);
+constexpr ChoiceList kDigitalProtocolList(kDigitalProtocols);
 constexpr ChoiceList kAnalogRangeList(kAnalogRanges);
 
 } // namespace
@@ -32,4 +39,9 @@ const ChoiceList& Candidate::OutputKinds()
 const ChoiceList& Candidate::AnalogRanges()
 {
     return kAnalogRangeList;
+}
+
+const ChoiceList& Candidate::DigitalProtocols()
+{
+    return kDigitalProtocolList;
 }

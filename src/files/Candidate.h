@@ -16,6 +16,8 @@ struct Candidate
     // Ranges of an analogue output; the code divided by 100 is the range
     // number the calibrator knows. 0 is "not chosen".
     static const ChoiceList& AnalogRanges();
+    // Protocols of a digital output; 0 is "not chosen".
+    static const ChoiceList& DigitalProtocols();
 
     // The seven texts, from UnitPort to CalNo, in field order.
     std::array<const wxString*, 7> Texts() const

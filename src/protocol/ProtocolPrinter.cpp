@@ -7,6 +7,7 @@
 #include "files/MeasDocumentFile.h"
 #include "protocol/wxMyListLabel.h"
 #include "report/ReportCodes.h"
+#include "report/ReportJob.h"
 #include "util/wxMyString.h"
 
 #include <wx/choicdlg.h>
@@ -39,7 +40,7 @@ constexpr std::array<const char*, 32> kVariables = {
 };
 
 // The fields in the order they are defined.
-constexpr std::array<const char*, 30> kFields = {
+constexpr std::array<const char*, 31> kFields = {
     "DataType",          "LineCnt",            "Nimbo.SerNoDev",       "Nimbo.SerNoElec",
     "Nimbo.CalMode",     "Nimbo.TempUnit",     "Nimbo.WarnErr",        "Cdt1.TypeDesc",
     "Cdt1.Name",         "Cdt1.SerNo",         "Cdt1.CalibrationNo",   "Cdt1.Customer",
@@ -47,7 +48,7 @@ constexpr std::array<const char*, 30> kFields = {
     "Cfg.Checkpoints",   "Cfg.RH",             "Cfg.MaxDeviationRH",   "Cfg.StabTime",
     "Mes.DateTimeStart", "Mes.DateTimeEnd",    "Mes.NimboTemp",        "Mes.NimboRH",
     "Mes.CdtRH",         "Mes.StabTime",       "Mes.DeviationRH",      "Cdt2.TypeDesc",
-    "Cdt2.SerNo",        "Cdt2.Output",
+    "Cdt2.SerNo",        "Cdt2.Output",        "Mes.Completed",
 };
 
 // The values of the calibrator, device and run, shared by the variables
@@ -62,11 +63,13 @@ std::vector<NamedValue> RecordValues(const MeasDocument& document, const Candida
 {
     const CalibratorSnapshot& calibrator = document.Calibrator;
     const wxString outputType = candidate.OutputKinds().TextOf(candidate.OutputKind);
-    // The grid lists the ranges for analogue outputs; its first entry means
-    // none is chosen.
+    // The grid lists the ranges of an analogue output and the protocols of
+    // a digital one; the first entry means none is chosen.
     wxString output;
     if (candidate.OutputKind == Candidate::KIND_ANALOG && candidate.RangeCode != 0)
         output = Candidate::AnalogRanges().TextOf(candidate.RangeCode);
+    else if (candidate.OutputKind == Candidate::KIND_DIGITAL && candidate.RangeCode != 0)
+        output = Candidate::DigitalProtocols().TextOf(candidate.RangeCode);
     return {
         {"Nimbo.DevType", calibrator.devType},
         {"Nimbo.Firmware", calibrator.devFW},
@@ -139,6 +142,11 @@ wxString ProtocolPrinter::Number(double value)
     return text;
 }
 
+wxString ProtocolPrinter::Minutes(double seconds)
+{
+    return Number(seconds == DBL_MAX || seconds == DBL_MIN ? seconds : seconds / 60);
+}
+
 wxString ProtocolPrinter::ChoiceText(const Candidate& candidate)
 {
     wxString text = candidate.SerialNo + " (" + candidate.Type + ")";
@@ -197,13 +205,32 @@ void ProtocolPrinter::PrintFile(const wxString& path)
             return;
         selections = dialog.GetSelections();
     }
+    Output output;
     for (int candidate : selections) {
-        if (!PrintProtocol(path, candidate))
+        if (!PrintProtocol(path, candidate, output))
             break;
     }
 }
 
-bool ProtocolPrinter::PrintProtocol(const wxString& path, int candidate)
+wxString ProtocolPrinter::PdfFileName(const wxString& measurementFile, const Candidate& candidate, int index,
+                                      const wxString& folder)
+{
+    wxString serial = candidate.SerialNo.Strip(wxString::both);
+    if (serial.empty())
+        serial = wxString::Format("%d", index + 1);
+    // A serial number names a file only with the characters a file name may hold.
+    const wxString forbidden = wxFileName::GetForbiddenChars(wxPATH_UNIX) + wxFileName::GetForbiddenChars(wxPATH_DOS) +
+                               "/\\ ";
+    for (wxString::iterator c = serial.begin(); c != serial.end(); ++c) {
+        if (forbidden.Find(*c) != wxNOT_FOUND || *c < ' ')
+            *c = '_';
+    }
+    const wxFileName measurement(measurementFile);
+    return wxFileName(folder.empty() ? measurement.GetPath() : folder, measurement.GetName() + "_" + serial, "pdf")
+        .GetFullPath();
+}
+
+bool ProtocolPrinter::PrintProtocol(const wxString& path, int candidate, Output& output)
 {
     // Each protocol reads the file again: it prints what is on disk now.
     MeasDocument document;
@@ -225,8 +252,15 @@ bool ProtocolPrinter::PrintProtocol(const wxString& path, int candidate)
     job.SetCallerData(&document);
     job.SetCallerValue(candidate);
     job.SetDataFileName(path);
-    if (job.Print(wxString()))
+    if (candidate >= 0 && candidate < static_cast<int>(document.Candidates.size()))
+        job.SetOfferedOutput(output.target, PdfFileName(path, document.Candidates[static_cast<size_t>(candidate)],
+                                                        candidate, output.pdfFolder));
+    if (job.Print(wxString())) {
+        output.target = job.GetChosenTarget();
+        if (output.target == ReportJob::kTargetPdf)
+            output.pdfFolder = wxFileName(job.GetChosenPdfFile()).GetPath();
         return true;
+    }
     ShowReportError(job);
     return false;
 }
@@ -303,14 +337,16 @@ void ProtocolPrinter::OnPrintFields(wxCommandEvent& event)
     const std::vector<NamedValue> measured = {
         {"Cfg.RH", Number(point.RH)},
         {"Cfg.MaxDeviationRH", point.MaxDeviationRH == 0 ? wxString() : Number(point.MaxDeviationRH)},
-        {"Cfg.StabTime", Number(point.StabTime / 60)},
+        {"Cfg.StabTime", Minutes(point.StabTime)},
         {"Mes.DateTimeStart", DateTimeText::DateAndTime(point.DateTimeStart)},
         {"Mes.DateTimeEnd", DateTimeText::DateAndTime(point.DateTimeEnd)},
         {"Mes.NimboTemp", Number(point.NimboTemp)},
         {"Mes.NimboRH", Number(point.NimboRH)},
         {"Mes.CdtRH", Number(value.CdtRH)},
-        {"Mes.StabTime", Number(point.ActualStabTime / 60)},
+        {"Mes.StabTime", Minutes(point.ActualStabTime)},
         {"Mes.DeviationRH", Number(value.DeviationRH)},
+        // A point without an end time was never completed: nothing to judge.
+        {"Mes.Completed", point.DateTimeEnd.IsValid() ? "1" : "0"},
     };
     fields.insert(fields.end(), measured.begin(), measured.end());
     for (const NamedValue& field : fields) {

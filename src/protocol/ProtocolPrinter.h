@@ -1,5 +1,6 @@
 #pragma once
 #include <wx/event.h>
+#include <wx/filename.h>
 #include <wx/string.h>
 
 struct Candidate;
@@ -33,10 +34,24 @@ public:
     // A number as the protocol prints it: "%g", a missing value empty, "."
     // as the decimal separator.
     static wxString Number(double value);
+    // Seconds as minutes in the number format; a missing value stays empty.
+    static wxString Minutes(double seconds);
+    // The PDF file offered for a device's protocol: in the folder given (the
+    // measurement file's when empty), named after the measurement file and
+    // the device's serial number (its number in the file when it has none).
+    static wxString PdfFileName(const wxString& measurementFile, const Candidate& candidate, int index,
+                                const wxString& folder = wxString());
 
 private:
+    // The output of a command's protocols: the first one offers the
+    // preview, the next ones what the operator chose before.
+    struct Output
+    {
+        wxString target;
+        wxString pdfFolder;
+    };
     // One protocol; false when it was not printed.
-    bool PrintProtocol(const wxString& path, int candidate);
+    bool PrintProtocol(const wxString& path, int candidate, Output& output);
     void ShowReportError(wxMyListLabel& job);
     void ShowMessage(const wxString& text);
 

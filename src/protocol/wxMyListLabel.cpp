@@ -85,9 +85,10 @@ constexpr ErrorEntry kErrors[] = {
 };
 
 // Codes whose text is followed by what the engine found wrong.
-constexpr std::array<int, 6> kCodesWithDetail = {
+constexpr std::array<int, 7> kCodesWithDetail = {
     ReportCodes::ExpressionError,     ReportCodes::BadProject,         ReportCodes::NewerProjectVersion,
     ReportCodes::ImageNotFound,       ReportCodes::SizeOutOfRange,     ReportCodes::LineTallerThanPage,
+    ReportCodes::OutputFailed,
 };
 
 struct ProgramVariable
@@ -231,6 +232,12 @@ bool wxMyListLabel::ResolveProjectFile(const wxString& given, bool designing, wx
     return !Failed(m_job->SelectFile(m_parent, wxString(), m_projectType, designing, path));
 }
 
+void wxMyListLabel::SetOfferedOutput(const wxString& target, const wxString& pdfFile)
+{
+    m_offeredTarget = target;
+    m_offeredPdfFile = pdfFile;
+}
+
 bool wxMyListLabel::DefineVariable(const wxString& name, const wxString& value)
 {
     return m_job && !Failed(m_job->DefineVariable(name, value));
@@ -319,12 +326,17 @@ bool wxMyListLabel::Print(const wxString& projectFile)
     m_abort = m_done = m_moreLines = m_repeatLine = false;
     if (Failed(m_job->PrintWithBoxStart(m_projectType, path, m_parent, _("Printing..."))))
         return false;
-    Check(m_job->PrintSetOptionString(ReportJob::OPTION_TARGET, ReportJob::kTargetPreview));
+    Check(m_job->PrintSetOptionString(ReportJob::OPTION_TARGET,
+                                      m_offeredTarget.empty() ? wxString(ReportJob::kTargetPreview) : m_offeredTarget));
+    if (!m_offeredPdfFile.empty())
+        Check(m_job->PrintSetOptionString(ReportJob::OPTION_PDF_FILE, m_offeredPdfFile));
     if (Failed(m_job->PrintOptionsDialog(m_parent, _("Select printing options")))) {
         m_job->PrintEnd();
         return false;
     }
     const wxString target = m_job->PrintGetOptionString(ReportJob::OPTION_TARGET);
+    m_chosenTarget = target;
+    m_chosenPdfFile = m_job->PrintGetOptionString(ReportJob::OPTION_PDF_FILE);
 
     if (!DefineProgramVariables(true) || !Send(wxEVT_LISTLABEL_PRINT_VARIABLES, 1)) {
         m_job->PrintEnd();

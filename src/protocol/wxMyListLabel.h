@@ -55,6 +55,12 @@ public:
     const wxString& GetDataFileName() const { return m_dataFileName; }
     void SetCallerValue(int value) { m_callerValue = value; }
     int GetCallerValue() const { return m_callerValue; }
+    // The output the options dialog offers ("PRN", "PRV" or "PDF", the
+    // preview when empty) and the PDF file it offers; after Print, what the
+    // operator chose.
+    void SetOfferedOutput(const wxString& target, const wxString& pdfFile);
+    const wxString& GetChosenTarget() const { return m_chosenTarget; }
+    const wxString& GetChosenPdfFile() const { return m_chosenPdfFile; }
     // The project file last designed or printed.
     const wxString& GetProjectFilePath() const { return m_projectFilePath; }
 
@@ -106,6 +112,10 @@ private:
     bool m_moreLines = false;
     bool m_repeatLine = false;
     wxString m_projectFilePath;
+    wxString m_offeredTarget;
+    wxString m_offeredPdfFile;
+    wxString m_chosenTarget;
+    wxString m_chosenPdfFile;
     wxString m_boxLine1;
     wxString m_printerName;
     wxString m_printerPort;

@@ -46,6 +46,10 @@ struct ReportDrawItem
     ReportObject::Align align = ReportObject::Align::Left;
     // Table cells: one line, centred vertically; other texts wrap at words.
     bool singleLine = false;
+    // The text broken into the lines that fit its box, as laid out (see
+    // ReportRenderer::Fit); drawn as they stand. Empty: the renderer breaks
+    // the text itself.
+    std::vector<wxString> lines;
     wxColour colour = *wxBLACK;
     double lineWidth = 0.3;
     // Invalid: no fill.
@@ -56,4 +60,6 @@ struct ReportDrawItem
     std::vector<ChartBand> band;
     wxString xLabel;
     wxString yLabel;
+    // Of the chart's axis numbers.
+    wxUniChar decimalSeparator = '.';
 };

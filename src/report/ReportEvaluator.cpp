@@ -34,13 +34,58 @@ double Valid(double value)
     return std::isnan(value) ? 0 : 1;
 }
 
+// To decimals the way "%.nf" prints them, so that a condition on the rounded
+// value agrees with the printed one.
 double Round(double value, double digits)
 {
     if (std::isnan(digits) || digits < -15 || digits > 15)
         return std::numeric_limits<double>::quiet_NaN();
+    if (digits >= 0)
+        return ReportValues::RoundAsPrinted(value, static_cast<int>(digits));
     const double scale = std::pow(10.0, std::trunc(digits));
     return std::round(value * scale) / scale;
 }
+
+// A step that turns numbers into no number is a fault of the project; a
+// missing value in it makes a missing result.
+double Checked(double a, double b, double result)
+{
+    if (!std::isfinite(result) && !std::isnan(a) && !std::isnan(b))
+        throw mu::ParserError("the result is not a finite number (a division by zero?)");
+    return result;
+}
+
+double Add(double a, double b) { return Checked(a, b, a + b); }
+double Subtract(double a, double b) { return Checked(a, b, a - b); }
+double Multiply(double a, double b) { return Checked(a, b, a * b); }
+double Divide(double a, double b) { return Checked(a, b, a / b); }
+double Power(double a, double b) { return Checked(a, b, std::pow(a, b)); }
+double Equal(double a, double b) { return a == b; }
+double NotEqual(double a, double b) { return a != b; }
+double Less(double a, double b) { return a < b; }
+double LessEqual(double a, double b) { return a <= b; }
+double Greater(double a, double b) { return a > b; }
+double GreaterEqual(double a, double b) { return a >= b; }
+double And(double a, double b) { return a != 0 && !std::isnan(a) && b != 0 && !std::isnan(b); }
+double Or(double a, double b) { return (a != 0 && !std::isnan(a)) || (b != 0 && !std::isnan(b)); }
+
+// The binary operators, each checking its result.
+struct Operator
+{
+    const char* name;
+    double (*function)(double, double);
+    int precedence;
+    mu::EOprtAssociativity associativity;
+};
+const Operator kOperators[] = {
+    {"||", Or, mu::prLOR, mu::oaLEFT},           {"&&", And, mu::prLAND, mu::oaLEFT},
+    {"==", Equal, mu::prCMP, mu::oaLEFT},        {"!=", NotEqual, mu::prCMP, mu::oaLEFT},
+    {"<", Less, mu::prCMP, mu::oaLEFT},          {"<=", LessEqual, mu::prCMP, mu::oaLEFT},
+    {">", Greater, mu::prCMP, mu::oaLEFT},       {">=", GreaterEqual, mu::prCMP, mu::oaLEFT},
+    {"+", Add, mu::prADD_SUB, mu::oaLEFT},       {"-", Subtract, mu::prADD_SUB, mu::oaLEFT},
+    {"*", Multiply, mu::prMUL_DIV, mu::oaLEFT},  {"/", Divide, mu::prMUL_DIV, mu::oaLEFT},
+    {"^", Power, mu::prPOW, mu::oaRIGHT},
+};
 
 // Names are looked up when an expression is compiled; an unknown one is an
 // error instead of a new variable.
@@ -71,6 +116,24 @@ bool HasAssignment(const wxString& expression)
     return false;
 }
 
+// An error quotes at most the start of a text: the reason after it must
+// stay readable, and a box must fit the screen.
+constexpr size_t kQuotedChars = 80;
+constexpr size_t kReasonChars = 240;
+
+wxString Quoted(const wxString& text)
+{
+    if (text.length() <= kQuotedChars)
+        return "\"" + text + "\"";
+    return "\"" + text.Left(kQuotedChars) + wxString(wxUniChar(0x2026)) + "\"";
+}
+
+wxString Reason(const std::string& message)
+{
+    const wxString reason = wxString::FromUTF8(message);
+    return reason.length() <= kReasonChars ? reason : reason.Left(kReasonChars) + wxString(wxUniChar(0x2026));
+}
+
 bool IsNumberFormat(const wxString& format)
 {
     static const wxRegEx pattern("^%[-+ 0#]?[0-9]{0,2}(\\.[0-9]{1,2})?[feEgG]$", wxRE_EXTENDED);
@@ -99,12 +162,16 @@ mu::Parser* ReportEvaluator::Compile(const wxString& expression)
     if (auto found = m_compiled.find(expression); found != m_compiled.end())
         return found->second.get();
     if (HasAssignment(expression)) {
-        Fail(wxString::Format("\"%s\": \"=\" assigns, which expressions may not; compare with \"==\"", expression));
+        Fail(wxString::Format("%s: \"=\" assigns, which expressions may not; compare with \"==\"", Quoted(expression)));
         return nullptr;
     }
     auto parser = std::make_unique<mu::Parser>();
     try {
         parser->DefineNameChars(kNameChars);
+        parser->EnableBuiltInOprt(false);
+        for (const Operator& entry : kOperators)
+            parser->DefineOprt(entry.name, entry.function, static_cast<unsigned>(entry.precedence),
+                               entry.associativity, true);
         parser->DefineFun("if", If);
         parser->DefineFun("valid", Valid);
         parser->DefineInfixOprt("!", Not);
@@ -114,7 +181,7 @@ mu::Parser* ReportEvaluator::Compile(const wxString& expression)
         // Compiles: names, functions and syntax are checked here.
         parser->Eval();
     } catch (const mu::Parser::exception_type& error) {
-        Fail(wxString::Format("\"%s\": %s", expression, wxString::FromUTF8(error.GetMsg())));
+        Fail(wxString::Format("%s: %s", Quoted(expression), Reason(error.GetMsg())));
         return nullptr;
     }
     mu::Parser* compiled = parser.get();
@@ -133,13 +200,24 @@ bool ReportEvaluator::Evaluate(const wxString& expression, double& result)
         int count = 0;
         const double* results = parser->Eval(count);
         if (count != 1)
-            return Fail(wxString::Format("\"%s\": one value expected, %d given", expression, count));
+            return Fail(wxString::Format("%s: one value expected, %d given", Quoted(expression), count));
         result = results[0];
+        // A missing value makes a missing result; anything else that is not a
+        // number (a division by zero, the root of a negative number) is a
+        // fault of the project.
+        if (!std::isfinite(result)) {
+            for (const auto& [name, value] : parser->GetUsedVar()) {
+                if (std::isnan(*value)) {
+                    result = std::numeric_limits<double>::quiet_NaN();
+                    return true;
+                }
+            }
+            return Fail(wxString::Format("%s: the result is not a finite number (a division by zero?)",
+                                         Quoted(expression)));
+        }
     } catch (const mu::Parser::exception_type& error) {
-        return Fail(wxString::Format("\"%s\": %s", expression, wxString::FromUTF8(error.GetMsg())));
+        return Fail(wxString::Format("%s: %s", Quoted(expression), Reason(error.GetMsg())));
     }
-    if (std::isinf(result))
-        result = std::numeric_limits<double>::quiet_NaN();
     return true;
 }
 
@@ -185,7 +263,7 @@ bool ReportEvaluator::ExpandPlaceholder(const wxString& content, wxString& resul
                 const wxString choice = choices.GetNextToken();
                 const int equals = choice.Find('=');
                 if (equals == wxNOT_FOUND)
-                    return Fail(wxString::Format("\"%s\": \"%s\" is not value=text", content, choice));
+                    return Fail(wxString::Format("%s: %s is not value=text", Quoted(content), Quoted(choice)));
                 if (choice.Left(equals).Strip(wxString::both) == slot->text) {
                     text = choice.Mid(equals + 1);
                     break;
@@ -202,13 +280,13 @@ bool ReportEvaluator::ExpandPlaceholder(const wxString& content, wxString& resul
         expression = content.Left(separator);
         format = content.Mid(separator + 1).Strip(wxString::both);
         if (!IsNumberFormat(format))
-            return Fail(wxString::Format("\"%s\": \"%s\" is not a number format such as %%.1f", content, format));
+            return Fail(wxString::Format("%s: %s is not a number format such as %%.1f", Quoted(content), Quoted(format)));
     }
     double value = 0;
     if (!Evaluate(expression, value))
         return false;
     if (!std::isnan(value))
-        result += wxString::Format(format, value);
+        result += ReportValues::FormatNumber(format, value, m_decimalSeparator);
     return true;
 }
 
@@ -225,7 +303,7 @@ bool ReportEvaluator::Expand(const wxString& text, wxString& result)
             continue;
         }
         if (c == '}')
-            return Fail(wxString::Format("\"%s\": a \"}\" without \"{\" (write \"}}\" for the brace itself)", text));
+            return Fail(wxString::Format("%s: a \"}\" without \"{\" (write \"}}\" for the brace itself)", Quoted(text)));
         if (c != '{') {
             result += c;
             ++index;
@@ -233,7 +311,7 @@ bool ReportEvaluator::Expand(const wxString& text, wxString& result)
         }
         const size_t end = text.find('}', index + 1);
         if (end == wxString::npos)
-            return Fail(wxString::Format("\"%s\": a \"{\" without \"}\"", text));
+            return Fail(wxString::Format("%s: a \"{\" without \"}\"", Quoted(text)));
         if (!ExpandPlaceholder(text.substr(index + 1, end - index - 1), result))
             return false;
         index = end + 1;

@@ -12,7 +12,8 @@ class Parser;
 
 // The expression language of report projects, on muParser: variables and
 // fields by name (dots allowed), numbers, + - * / ^, comparisons, && || and the prefix !,
-// the ternary ?:, abs, min, max, round(x, digits), if(condition, a, b) and
+// the ternary ?:, abs, min, max, round(x, digits) (as "%.<digits>f" prints
+// it), if(condition, a, b) and
 // valid(x) (1 unless x is a missing value). A variable's value is its text
 // read as a number; an empty or non-numeric text is a missing value (NaN),
 // which compares false and prints as an empty text. Nothing can be assigned
@@ -39,6 +40,10 @@ public:
     bool CheckExpression(const wxString& expression);
     bool CheckTemplate(const wxString& text);
 
+    // The decimal separator of the numbers a template prints: the report
+    // language's, not the process's.
+    void SetDecimalSeparator(wxUniChar separator) { m_decimalSeparator = separator; }
+
     // Compiled expressions point at the values' slots; after names were
     // added or removed they are compiled again.
     void Forget();
@@ -52,4 +57,5 @@ private:
     ReportValues& m_values;
     std::map<wxString, std::unique_ptr<mu::Parser>> m_compiled;
     wxString m_error;
+    wxUniChar m_decimalSeparator = '.';
 };

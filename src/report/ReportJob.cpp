@@ -13,6 +13,7 @@
 #include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/print.h>
 #include <wx/stdpaths.h>
 
@@ -53,7 +54,11 @@ wxString ReportJob::GetExtension(int projectType)
     return wxString();
 }
 
-ReportJob::ReportJob(int language) : m_language(language) {}
+ReportJob::ReportJob(int language) : m_language(language)
+{
+    // Numbers print in the report language's format.
+    m_paginator.SetDecimalSeparator(language == LANGUAGE_GERMAN ? ',' : '.');
+}
 
 ReportJob::~ReportJob() = default;
 
@@ -156,6 +161,7 @@ int ReportJob::PrintWithBoxStart(int projectType, const wxString& path, wxWindow
     m_boxTitle = boxTitle;
     m_pages.clear();
     m_runFailure = ReportCodes::Ok;
+    m_cutsReported = 0;
     m_printing = true;
     m_printOptions[OPTION_TARGET] = kTargetPrinter;
     if (m_printOptions[OPTION_PDF_FILE].empty()) {
@@ -207,8 +213,17 @@ int ReportJob::PrintGetPrinterInfo(wxString& printer, wxString& port) const
     return ReportCodes::Ok;
 }
 
+void ReportJob::ReportCuts()
+{
+    const std::vector<wxString>& cuts = m_paginator.GetCuts();
+    for (; m_cutsReported < cuts.size(); ++m_cutsReported)
+        wxLogMessage("Report \"%s\": a text did not fit its box and was cut, %s", wxFileName(m_projectPath).GetFullName(),
+                     cuts[m_cutsReported]);
+}
+
 int ReportJob::Paginated(int code)
 {
+    ReportCuts();
     if (code == ReportCodes::Ok || code == ReportCodes::PageFull)
         return code;
     return Failure(Result(code, m_paginator.GetError()));
@@ -248,7 +263,11 @@ int ReportJob::PrintSetBoxText(const wxString& text, int percent)
         return Result(ReportCodes::NotPrinting, "no print run has been started");
     if (!m_box)
         m_box = std::make_unique<ReportProgressBox>(m_parent, m_boxTitle);
-    return m_box->ShowProgress(text, percent) ? ReportCodes::Ok : Result(ReportCodes::UserAbort);
+    wxString shown = text;
+    if (!m_paginator.GetCuts().empty())
+        shown += "\n" + wxString::Format(_("Gekuerzte Texte: %d (siehe Log)"),
+                                          static_cast<int>(m_paginator.GetCuts().size()));
+    return m_box->ShowProgress(shown, percent) ? ReportCodes::Ok : Result(ReportCodes::UserAbort);
 }
 
 int ReportJob::PrintEnd()
@@ -259,6 +278,7 @@ int ReportJob::PrintEnd()
     const bool aborted = m_box && m_box->WasAborted();
     m_box.reset();
     m_pages = m_paginator.Finish();
+    ReportCuts();
     if (aborted || m_runFailure != ReportCodes::Ok) {
         m_pages.clear();
         return aborted ? Result(ReportCodes::UserAbort) : m_runFailure;

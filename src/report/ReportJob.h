@@ -39,7 +39,7 @@ public:
     // ".lbl", ".lst", ".crd"; empty for an unknown type.
     static wxString GetExtension(int projectType);
 
-    // language: 0 German, 1 English.
+    enum Language { LANGUAGE_GERMAN = 0, LANGUAGE_ENGLISH = 1 };
     explicit ReportJob(int language);
     ~ReportJob();
     ReportJob(const ReportJob&) = delete;
@@ -83,12 +83,16 @@ public:
     const wxString& GetErrorText() const { return m_errorText; }
     // The pages of the last print run (kept for the preview).
     const std::vector<ReportPage>& GetPages() const { return m_pages; }
+    // The texts of the last print run that were cut to fit their boxes;
+    // each is logged, and the progress box counts them.
+    const std::vector<wxString>& GetCuts() const { return m_paginator.GetCuts(); }
     // The progress box while one is open.
     ReportProgressBox* GetProgressBox() const { return m_box.get(); }
 
 private:
     int Result(int code, const wxString& text = wxString());
     int Paginated(int code);
+    void ReportCuts();
     // A fault while printing spoils the run.
     int Failure(int code);
     bool IsPrinting() const { return m_printing; }
@@ -108,5 +112,6 @@ private:
     std::vector<ReportPage> m_pages;
     wxString m_errorText;
     int m_runFailure = 0;
+    size_t m_cutsReported = 0;
     bool m_printing = false;
 };

@@ -30,6 +30,11 @@ struct ReportObject
     // "#RRGGBB".
     wxString colour = "#000000";
 
+    // A text of the area after the table that needs more room than its box
+    // takes it: the objects below it move down and a frame around it grows
+    // with it.
+    bool grow = false;
+
     // Line, rectangle and chart frame.
     double lineWidth = 0.3;
     // Rectangle fill; empty: none.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -28,11 +29,41 @@ wxColour ColourOf(const wxString& text)
     return text.empty() ? wxColour() : wxColour(text);
 }
 
+// A project file is outside input: its images are named relative to its
+// folder and lie in it or below, also after symbolic links are followed.
+bool IsInProjectFolder(const wxString& file, const wxString& projectDir)
+{
+    if (file.empty() || wxFileName(file).IsAbsolute() || wxFileName(file, wxPATH_DOS).IsAbsolute(wxPATH_DOS))
+        return false;
+    wxFileName folder = wxFileName::DirName(projectDir);
+    folder.MakeAbsolute();
+    folder.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    wxFileName path(file);
+    path.MakeAbsolute(folder.GetPath());
+    path.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    const auto real = [](const wxString& name) {
+        char* resolved = realpath(name.fn_str(), nullptr);
+        const wxString result = resolved ? wxString(resolved, wxConvFile) : name;
+        free(resolved);
+        return result;
+    };
+    const wxString base = real(folder.GetPath());
+    const wxString target = path.FileExists() ? real(path.GetFullPath()) : path.GetFullPath();
+    return target.StartsWith(base + wxFileName::GetPathSeparator());
+}
+
 } // namespace
 
 ReportPaginator::ReportPaginator(ReportValues& variables, ReportValues& fields)
     : m_variables(variables), m_variableEvaluator(variables), m_fieldEvaluator(fields)
 {
+}
+
+void ReportPaginator::SetDecimalSeparator(wxUniChar separator)
+{
+    m_decimalSeparator = separator;
+    m_variableEvaluator.SetDecimalSeparator(separator);
+    m_fieldEvaluator.SetDecimalSeparator(separator);
 }
 
 int ReportPaginator::Fail(int code, const wxString& text)
@@ -54,6 +85,9 @@ int ReportPaginator::Start(const ReportProject& project, const wxString& project
     m_images.clear();
     m_chartValues.assign(project.after.objects.size(), {});
     m_started = true;
+    m_cuts.clear();
+    if (!m_measureContext)
+        m_measureContext.reset(wxGraphicsRenderer::GetCairoRenderer()->CreateMeasuringContext());
     m_tableEnded = false;
     m_afterPending = false;
     m_variableEvaluator.Forget();
@@ -67,11 +101,19 @@ int ReportPaginator::Start(const ReportProject& project, const wxString& project
             if (object.kind != ReportObject::Kind::Image || m_images.count(object.file))
                 continue;
             wxFileName path(object.file);
-            if (!path.IsAbsolute())
-                path.MakeAbsolute(projectDir);
+            path.MakeAbsolute(projectDir);
+            path.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
             auto image = std::make_shared<wxImage>();
             wxLogNull quiet;
-            if (object.file.empty() || !path.FileExists() || !image->LoadFile(path.GetFullPath())) {
+            if (!IsInProjectFolder(object.file, projectDir)) {
+                const int code = Fail(ReportCodes::ImageNotFound,
+                                      wxString::Format("the image \"%s\" lies outside the project's folder; images "
+                                                       "are taken from the project's folder and below only",
+                                                       object.file));
+                if (!m_sample)
+                    return code;
+                image = nullptr;
+            } else if (!path.FileExists() || !image->LoadFile(path.GetFullPath())) {
                 const int code = Fail(ReportCodes::ImageNotFound,
                                       wxString::Format("the image \"%s\" does not exist or cannot be read",
                                                        path.GetFullPath()));
@@ -163,32 +205,119 @@ int ReportPaginator::OpenPage()
     return ReportCodes::Ok;
 }
 
+const char* ReportPaginator::AreaName(const ReportArea& area) const
+{
+    if (&area == &m_project.header)
+        return "page header";
+    if (&area == &m_project.footer)
+        return "page footer";
+    return "area after the table";
+}
+
 int ReportPaginator::AddArea(const ReportArea& area, double left, double top, ReportEvaluator& evaluator,
                              bool firstPage, bool pageHeader)
 {
+    std::vector<ReportDrawItem> items;
+    double height = 0;
+    const int code = BuildArea(area, left, top, evaluator, firstPage, pageHeader, area.height, true, items, height);
+    if (code != ReportCodes::Ok)
+        return code;
+    for (ReportDrawItem& item : items)
+        Page().items.push_back(std::move(item));
+    return ReportCodes::Ok;
+}
+
+int ReportPaginator::BuildArea(const ReportArea& area, double left, double top, ReportEvaluator& evaluator,
+                               bool firstPage, bool pageHeader, double room, bool place,
+                               std::vector<ReportDrawItem>& items, double& height)
+{
+    // Per item: the object's own box, and how much more its text wants.
+    struct Placed
+    {
+        double top;
+        double bottom;
+        double growth;
+        double shift;
+        bool grows;
+    };
+    std::vector<Placed> placed;
+    items.clear();
+    const bool after = &area == &m_project.after;
     for (size_t index = 0; index < area.objects.size(); ++index) {
         const ReportObject& object = area.objects[index];
         if (pageHeader && object.pages == ReportObject::Pages::First && !firstPage)
             continue;
         if (pageHeader && object.pages == ReportObject::Pages::Following && firstPage)
             continue;
-        const bool after = &area == &m_project.after;
-        const int code = AddObject(object, left, top, evaluator, after ? &m_chartValues[index] : nullptr);
+        bool shown = true;
+        ReportDrawItem item;
+        const int code =
+            BuildObject(object, left, top, evaluator, after ? &m_chartValues[index] : nullptr, shown, item);
         if (code != ReportCodes::Ok)
             return code;
+        if (!shown)
+            continue;
+        const bool grows = after && object.grow && object.kind == ReportObject::Kind::Text;
+        Placed box{object.y, object.y + object.height, 0, 0, grows};
+        if (grows)
+            box.growth = std::max(0.0, ReportRenderer(*m_measureContext, m_measureResources).NeededHeight(item) -
+                                           object.height);
+        placed.push_back(box);
+        items.push_back(std::move(item));
     }
+    // A growing text moves what lies below it and stretches a frame around
+    // it; the area takes at most the room given.
+    double extra = 0;
+    for (size_t index = 0; index < placed.size(); ++index) {
+        Placed& box = placed[index];
+        for (size_t other = 0; other < placed.size(); ++other) {
+            const Placed& above = placed[other];
+            if (above.grows && other != index && above.bottom <= box.top + kEpsilon)
+                box.shift = std::max(box.shift, above.shift + above.growth);
+        }
+        if (box.grows) {
+            box.growth = std::max(0.0, std::min(box.growth, room - area.height - box.shift));
+            extra = std::max(extra, box.shift + box.growth);
+        }
+    }
+    for (size_t index = 0; index < placed.size(); ++index) {
+        ReportDrawItem& item = items[index];
+        double stretch = placed[index].growth;
+        for (size_t inner = 0; inner < placed.size(); ++inner) {
+            const Placed& text = placed[inner];
+            const bool around = inner != index && text.grows && placed[index].top <= text.top + kEpsilon &&
+                                placed[index].bottom + kEpsilon >= text.bottom &&
+                                item.x < items[inner].x + items[inner].width && items[inner].x < item.x + item.width;
+            if (around)
+                stretch = std::max(stretch, text.growth + text.shift - placed[index].shift);
+        }
+        item.y += placed[index].shift;
+        item.height += stretch;
+        if (place && item.kind == ReportObject::Kind::Text)
+            FitText(item, AreaName(area));
+    }
+    height = area.height + extra;
     return ReportCodes::Ok;
 }
 
-int ReportPaginator::AddObject(const ReportObject& object, double left, double top, ReportEvaluator& evaluator,
-                               const std::vector<ChartValue>* values)
+void ReportPaginator::FitText(ReportDrawItem& item, const wxString& place, int page)
 {
-    bool shown = true;
+    if (item.text.Find(kPageCountMark) != wxNOT_FOUND || ReportRenderer(*m_measureContext, m_measureResources).Fit(item))
+        return;
+    wxString shown;
+    for (const wxString& line : item.lines)
+        shown += (shown.empty() ? "" : " ") + line;
+    m_cuts.push_back(wxString::Format("page %d, %s: \"%s\"", page > 0 ? page : GetPageCount(), place, shown));
+}
+
+int ReportPaginator::BuildObject(const ReportObject& object, double left, double top, ReportEvaluator& evaluator,
+                                 const std::vector<ChartValue>* values, bool& shown, ReportDrawItem& item)
+{
+    shown = true;
     if (!m_sample && !evaluator.Condition(object.condition, shown))
         return ExpressionFailure(evaluator);
     if (!shown)
         return ReportCodes::Ok;
-    ReportDrawItem item;
     item.kind = object.kind;
     item.x = left + object.x;
     item.y = top + object.y;
@@ -201,6 +330,7 @@ int ReportPaginator::AddObject(const ReportObject& object, double left, double t
     item.colour = ColourOf(object.colour);
     item.lineWidth = object.lineWidth;
     item.fill = ColourOf(object.fill);
+    item.decimalSeparator = m_decimalSeparator;
     switch (object.kind) {
     case ReportObject::Kind::Text:
     case ReportObject::Kind::Chart:
@@ -218,7 +348,6 @@ int ReportPaginator::AddObject(const ReportObject& object, double left, double t
     case ReportObject::Kind::Rect:
         break;
     }
-    Page().items.push_back(std::move(item));
     return ReportCodes::Ok;
 }
 
@@ -265,6 +394,7 @@ void ReportPaginator::AddTableHeader()
         // Checked at the start; a title that fails now shows as it stands.
         if (!m_variableEvaluator.Expand(column.title, title.text))
             title.text = column.title;
+        FitText(title, "table header");
         Page().items.push_back(title);
         x += column.width;
     }
@@ -366,6 +496,7 @@ int ReportPaginator::PlaceLine(const ReportTable::Line& line)
         cell.singleLine = true;
         if (column < line.cells.size() && !ExpandOrSample(m_fieldEvaluator, line.cells[column], cell.text))
             return ExpressionFailure(m_fieldEvaluator);
+        FitText(cell, wxString::Format("table line \"%s\", column %zu", line.name, column + 1));
         Page().items.push_back(std::move(cell));
         x += width;
     }
@@ -384,20 +515,41 @@ int ReportPaginator::EndTable()
         if (code != ReportCodes::Ok)
             return code;
         m_afterPending = false;
-    } else if (m_cursor + m_project.after.height > m_project.TableBottom() + kEpsilon) {
-        m_afterPending = true;
-        return ReportCodes::PageFull;
+    } else {
+        // With its texts grown as on an empty page: does it fit on this one?
+        std::vector<ReportDrawItem> trial;
+        double height = 0;
+        const double pageRoom = m_project.TableBottom() - m_project.TableTop(false);
+        const int code = BuildArea(m_project.after, m_project.marginLeft, m_cursor, m_variableEvaluator, false, false,
+                                   pageRoom, false, trial, height);
+        if (code != ReportCodes::Ok)
+            return code;
+        if (m_cursor + height > m_project.TableBottom() + kEpsilon) {
+            m_afterPending = true;
+            return ReportCodes::PageFull;
+        }
     }
     m_tableEnded = true;
-    return AddArea(m_project.after, m_project.marginLeft, m_cursor, m_variableEvaluator, false, false);
+    std::vector<ReportDrawItem> items;
+    double height = 0;
+    const int code = BuildArea(m_project.after, m_project.marginLeft, m_cursor, m_variableEvaluator, false, false,
+                               m_project.TableBottom() - m_cursor, true, items, height);
+    if (code != ReportCodes::Ok)
+        return code;
+    for (ReportDrawItem& item : items)
+        Page().items.push_back(std::move(item));
+    return ReportCodes::Ok;
 }
 
 std::vector<ReportPage> ReportPaginator::Finish()
 {
     const wxString count = wxString::Format("%d", GetPageCount());
     for (ReportPage& page : m_pages) {
-        for (ReportDrawItem& item : page.items)
-            item.text.Replace(kPageCountMark, count);
+        for (ReportDrawItem& item : page.items) {
+            // A text with the page count is fitted once the count is known.
+            if (item.text.Replace(kPageCountMark, count) > 0 && item.kind == ReportObject::Kind::Text)
+                FitText(item, "a text with the page count", static_cast<int>(&page - m_pages.data()) + 1);
+        }
     }
     m_started = false;
     return std::move(m_pages);

@@ -2,6 +2,7 @@
 #include "report/ReportEvaluator.h"
 #include "report/ReportPage.h"
 #include "report/ReportProject.h"
+#include "report/ReportRenderer.h"
 
 #include <map>
 #include <memory>
@@ -38,6 +39,8 @@ public:
     // missing image leaves its place empty, and faults do not stop the
     // layout; the first one stays in GetError.
     void SetSampleMode(bool sample) { m_sample = sample; }
+    // The decimal separator of every number the engine prints.
+    void SetDecimalSeparator(wxUniChar separator);
 
     // A value of a chart's series: its deviation with the allowed one
     // (NaN: none) at a position.
@@ -52,6 +55,9 @@ public:
     static void FillChart(ReportDrawItem& item, std::vector<ChartValue> values);
 
     int GetPageCount() const { return static_cast<int>(m_pages.size()); }
+    // The texts that did not fit their boxes and were cut, each with its
+    // page and place; the print run reports them.
+    const std::vector<wxString>& GetCuts() const { return m_cuts; }
     // Millimetres from the top of the current page where the next table line
     // goes; after EndTable, where the area after the table begins.
     double GetCursor() const { return m_cursor; }
@@ -64,8 +70,17 @@ private:
     int OpenPage();
     int AddArea(const ReportArea& area, double left, double top, ReportEvaluator& evaluator, bool firstPage,
                 bool pageHeader);
-    int AddObject(const ReportObject& object, double left, double top, ReportEvaluator& evaluator,
-                  const std::vector<ChartValue>* values);
+    // The items of an area at its place; texts that grow take up to `room`
+    // millimetres for the whole area, whose height goes to `height`. Only
+    // placed items are fitted to their boxes.
+    int BuildArea(const ReportArea& area, double left, double top, ReportEvaluator& evaluator, bool firstPage,
+                  bool pageHeader, double room, bool place, std::vector<ReportDrawItem>& items, double& height);
+    int BuildObject(const ReportObject& object, double left, double top, ReportEvaluator& evaluator,
+                    const std::vector<ChartValue>* values, bool& shown, ReportDrawItem& item);
+    // Fits a text to its box and notes a cut, on the current page unless
+    // another is given. A text with the page count waits for the count.
+    void FitText(ReportDrawItem& item, const wxString& place, int page = 0);
+    const char* AreaName(const ReportArea& area) const;
     void AddTableHeader();
     int CollectChartPoints();
     int PlaceLine(const ReportTable::Line& layout);
@@ -73,6 +88,10 @@ private:
     bool ExpandOrSample(ReportEvaluator& evaluator, const wxString& text, wxString& result);
     ReportPage& Page() { return m_pages.back(); }
 
+    // Measures the texts as the renderer draws them.
+    std::unique_ptr<wxGraphicsContext> m_measureContext;
+    ReportRenderer::Resources m_measureResources;
+    std::vector<wxString> m_cuts;
     ReportValues& m_variables;
     ReportEvaluator m_variableEvaluator;
     ReportEvaluator m_fieldEvaluator;
@@ -86,6 +105,7 @@ private:
     double m_cursor = 0;
     bool m_started = false;
     bool m_sample = false;
+    wxUniChar m_decimalSeparator = '.';
     bool m_lineOnPage = false;
     bool m_tableEnded = false;
     // The area after the table did not fit: the next EndTable starts a page.

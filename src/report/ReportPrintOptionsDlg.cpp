@@ -1,11 +1,14 @@
 #include "report/ReportPrintOptionsDlg.h"
 
+#include "base/ErrorBox.h"
 #include "base/wxMyApp.h"
 #include "report/ReportJob.h"
 
 #include <wx/button.h>
+#include <wx/filename.h>
 #include <wx/filepicker.h>
 #include <wx/intl.h>
+#include <wx/msgdlg.h>
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -46,7 +49,7 @@ ReportPrintOptionsDlg::ReportPrintOptionsDlg(wxWindow* parent, const wxString& t
     sizer->Add(new wxStaticText(this, wxID_ANY, _("PDF-Datei:")), 0, wxLEFT | wxRIGHT, 10);
     m_pdfPath = new wxFilePickerCtrl(this, wxID_ANY, pdfPath, _("PDF-Datei waehlen"), "PDF (*.pdf)|*.pdf",
                                      wxDefaultPosition, wxDefaultSize,
-                                     wxFLP_SAVE | wxFLP_OVERWRITE_PROMPT | wxFLP_USE_TEXTCTRL);
+                                     wxFLP_SAVE | wxFLP_USE_TEXTCTRL);
     m_pdfPath->SetMinSize(wxSize(GetCharWidth() * kPathWidthChars, -1));
     sizer->Add(m_pdfPath, 0, wxEXPAND | wxALL, 10);
 
@@ -62,6 +65,7 @@ ReportPrintOptionsDlg::ReportPrintOptionsDlg(wxWindow* parent, const wxString& t
     CentreOnParent();
     ok->SetFocus();
 
+    Bind(wxEVT_BUTTON, &ReportPrintOptionsDlg::OnOk, this, wxID_OK);
     Bind(wxEVT_UPDATE_UI, &ReportPrintOptionsDlg::OnUpdateOk, this, wxID_OK);
     Bind(wxEVT_UPDATE_UI, &ReportPrintOptionsDlg::OnUpdatePdfPath, this, m_pdfPath->GetId());
 }
@@ -73,7 +77,7 @@ wxString ReportPrintOptionsDlg::GetTarget() const
 
 wxString ReportPrintOptionsDlg::GetPdfPath() const
 {
-    return m_pdfPath->GetPath();
+    return m_pdfPath->GetPath().Strip(wxString::both);
 }
 
 void ReportPrintOptionsDlg::SetTarget(const wxString& target)
@@ -87,6 +91,32 @@ void ReportPrintOptionsDlg::SetTarget(const wxString& target)
 void ReportPrintOptionsDlg::SetPdfPath(const wxString& path)
 {
     m_pdfPath->SetPath(path);
+}
+
+bool ReportPrintOptionsDlg::Accept()
+{
+    if (GetTarget() != ReportJob::kTargetPdf)
+        return true;
+    const wxFileName pdf(GetPdfPath());
+    if (!pdf.HasName()) {
+        ErrorBox::Show(_("Bitte den Namen der PDF-Datei angeben."), this);
+        return false;
+    }
+    if (!pdf.DirExists()) {
+        ErrorBox::Show(wxString::Format(_("Den Ordner \"%s\" gibt es nicht."), pdf.GetPath()), this);
+        return false;
+    }
+    if (!pdf.FileExists())
+        return true;
+    return wxMessageBox(wxString::Format(_("Die Datei \"%s\" gibt es schon. Ersetzen?"), pdf.GetFullPath()),
+                        _("Bestaetigung noetig"), wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_EXCLAMATION,
+                        this) == wxYES;
+}
+
+void ReportPrintOptionsDlg::OnOk(wxCommandEvent& event)
+{
+    if (Accept())
+        event.Skip();
 }
 
 void ReportPrintOptionsDlg::OnUpdateOk(wxUpdateUIEvent& event)

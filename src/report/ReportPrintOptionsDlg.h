@@ -16,8 +16,13 @@ public:
     // For the operator and tests alike.
     void SetTarget(const wxString& target);
     void SetPdfPath(const wxString& path);
+    // What OK does before the dialog ends: a PDF file needs a name in an
+    // existing folder, and an existing file is replaced only after a
+    // question. False keeps the dialog open.
+    bool Accept();
 
 private:
+    void OnOk(wxCommandEvent& event);
     void OnUpdateOk(wxUpdateUIEvent& event);
     void OnUpdatePdfPath(wxUpdateUIEvent& event);
 

@@ -10,6 +10,7 @@
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -24,6 +25,57 @@ constexpr double kMaxPageEdge = 2000;
 constexpr double kMinPageEdge = 10;
 constexpr double kMaxFontSize = 500;
 constexpr size_t kMaxObjects = 10000;
+// A design is a few kilobytes and nests four elements deep; a larger or
+// deeper file is refused before it is parsed, since the XML tree is built
+// and freed recursively.
+constexpr size_t kMaxFileBytes = 1024 * 1024;
+constexpr int kMaxDepth = 32;
+
+// The deepest nesting of elements in the bytes; comments, processing
+// instructions, declarations and quoted attribute values do not count.
+int NestingDepth(const std::string& bytes)
+{
+    int depth = 0;
+    int deepest = 0;
+    size_t index = 0;
+    const auto skipPast = [&](const char* end) {
+        const size_t found = bytes.find(end, index);
+        index = found == std::string::npos ? bytes.size() : found + std::char_traits<char>::length(end);
+    };
+    while ((index = bytes.find('<', index)) != std::string::npos) {
+        if (bytes.compare(index, 4, "<!--") == 0) {
+            skipPast("-->");
+        } else if (bytes.compare(index, 9, "<![CDATA[") == 0) {
+            skipPast("]]>");
+        } else if (bytes.compare(index, 2, "<?") == 0) {
+            skipPast("?>");
+        } else if (bytes.compare(index, 2, "<!") == 0) {
+            skipPast(">");
+        } else if (bytes.compare(index, 2, "</") == 0) {
+            --depth;
+            skipPast(">");
+        } else {
+            // The start tag's end, past quoted attribute values.
+            char quote = 0;
+            size_t end = index + 1;
+            for (; end < bytes.size(); ++end) {
+                const char c = bytes[end];
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            if (end >= bytes.size() || bytes[end - 1] != '/')
+                deepest = std::max(deepest, ++depth);
+            index = end + 1;
+        }
+    }
+    return deepest;
+}
 
 struct KindName
 {
@@ -222,6 +274,7 @@ private:
                         Number(node, "width", object.width) && Number(node, "height", object.height) &&
                         Number(node, "size", object.fontSize) && Number(node, "line-width", object.lineWidth) &&
                         Flag(node, "bold", object.bold) && Flag(node, "italic", object.italic) &&
+                        Flag(node, "grow", object.grow) &&
                         Choice(node, "align", kAlignNames, object.align) &&
                         Choice(node, "pages", kPagesNames, object.pages);
         if (!ok)
@@ -372,6 +425,8 @@ void WriteObject(wxXmlNode& parent, const ReportObject& object)
         node->AddAttribute("bold", "1");
     if (object.italic)
         node->AddAttribute("italic", "1");
+    if (object.grow)
+        node->AddAttribute("grow", "1");
     if (object.align != defaults.align)
         node->AddAttribute("align", NameOf(kAlignNames, object.align));
     if (object.colour != defaults.colour)
@@ -455,7 +510,8 @@ int ReportProjectFile::Read(const wxString& path, ReportProject& project, wxStri
     }
     char buffer[65536];
     size_t count = 0;
-    while ((count = file.Read(buffer, sizeof buffer)) > 0)
+    // One byte more than allowed is enough to refuse the file.
+    while (bytes.size() <= kMaxFileBytes && (count = file.Read(buffer, sizeof buffer)) > 0)
         bytes.append(buffer, count);
     return Parse(bytes, project, detail);
 }
@@ -466,6 +522,16 @@ int ReportProjectFile::Parse(const std::string& bytes, ReportProject& project, w
     detail.clear();
     if (bytes.find_first_not_of(" \t\r\n") == std::string::npos) {
         detail = "the file is empty";
+        return ReportCodes::BadProject;
+    }
+    if (bytes.size() > kMaxFileBytes) {
+        project = ReportProject();
+        detail = wxString::Format("the file is larger than %zu KiB, which no design needs", kMaxFileBytes / 1024);
+        return ReportCodes::BadProject;
+    }
+    if (NestingDepth(bytes) > kMaxDepth) {
+        project = ReportProject();
+        detail = wxString::Format("the elements are nested deeper than %d levels", kMaxDepth);
         return ReportCodes::BadProject;
     }
     wxXmlDocument document;

@@ -1,5 +1,7 @@
 #include "report/ReportRenderer.h"
 
+#include "report/ReportValues.h"
+
 #include <wx/brush.h>
 #include <wx/graphics.h>
 #include <wx/tokenzr.h>
@@ -162,7 +164,7 @@ double ReportRenderer::TextWidth(const wxString& text)
 }
 
 // Breaks a paragraph into lines no wider than the width; a word wider than
-// the width stands on a line of its own.
+// the width is broken into pieces that are.
 void ReportRenderer::WrapParagraph(const wxString& paragraph, double width, std::vector<wxString>& lines)
 {
     // Most paragraphs fit as they are.
@@ -176,19 +178,123 @@ void ReportRenderer::WrapParagraph(const wxString& paragraph, double width, std:
         lines.push_back(wxString());
         return;
     }
+    std::vector<wxString> pieces;
     while (words.HasMoreTokens()) {
         const wxString word = words.GetNextToken();
-        const wxString candidate = line.empty() ? word : line + " " + word;
-        if (!line.empty() && TextWidth(candidate) > width) {
-            lines.push_back(line);
-            line = word;
-        } else {
-            line = candidate;
+        pieces.clear();
+        if (TextWidth(word) > width)
+            BreakWord(word, width, pieces);
+        else
+            pieces.push_back(word);
+        for (size_t index = 0; index < pieces.size(); ++index) {
+            // The pieces of a broken word follow each other without a blank.
+            const wxString joined = line.empty() ? pieces[index] : line + (index == 0 ? " " : "") + pieces[index];
+            if (!line.empty() && TextWidth(joined) > width) {
+                lines.push_back(line);
+                line = pieces[index];
+            } else {
+                line = joined;
+            }
         }
     }
     lines.push_back(line);
 }
 
+void ReportRenderer::BreakWord(const wxString& word, double width, std::vector<wxString>& pieces)
+{
+    // A path breaks after its separators, a piece that is still too wide
+    // between characters.
+    wxString piece;
+    for (size_t index = 0; index < word.length(); ++index) {
+        piece += word[index];
+        const bool separator = word[index] == '/' || word[index] == '\\';
+        if (separator || index + 1 == word.length()) {
+            pieces.push_back(piece);
+            piece.clear();
+        }
+    }
+    std::vector<wxString> fitting;
+    for (const wxString& part : pieces) {
+        if (TextWidth(part) <= width) {
+            if (!fitting.empty() && TextWidth(fitting.back() + part) <= width)
+                fitting.back() += part;
+            else
+                fitting.push_back(part);
+            continue;
+        }
+        wxString run;
+        for (const wxUniChar c : part) {
+            if (!run.empty() && TextWidth(run + c) > width) {
+                fitting.push_back(run);
+                run.clear();
+            }
+            run += c;
+        }
+        if (!run.empty())
+            fitting.push_back(run);
+    }
+    pieces = std::move(fitting);
+}
+
+void ReportRenderer::WrapText(const wxString& text, double width, std::vector<wxString>& lines)
+{
+    wxStringTokenizer paragraphs(text, "\n", wxTOKEN_RET_EMPTY_ALL);
+    while (paragraphs.HasMoreTokens())
+        WrapParagraph(paragraphs.GetNextToken(), width, lines);
+}
+
+const wxString& ReportRenderer::CutMark()
+{
+    static const wxString mark(wxUniChar(0x2026));
+    return mark;
+}
+
+wxString ReportRenderer::Shortened(wxString text, double width)
+{
+    while (!text.empty() && TextWidth(text + CutMark()) > width)
+        text.RemoveLast();
+    return text + CutMark();
+}
+
+double ReportRenderer::LineHeight(double fontSize)
+{
+    return fontSize * kMmPerPoint * kLineSpacing;
+}
+
+bool ReportRenderer::Fit(ReportDrawItem& item)
+{
+    item.lines.clear();
+    if (item.text.empty())
+        return true;
+    TextSpace space(m_gc);
+    SetFont(item);
+    if (item.singleLine) {
+        wxString text = item.text;
+        text.Replace("\n", " ");
+        const bool fits = TextWidth(text) <= item.width;
+        item.lines.push_back(fits ? text : Shortened(text, item.width));
+        return fits;
+    }
+    WrapText(item.text, item.width, item.lines);
+    // The first line shows even in a box lower than a line.
+    const size_t room = std::max<size_t>(1, static_cast<size_t>((item.height + 1e-6) / LineHeight(item.fontSize)));
+    if (item.lines.size() <= room)
+        return true;
+    item.lines.resize(room);
+    item.lines.back() = Shortened(item.lines.back(), item.width);
+    return false;
+}
+
+double ReportRenderer::NeededHeight(const ReportDrawItem& item)
+{
+    if (item.text.empty())
+        return 0;
+    TextSpace space(m_gc);
+    SetFont(item);
+    std::vector<wxString> lines;
+    WrapText(item.text, item.width, lines);
+    return static_cast<double>(lines.size()) * LineHeight(item.fontSize);
+}
 
 void ReportRenderer::DrawPage(const ReportPage& page)
 {
@@ -244,31 +350,34 @@ void ReportRenderer::DrawText(const ReportDrawItem& item)
     wxGraphicsContext& gc = m_gc;
     TextSpace space(gc);
     SetFont(item);
-    const double lineHeight = item.fontSize * kMmPerPoint * kLineSpacing;
+    const double lineHeight = LineHeight(item.fontSize);
     if (item.singleLine) {
+        const wxString& text = item.lines.empty() ? item.text : item.lines.front();
         // No glyph is wider than the font's size: a short left-aligned text
         // needs no measuring.
-        const bool fits = item.text.length() * item.fontSize * kMmPerPoint <= item.width;
-        const double width = fits && item.align == ReportObject::Align::Left ? 0 : TextWidth(item.text);
+        const bool fits = text.length() * item.fontSize * kMmPerPoint <= item.width;
+        const double width = fits && item.align == ReportObject::Align::Left ? 0 : TextWidth(text);
         const double y = item.y + (item.height - lineHeight) / 2;
-        if (width <= item.width) {
-            DrawTextAt(gc, item.text, AlignedX(item, item.x, item.width, width), y);
+        if (width <= item.width + 1e-6) {
+            DrawTextAt(gc, text, AlignedX(item, item.x, item.width, width), y);
             return;
         }
         gc.PushState();
         gc.Clip(item.x * kTextScale, item.y * kTextScale, item.width * kTextScale, item.height * kTextScale);
-        DrawTextAt(gc, item.text, item.x, y);
+        DrawTextAt(gc, text, item.x, y);
         gc.PopState();
         return;
     }
     std::vector<wxString> lines;
-    wxStringTokenizer paragraphs(item.text, "\n", wxTOKEN_RET_EMPTY_ALL);
-    while (paragraphs.HasMoreTokens())
-        WrapParagraph(paragraphs.GetNextToken(), item.width, lines);
+    if (item.lines.empty())
+        WrapText(item.text, item.width, lines);
+    else
+        lines = item.lines;
     double y = item.y;
     for (size_t index = 0; index < lines.size(); ++index) {
-        // What does not fit in the box is cut off, but the first line shows.
-        if (index > 0 && y + lineHeight > item.y + item.height + 1e-6)
+        // Laid-out lines fit; a text broken here is cut at the box, but the
+        // first line shows.
+        if (item.lines.empty() && index > 0 && y + lineHeight > item.y + item.height + 1e-6)
             break;
         const double x = item.align == ReportObject::Align::Left
                              ? item.x
@@ -365,7 +474,7 @@ void ReportRenderer::DrawChart(const ReportDrawItem& item)
     // Half a step's rounding keeps the last tick.
     for (double xValue = xRange.low; xValue <= xRange.high + xStep / 2; xValue += xStep) {
         gc.StrokeLine(px(xValue), top, px(xValue), bottom);
-        label.text = wxString::Format("%g", std::abs(xValue) < xStep / 2 ? 0.0 : xValue);
+        label.text = ReportValues::FormatNumber("%g", std::abs(xValue) < xStep / 2 ? 0.0 : xValue, item.decimalSeparator);
         label.align = ReportObject::Align::Center;
         label.x = px(xValue) - 8;
         label.width = 16;
@@ -374,7 +483,7 @@ void ReportRenderer::DrawChart(const ReportDrawItem& item)
     }
     for (double yValue = yRange.low; yValue <= yRange.high + yStep / 2; yValue += yStep) {
         gc.StrokeLine(left, py(yValue), right, py(yValue));
-        label.text = wxString::Format("%g", std::abs(yValue) < yStep / 2 ? 0.0 : yValue);
+        label.text = ReportValues::FormatNumber("%g", std::abs(yValue) < yStep / 2 ? 0.0 : yValue, item.decimalSeparator);
         label.align = ReportObject::Align::Right;
         label.x = item.x + 0.5;
         label.width = kChartAxisRoom;

@@ -46,6 +46,17 @@ public:
 
     void DrawPage(const ReportPage& page);
     void DrawItem(const ReportDrawItem& item);
+    // Breaks the item's text into the lines that fit its box: at blanks and
+    // line feeds, a word wider than the box after "/" or "\\" (a path) and
+    // else between characters. A table cell keeps one line. What does not
+    // fit is left out and the last line shown ends with "…"; false then.
+    bool Fit(ReportDrawItem& item);
+    // The height the item's whole text needs at its width.
+    double NeededHeight(const ReportDrawItem& item);
+    // Millimetres from one line of a text to the next.
+    static double LineHeight(double fontSize);
+    // The mark of a text that was cut.
+    static const wxString& CutMark();
     // The page on white at the given resolution.
     static wxImage RenderImage(const ReportPage& page, double pixelsPerMm);
 
@@ -56,6 +67,11 @@ private:
     // In millimetres, measured in the text space.
     double TextWidth(const wxString& text);
     void WrapParagraph(const wxString& paragraph, double width, std::vector<wxString>& lines);
+    // The pieces of a word wider than the width, each of them fitting.
+    void BreakWord(const wxString& word, double width, std::vector<wxString>& pieces);
+    void WrapText(const wxString& text, double width, std::vector<wxString>& lines);
+    // The text shortened to fit the width with the cut mark at its end.
+    wxString Shortened(wxString text, double width);
     void DrawText(const ReportDrawItem& item);
     void DrawImage(const ReportDrawItem& item);
     void DrawChart(const ReportDrawItem& item);

@@ -1,7 +1,32 @@
 #include "report/ReportValues.h"
 
+#include <charconv>
+#include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string>
+
+namespace {
+
+// printf's text of one double, with "." as the decimal separator.
+std::string Printed(const char* format, double value, int precision = -1)
+{
+    char buffer[512];
+    const int length = precision < 0 ? std::snprintf(buffer, sizeof buffer, format, value)
+                                     : std::snprintf(buffer, sizeof buffer, format, precision, value);
+    std::string text(buffer, length > 0 ? std::min<size_t>(static_cast<size_t>(length), sizeof buffer - 1) : 0);
+    const char point = *std::localeconv()->decimal_point;
+    if (point != '.') {
+        for (char& c : text) {
+            if (c == point)
+                c = '.';
+        }
+    }
+    return text;
+}
+
+} // namespace
 
 void ReportValues::Define(const wxString& name, const wxString& text)
 {
@@ -54,4 +79,22 @@ double ReportValues::ToNumber(const wxString& text)
     if (trimmed.empty() || !trimmed.ToCDouble(&value) || !std::isfinite(value))
         return std::numeric_limits<double>::quiet_NaN();
     return value;
+}
+
+wxString ReportValues::FormatNumber(const wxString& format, double value, wxUniChar separator)
+{
+    wxString text = wxString::FromUTF8(Printed(format.utf8_str(), value));
+    if (separator != '.')
+        text.Replace(".", wxString(separator));
+    return text;
+}
+
+double ReportValues::RoundAsPrinted(double value, int digits)
+{
+    if (!std::isfinite(value))
+        return value;
+    const std::string text = Printed("%.*f", value, digits);
+    double rounded = value;
+    std::from_chars(text.data(), text.data() + text.size(), rounded);
+    return rounded;
 }

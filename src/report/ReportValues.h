@@ -35,6 +35,12 @@ public:
 
     // NaN for an empty or non-numeric text; "." is the decimal separator.
     static double ToNumber(const wxString& text);
+    // The number with a printf format of one double ("%.2f", "%g", ...) and
+    // the given decimal separator, whatever the process's locale is.
+    static wxString FormatNumber(const wxString& format, double value, wxUniChar separator);
+    // The number as FormatNumber prints it with "%.<digits>f", read back:
+    // what a reader of the print sees.
+    static double RoundAsPrinted(double value, int digits);
 
 private:
     struct Entry

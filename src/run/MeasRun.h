@@ -9,6 +9,7 @@
 #include <wx/datetime.h>
 #include <wx/string.h>
 
+#include <cfloat>
 #include <vector>
 
 class RunHost;
@@ -31,6 +32,10 @@ public:
     };
 
     static constexpr int kDefaultInterval = 5;
+    // The calibrator's humidity and temperature are asked for this often.
+    static constexpr int kPollSeconds = 3;
+    // No answer from the calibrator for this long: it is taken as lost.
+    static constexpr int kSilenceSeconds = 15;
 
     MeasRun(RunHost& host, RunClock clock = RunClock());
 
@@ -73,6 +78,8 @@ public:
     void UpdateDeviation(int row, int candidate);
 
     bool IsRunning() const { return m_running; }
+    // No reading came from the calibrator for kSilenceSeconds.
+    bool IsCalibratorSilent() const { return m_silent; }
     bool IsWaiting() const { return m_waiting; }
     bool IsStabilisationElapsed() const { return m_stabElapsed; }
     int GetCurrentPoint() const { return m_current; }
@@ -115,6 +122,15 @@ private:
     wxString CandidateStatus(int index, int status, int unit) const;
     // Seconds of the run clock since the start.
     double RunSeconds() const;
+    // Ends a wait that outlasted the time limit; true when it did.
+    bool CheckWaitLimit();
+    // A reading arrived: the calibrator answers (again).
+    void NoteAnswer();
+    // Every second: a calibrator that stopped answering is shown, and the
+    // values of the current point that are no longer current are emptied.
+    void CheckSilence();
+    // A reference reading of the cycle being logged, else DBL_MAX.
+    double CycleValue(double value, const wxDateTime& readAt) const;
 
     RunHost& m_host;
     RunClock m_clock;
@@ -143,6 +159,14 @@ private:
     bool m_headerPending = false;
     bool m_requestPending = false;
     wxDateTime m_requestTime;
+    // The calibrator's last good readings, which the interval log records.
+    double m_humidity = DBL_MAX;
+    wxDateTime m_humidityAt;
+    double m_refTemperature = DBL_MAX;
+    wxDateTime m_refTemperatureAt;
+    // When the calibrator last answered with a reading.
+    wxDateTime m_lastAnswer;
+    bool m_silent = false;
     // Guards against a nested log write while its failure box is open.
     bool m_logInProgress = false;
     // Guards against a second completion while the question is open.

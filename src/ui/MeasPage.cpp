@@ -547,7 +547,15 @@ bool MeasPage::ValidateRun()
         candidates.push_back(ReadCandidate(row));
     const DeviceInfo& info = m_host.LockDeviceInfo();
     const CandidateCheck check(info.devFWVersion);
+    // The device read names the calibrator only when it answered.
+    const bool answered = !info.devType.empty();
     m_host.UnlockDeviceInfo();
+    if (!answered) {
+        ErrorBox::Show(_("Der Nimbo antwortet nicht: ohne ihn kann keine Messung laufen.\n\n"
+                         "Bitte Verbindung pruefen und die Geraetedaten lesen."),
+                       this);
+        return false;
+    }
     // A run needs a device and a point; the count field is where to add them.
     if (candidates.empty() || m_points->GetNumberRows() == 0) {
         FindWindow(candidates.empty() ? ID_CANDIDATE_COUNT : ID_POINT_COUNT)->SetFocus();
@@ -823,12 +831,12 @@ void MeasPage::ReleaseSetpoint()
     m_host.ReleaseAutoNimbo(false, false);
 }
 
-RunHost::Reference MeasPage::ReadReference()
+bool MeasPage::IsTempUnitCelsius()
 {
     const DeviceInfo& info = m_host.LockDeviceInfo();
-    const Reference reference{info.refTemperature, info.humidity, info.tempUnitC};
+    const bool celsius = info.tempUnitC;
     m_host.UnlockDeviceInfo();
-    return reference;
+    return celsius;
 }
 
 bool MeasPage::IsModeRangeSupported()
@@ -942,8 +950,18 @@ void MeasPage::ShowError(const wxString& text)
 
 void MeasPage::ReportLogFailure(const wxString& text)
 {
-    m_frame.RequestUserAttention();
-    ErrorBox::Show(text, this);
+    // The toolkit can flash only a window on the screen.
+    if (m_frame.IsShownOnScreen())
+        m_frame.RequestUserAttention();
+    // Shown after the tick that found the failure, so the run's timers go on
+    // while the box is open; one box at a time.
+    if (m_logFailureShown)
+        return;
+    m_logFailureShown = true;
+    CallAfter([this, text] {
+        ErrorBox::Show(text, this);
+        m_logFailureShown = false;
+    });
 }
 
 void MeasPage::ChartChanged()

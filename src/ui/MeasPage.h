@@ -124,7 +124,7 @@ private:
     void RequestHumiditySetpoint(double value) override;
     void RequestModeRange(int channel, int range) override;
     void ReleaseSetpoint() override;
-    Reference ReadReference() override;
+    bool IsTempUnitCelsius() override;
     bool IsModeRangeSupported() override;
     int GetPointCount() const override;
     wxString GetPointText(int row, int col) const override;
@@ -156,6 +156,8 @@ private:
     bool m_autoTakePending = false;
     // A second click on "&Start" while its handler runs is ignored.
     bool m_startBusy = false;
+    // The box about a failed interval log line is open or about to open.
+    bool m_logFailureShown = false;
 
     wxMyGrid* m_candidates = nullptr;
     wxMyGrid* m_points = nullptr;

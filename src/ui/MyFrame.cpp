@@ -713,7 +713,8 @@ void MyFrame::OnCandidateValue(wxNotifyEvent& event)
 void MyFrame::OnClose(wxCloseEvent& event)
 {
     if (IsRunActive()) {
-        if (!Confirm(_("Messablauf abbrechen?")) && event.CanVeto()) {
+        // A forced close (the program ends without the operator) asks nothing.
+        if (event.CanVeto() && !Confirm(_("Messablauf abbrechen?"))) {
             event.Veto();
             return;
         }

@@ -110,22 +110,25 @@ TEST_F(NimboThreadLifecycleTest, ShutDownStillReturnsTheCalibratorToASafeState)
     ASSERT_TRUE(nimbo.RequestHumiditySetpoint(40.0));
     nimbo.ReleaseAutoNimbo(false, true);
     ASSERT_TRUE(nimbo.RequestSetDac(0, 0, 0.0));
+    ASSERT_TRUE(nimbo.RequestModeRange(2, 3));
     ASSERT_TRUE(nimbo.RequestCandidateValue(1, 1, 7));
+    ASSERT_TRUE(nimbo.RequestModeRange(0, 0));
     nimbo.ReleaseAutoNimbo(false, false);
     Stop();
 
-    // The running read is finished; the air and the release go out before
-    // the shut-down command, in the order queued.
-    EXPECT_EQ(sim->Commands(), (std::vector<int>{0x41, 0x99, 0x91, 0x91}));
+    // The running read is finished; the air, the switches' rest position and
+    // the release go out before the shut-down command, in the order queued.
+    EXPECT_EQ(sim->Commands(), (std::vector<int>{0x41, 0x99, 0x68, 0x67, 0x91, 0x91}));
     EXPECT_TRUE(SimState("air=on"));
     EXPECT_TRUE(SimState("running=0"));
     const std::vector<std::string> log = host.Log();
     EXPECT_TRUE(Contains(log, "line: Job 68 (40.000000) dropped at shut-down"));
     EXPECT_TRUE(Contains(log, "line: Job 70 (0;0;0.000000) dropped at shut-down"));
     EXPECT_TRUE(Contains(log, "line: Job 61 (1;1;7) dropped at shut-down"));
+    EXPECT_TRUE(Contains(log, "line: Job 71 (2;3) dropped at shut-down"));
     EXPECT_EQ(std::count_if(log.begin(), log.end(),
                             [](const std::string& line) { return line.find("at shut-down") != std::string::npos; }),
-              3);
+              4);
 }
 
 TEST_F(NimboThreadLifecycleTest, ShutDownOnADeadLineSendsNothingAfterTheFirstSilence)

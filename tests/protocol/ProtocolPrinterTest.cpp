@@ -1,5 +1,6 @@
 #include "files/MeasDocumentFile.h"
 #include "protocol/ProtocolPrinter.h"
+#include "protocol/wxMyListLabel.h"
 #include "report/ReportJob.h"
 #include "report/ReportPrintOptionsDlg.h"
 #include "report/ReportProgressBox.h"
@@ -13,6 +14,7 @@
 #include <wx/app.h>
 #include <wx/choicdlg.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/tokenzr.h>
 
@@ -57,10 +59,31 @@ protected:
             return wxID_CANCEL;
         dialog->SetTarget(ReportJob::kTargetPdf);
         dialog->SetPdfPath(m_pdf);
-        return wxID_OK;
+        return dialog->Accept() ? wxID_OK : wxID_CANCEL;
     }
 
 private:
+    wxString m_pdf;
+};
+
+// The options dialog's offer is checked, and the PDF file it offers taken
+// (answering a question with the hooks that follow), or cancelled.
+class TakeOffer : public wxExpectModalBase<ReportPrintOptionsDlg>
+{
+public:
+    TakeOffer(const wxString& target, const wxString& pdf) : m_target(target), m_pdf(pdf) {}
+
+protected:
+    int OnInvoked(ReportPrintOptionsDlg* dialog) const override
+    {
+        EXPECT_EQ(dialog->GetTarget(), m_target);
+        EXPECT_EQ(dialog->GetPdfPath(), m_pdf);
+        dialog->SetTarget(ReportJob::kTargetPdf);
+        return dialog->Accept() ? wxID_OK : wxID_CANCEL;
+    }
+
+private:
+    wxString m_target;
     wxString m_pdf;
 };
 
@@ -68,19 +91,23 @@ private:
 class ExpectMessage : public wxExpectModalBase<wxMessageDialog>
 {
 public:
-    ExpectMessage(const wxString& caption, const wxString& text) : m_caption(caption), m_text(text) {}
+    ExpectMessage(const wxString& caption, const wxString& text, int answer = wxID_OK)
+        : m_caption(caption), m_text(text), m_answer(answer)
+    {
+    }
 
 protected:
     int OnInvoked(wxMessageDialog* dialog) const override
     {
         EXPECT_EQ(dialog->GetCaption().utf8_string(), m_caption.utf8_string());
         EXPECT_EQ(dialog->GetMessage().utf8_string(), m_text.utf8_string());
-        return wxID_OK;
+        return m_answer;
     }
 
 private:
     wxString m_caption;
     wxString m_text;
+    int m_answer;
 };
 
 // Every field of a table line in one cell, and some variables in the header.
@@ -132,6 +159,7 @@ MeasDocument ThreePoints()
         point.StabTime = stab[index];
         point.ActualStabTime = stab[index] + 30;
         point.DateTimeStart = wxDateTime(20, wxDateTime::Dec, 2026, 10 + index, 0, 0);
+        point.DateTimeEnd = wxDateTime(20, wxDateTime::Dec, 2026, 10 + index, 20, 0);
         point.NimboRH = rh[index] + 0.05;
         point.NimboTemp = 23;
         point.Values = {{rh[index] + 0.3, 0.25 * (index + 1)}, {DBL_MAX, DBL_MAX}};
@@ -152,6 +180,106 @@ std::vector<wxString> Lines(const wxString& pdf, const wxString& marker)
     }
     return lines;
 }
+
+// One device at points that test the verdict: passed, passed as printed,
+// failed as printed, without a reading, without a reference, never
+// completed, without an allowed deviation.
+MeasDocument VerdictPoints()
+{
+    MeasDocument document;
+    document.DateTimeStart = wxDateTime(20, wxDateTime::Dec, 2026, 9, 30, 0);
+    Candidate candidate;
+    candidate.SerialNo = "SN-1";
+    candidate.Type = "HT1";
+    document.Candidates = {candidate};
+    struct Row
+    {
+        double rh, allowed, stab, reading, reference, deviation;
+        bool completed;
+    };
+    const Row rows[] = {
+        {10, 1.5, 4, 11, 10, 1, true},
+        {35, 3, 600, 31.996, 35, -3.004, true},
+        {50, 3, 600, 53.006, 50, 3.006, true},
+        {60, 2, 600, DBL_MAX, 60, DBL_MAX, true},
+        {70, 2, 600, 70.5, DBL_MAX, DBL_MAX, true},
+        {80, 2, 600, 80.1, 80, 0.1, false},
+        {90, 0, 600, 90.2, 90, 0.2, true},
+    };
+    for (const Row& row : rows) {
+        MeasPoint point;
+        point.RH = row.rh;
+        point.MaxDeviationRH = row.allowed;
+        point.StabTime = row.stab;
+        point.ActualStabTime = row.stab + 30;
+        point.DateTimeStart = wxDateTime(20, wxDateTime::Dec, 2026, 10, 0, 0);
+        if (row.completed)
+            point.DateTimeEnd = wxDateTime(20, wxDateTime::Dec, 2026, 10, 20, 0);
+        point.NimboRH = row.reference;
+        point.NimboTemp = 23;
+        point.Values = {{row.reading, row.deviation}};
+        document.Points.push_back(point);
+    }
+    return document;
+}
+
+// The table rows of a protocol, blanks collapsed, by their first word.
+std::vector<wxString> TableRows(const wxString& pdf, int count)
+{
+    std::vector<wxString> rows;
+    wxStringTokenizer text(PdfTools::Text(pdf), "\n");
+    while (text.HasMoreTokens()) {
+        wxStringTokenizer words(text.GetNextToken(), " ", wxTOKEN_STRTOK);
+        wxString row;
+        while (words.HasMoreTokens())
+            row += (row.empty() ? "" : " ") + words.GetNextToken();
+        if (static_cast<int>(rows.size()) < count && row.StartsWith(wxString::Format("%zu ", rows.size() + 1)))
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+// The first device's protocol of a document in memory, with the shipped
+// design, to a PDF file; the texts the print run had to cut.
+std::vector<wxString> PrintShipped(wxEvtHandler& owner, MeasDocument& document, const wxString& path,
+                                   const wxString& pdf)
+{
+    wxMyListLabel job;
+    wxString error;
+    EXPECT_TRUE(job.JobOpen(error));
+    job.SetOwner(&owner);
+    job.SetFormsDirectory(NIMBO_SOURCE_DIR "/designs/Protocol");
+    job.SetRecordCount(1);
+    job.SetLineCount(2 * static_cast<int>(document.Points.size()));
+    job.SetCallerData(&document);
+    job.SetCallerValue(0);
+    job.SetDataFileName(path);
+    wxTEST_DIALOG(EXPECT_TRUE(job.Print(wxString())), ExpectOptions(pdf));
+    return job.GetJob()->GetCuts();
+}
+
+// The protocol's owner, with the program's name and a long version as the
+// program prints them.
+class WithProgramVersion : public wxEvtHandler
+{
+public:
+    explicit WithProgramVersion(ProtocolPrinter& printer) : m_printer(printer)
+    {
+        Bind(wxEVT_LISTLABEL_PRINT_VARIABLES, [this](wxCommandEvent& event) {
+            m_printer.ProcessEvent(event);
+            auto* job = wxDynamicCast(event.GetEventObject(), wxMyListLabel);
+            job->DefineVariable("Program.Name", "NimboCal Software");
+            job->DefineVariable("Program.Version", "V12.34.567 (Build 8901) TEST");
+        });
+        const auto forward = [this](wxCommandEvent& event) { m_printer.ProcessEvent(event); };
+        Bind(wxEVT_LISTLABEL_DEFINE_VARIABLES, forward);
+        Bind(wxEVT_LISTLABEL_DEFINE_FIELDS, forward);
+        Bind(wxEVT_LISTLABEL_PRINT_FIELDS, forward);
+    }
+
+private:
+    ProtocolPrinter& m_printer;
+};
 
 class ProtocolPrinterTest : public testing::Test
 {
@@ -189,6 +317,63 @@ TEST_F(ProtocolPrinterTest, EachChosenDeviceGetsItsOwnProtocol)
     // A manual device: no output texts, and no readings in the file.
     EXPECT_EQ(Lines(dir.File("2.pdf"), "V "), std::vector<wxString>{"V SN-2|Manuelle Eingabe||F|C|3"});
     EXPECT_EQ(Lines(dir.File("2.pdf"), "L0/1/"), std::vector<wxString>{"L0/1/10//1.5/2///2026-12-20 10:00:00"});
+}
+
+TEST_F(ProtocolPrinterTest, EachDeviceIsOfferedItsOwnFileAndTheFirstChoiceIsOfferedAgain)
+{
+    wxTEST_DIALOG(printer.PrintFile(dir.File("run.nmf")), ExpectChoice({0, 1}),
+                  TakeOffer(ReportJob::kTargetPreview, dir.File("run_SN-1.pdf")),
+                  TakeOffer(ReportJob::kTargetPdf, dir.File("run_SN-2.pdf")));
+    EXPECT_EQ(Lines(dir.File("run_SN-1.pdf"), "V "), std::vector<wxString>{"V SN-1|Analog (NimboCal)|4..20 mA|F|C|3"});
+    EXPECT_EQ(Lines(dir.File("run_SN-2.pdf"), "V "), std::vector<wxString>{"V SN-2|Manuelle Eingabe||F|C|3"});
+
+    // A folder chosen for the first protocol is kept for the next ones.
+    ASSERT_TRUE(wxFileName::Mkdir(dir.File("out")));
+    wxTEST_DIALOG(printer.PrintFile(dir.File("run.nmf")), ExpectChoice({0, 1}),
+                  ExpectOptions(dir.File("out/first.pdf")), TakeOffer(ReportJob::kTargetPdf, dir.File("out/run_SN-2.pdf")));
+    EXPECT_TRUE(wxFileName::FileExists(dir.File("out/run_SN-2.pdf")));
+}
+
+TEST_F(ProtocolPrinterTest, AnExistingFileIsReplacedOnlyAfterAQuestion)
+{
+    const wxString pdf = dir.File("run_SN-1.pdf");
+    ASSERT_TRUE(WriteBytes(pdf, "alt"));
+    const wxString question = "Die Datei \"" + pdf + "\" gibt es schon. Ersetzen?";
+    wxTEST_DIALOG(printer.PrintFile(dir.File("run.nmf")), ExpectChoice({0}),
+                  TakeOffer(ReportJob::kTargetPreview, pdf), ExpectMessage("Bestaetigung noetig", question, wxID_NO));
+    EXPECT_EQ(ReadBytes(pdf), "alt");
+    wxTEST_DIALOG(printer.PrintFile(dir.File("run.nmf")), ExpectChoice({0}),
+                  TakeOffer(ReportJob::kTargetPreview, pdf), ExpectMessage("Bestaetigung noetig", question, wxID_YES));
+    EXPECT_EQ(Lines(pdf, "V "), std::vector<wxString>{"V SN-1|Analog (NimboCal)|4..20 mA|F|C|3"});
+}
+
+TEST_F(ProtocolPrinterTest, AFileThatCannotBeWrittenIsNamed)
+{
+    // A folder where the file should be.
+    const wxString pdf = dir.File("run_SN-1.pdf");
+    ASSERT_TRUE(wxFileName::Mkdir(pdf));
+    wxTEST_DIALOG(printer.PrintFile(dir.File("run.nmf")), ExpectChoice({0}), TakeOffer(ReportJob::kTargetPreview, pdf),
+                  ExpectMessage("Message", "The output file could not be written. (-44)\n\"" + pdf +
+                                               "\" could not be written"));
+}
+
+TEST_F(ProtocolPrinterTest, APdfFileNeedsANameInAnExistingFolder)
+{
+    wxTEST_DIALOG(printer.PrintFile(dir.File("run.nmf")), ExpectChoice({0}), ExpectOptions(" "),
+                  ExpectMessage("Fehler", "Bitte den Namen der PDF-Datei angeben."));
+    wxTEST_DIALOG(printer.PrintFile(dir.File("run.nmf")), ExpectChoice({0}), ExpectOptions(dir.File("no/p.pdf")),
+                  ExpectMessage("Fehler", "Den Ordner \"" + dir.File("no") + "\" gibt es nicht."));
+    EXPECT_FALSE(wxFileName::FileExists(dir.File("no/p.pdf")));
+}
+
+TEST_F(ProtocolPrinterTest, PdfNamesComeFromTheRunAndTheSerialNumber)
+{
+    Candidate candidate;
+    candidate.SerialNo = " SN 10/01 ";
+    EXPECT_EQ(ProtocolPrinter::PdfFileName("/data/2024-05-17_14_03_22.nmf", candidate, 0),
+              "/data/2024-05-17_14_03_22_SN_10_01.pdf");
+    candidate.SerialNo.clear();
+    EXPECT_EQ(ProtocolPrinter::PdfFileName("/data/run.nmf", candidate, 2, "/out"), "/out/run_3.pdf");
 }
 
 TEST_F(ProtocolPrinterTest, CancellingTheFirstOptionsDialogPrintsNeitherAndSaysNothing)
@@ -284,8 +469,109 @@ TEST_F(ProtocolPrinterTest, TheEnglishReportLanguagePrintsTheEnglishDesign)
     ProtocolPrinter shipped(nullptr, NIMBO_SOURCE_DIR "/designs/Protocol");
     wxTEST_DIALOG(shipped.PrintFile(dir.File("run.nmf")), ExpectChoice({0}), ExpectOptions(dir.File("p.pdf")));
     const wxString text = PdfTools::Text(dir.File("p.pdf"));
-    for (const char* part : {"Calibration Certificate", "Serial number: SN-1", "Calibration: factory calibration", "passed", "FAILED", "Page 1 of 1"})
+    for (const char* part : {"Calibration Report", "Serial number: SN-1", "Calibration: factory calibration", "passed", "FAILED", "Page 1 of 1"})
         EXPECT_NE(text.Find(part), wxNOT_FOUND) << part << "\n" << text;
+}
+
+TEST_F(ProtocolPrinterTest, OnlyAMeasuredPointIsJudgedAndTheVerdictAgreesWithThePrintedNumbers)
+{
+    // Printed from memory: the missing values stay missing whatever a file
+    // reader does with them.
+    MeasDocument document = VerdictPoints();
+    const struct
+    {
+        wxLanguage language;
+        std::vector<wxString> rows;
+    } cases[] = {
+        {wxLANGUAGE_GERMAN,
+         {"1 10 10,00 23,00 11,00 1,00 1,5 0,1 0,6 bestanden", "2 35 35,00 23,00 32,00 -3,00 3 10,0 10,5 bestanden",
+          "3 50 50,00 23,00 53,01 3,01 3 10,0 10,5 NICHT bestanden", "4 60 60,00 23,00 2 10,0 10,5 kein Messwert",
+          "5 70 23,00 70,50 2 10,0 10,5 kein Referenzwert",
+          "6 80 80,00 23,00 80,10 0,10 2 10,0 10,5 nicht abgeschlossen", "7 90 90,00 23,00 90,20 0,20 10,0 10,5"}},
+        {wxLANGUAGE_ENGLISH_UK,
+         {"1 10 10.00 23.00 11.00 1.00 1.5 0.1 0.6 passed", "2 35 35.00 23.00 32.00 -3.00 3 10.0 10.5 passed",
+          "3 50 50.00 23.00 53.01 3.01 3 10.0 10.5 FAILED", "4 60 60.00 23.00 2 10.0 10.5 no reading",
+          "5 70 23.00 70.50 2 10.0 10.5 no reference", "6 80 80.00 23.00 80.10 0.10 2 10.0 10.5 not completed",
+          "7 90 90.00 23.00 90.20 0.20 10.0 10.5"}},
+    };
+    for (const auto& c : cases) {
+        wxLocale locale(c.language, wxLOCALE_DONT_LOAD_DEFAULT);
+        ProtocolPrinter shipped(nullptr, NIMBO_SOURCE_DIR "/designs/Protocol");
+        const wxString pdf = dir.File(wxString::Format("verdict-%d.pdf", static_cast<int>(c.language)));
+        PrintShipped(shipped, document, dir.File("verdict.nmf"), pdf);
+        EXPECT_EQ(TableRows(pdf, 7), c.rows) << PdfTools::Text(pdf);
+    }
+}
+
+TEST_F(ProtocolPrinterTest, TheShippedDesignsGiveLongTextsTheirRoomAndLoseNothing)
+{
+    MeasDocument document = ThreePoints();
+    Candidate& candidate = document.Candidates[0];
+    candidate.Name = wxString::FromUTF8("Feuchte- und Temperaturmessumformer mit abgesetztem Fühler, Baureihe 2000, Variante mit Display");
+    candidate.Customer = wxString::FromUTF8("Institut für Umweltmesstechnik und Klimaforschung, Abteilung Kalibrierlabor, Gebäude 7");
+    candidate.Maker = wxString::FromUTF8("Messgerätebau Nord GmbH & Co. KG");
+    candidate.CalNo = "K-2024-0815";
+    document.WarningsLog.clear();
+    for (int n = 1; n <= 10; ++n)
+        document.WarningsLog += wxString::Format("%s2026-12-20 10:%02d:00 Warnung %d: Temperatur instabil",
+                                                 n > 1 ? "\n" : "", n, n);
+    const wxString path = dir.File("messdaten/kunde-institut-fuer-umweltmesstechnik/2026/dezember/"
+                                   "feuchte-und-temperatur/2026-12-20_09_30_00_lange_bezeichnung_der_messung.nmf");
+    for (const wxLanguage language : {wxLANGUAGE_GERMAN, wxLANGUAGE_ENGLISH_UK}) {
+        wxLocale locale(language, wxLOCALE_DONT_LOAD_DEFAULT);
+        ProtocolPrinter shipped(nullptr, NIMBO_SOURCE_DIR "/designs/Protocol");
+        WithProgramVersion owner(shipped);
+        const wxString pdf = dir.File(wxString::Format("long-%d.pdf", static_cast<int>(language)));
+        EXPECT_EQ(PrintShipped(owner, document, path, pdf), std::vector<wxString>());
+        const wxString text = PdfTools::Text(pdf);
+        wxString compact = text;
+        for (const char* blank : {" ", "\n", "\f"})
+            compact.Replace(blank, "");
+        const bool german = language == wxLANGUAGE_GERMAN;
+        for (const char* part : {german ? "Kalibriernummer: K-2024-0815" : "Calibration number: K-2024-0815",
+                                 german ? "Ausgang: Analog (NimboCal) 4..20 mA" : "Output: Analog (NimboCal) 4..20 mA",
+                                 "Warnung 10: Temperatur instabil", "Warnung 1: Temperatur instabil",
+                                 "NimboCal Software V12.34.567 (Build 8901) TEST",
+                                 "Wolkenbruch Messtechnik GmbH (V1.000)"})
+            EXPECT_NE(text.Find(wxString::FromUTF8(part)), wxNOT_FOUND) << part << "\n" << text;
+        wxString compactPath = path;
+        compactPath.Replace(" ", "");
+        EXPECT_NE(compact.Find(compactPath), wxNOT_FOUND) << text;
+        // The two boxes share the text's lines: every word of the name and
+        // the customer is there.
+        wxStringTokenizer words(candidate.Name + " " + candidate.Customer, " ");
+        while (words.HasMoreTokens()) {
+            const wxString word = words.GetNextToken();
+            EXPECT_NE(text.Find(word), wxNOT_FOUND) << word << "\n" << text;
+        }
+    }
+}
+
+TEST_F(ProtocolPrinterTest, ATextTheDesignCannotHoldIsMarkedAndReported)
+{
+    MeasDocument document = ThreePoints();
+    document.Candidates[0].Name = wxString('X', 2000);
+    wxLocale german(wxLANGUAGE_GERMAN, wxLOCALE_DONT_LOAD_DEFAULT);
+    ProtocolPrinter shipped(nullptr, NIMBO_SOURCE_DIR "/designs/Protocol");
+    wxLogBuffer* log = new wxLogBuffer;
+    wxLog* old = wxLog::SetActiveTarget(log);
+    const std::vector<wxString> cuts = PrintShipped(shipped, document, dir.File("run.nmf"), dir.File("cut.pdf"));
+    const wxString logged = log->GetBuffer();
+    delete wxLog::SetActiveTarget(old);
+    ASSERT_EQ(cuts.size(), 1u);
+    EXPECT_TRUE(cuts[0].StartsWith("page 1, page header: \"Bezeichnung: XXX")) << cuts[0];
+    EXPECT_NE(logged.Find("a text did not fit its box and was cut, page 1, page header"), wxNOT_FOUND) << "[" << logged << "]";
+    EXPECT_NE(PdfTools::Text(dir.File("cut.pdf")).Find(wxString::FromUTF8("X\u2026")), wxNOT_FOUND);
+}
+
+TEST_F(ProtocolPrinterTest, ADigitalDevicePrintsTheProtocolTheGridShows)
+{
+    MeasDocument document = ThreePoints();
+    document.Candidates[0].OutputKind = Candidate::KIND_DIGITAL;
+    document.Candidates[0].RangeCode = 1000;
+    ASSERT_TRUE(WriteMeasDocument(dir.File("digital.nmf"), document));
+    wxTEST_DIALOG(printer.PrintFile(dir.File("digital.nmf")), ExpectChoice({0}), ExpectOptions(dir.File("d.pdf")));
+    EXPECT_EQ(Lines(dir.File("d.pdf"), "V "), std::vector<wxString>{"V SN-1||Traxx Protokoll|F|C|3"});
 }
 
 } // namespace

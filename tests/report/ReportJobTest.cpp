@@ -97,7 +97,8 @@ TEST_F(ReportJobTest, APdfHoldsTheTextsAsTextWithItsFontsEmbedded)
 
     EXPECT_EQ(PdfTools::PageCount(dir.File("out.pdf")), 3);
     const wxString text = PdfTools::Text(dir.File("out.pdf"));
-    for (const char* expected : {"Messprotokoll SN-1", "Sollwert", "Abweichung", "10.0", "-1.00", "69.0", "13.75",
+    // The German report language prints its decimal comma.
+    for (const char* expected : {"Messprotokoll SN-1", "Sollwert", "Abweichung", "10,0", "-1,00", "69,0", "13,75",
                                  "Seite 1 von 3", "Seite 3 von 3"})
         EXPECT_NE(text.Find(expected), wxNOT_FOUND) << expected << "\n" << text;
     EXPECT_NE(text.Find(wxString::FromUTF8("Gepr\u00fcft")), wxNOT_FOUND) << text;

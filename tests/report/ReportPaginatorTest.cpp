@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -243,6 +244,117 @@ TEST_F(ReportPaginatorTest, ObjectsAreDrawnOnlyWhenTheirConditionHolds)
     const std::vector<ReportPage> pages = paginator.Finish();
     EXPECT_EQ(Texts(pages[0]), (std::vector<wxString>{"Protokoll 1/2", "erste Seite", "Nr.", "Wert"}));
     EXPECT_EQ(Texts(pages[1]), (std::vector<wxString>{"Protokoll 2/2", "bestanden", "Nr.", "Wert"}));
+}
+
+// The item of a page whose text starts with the given one.
+const ReportDrawItem* ItemStartingWith(const ReportPage& page, const wxString& start)
+{
+    for (const ReportDrawItem& item : page.items) {
+        if (item.kind == ReportObject::Kind::Text && item.text.StartsWith(start))
+            return &item;
+    }
+    return nullptr;
+}
+
+TEST_F(ReportPaginatorTest, TextsAreLaidOutInLinesThatFitAndACutIsMarkedAndNoted)
+{
+    ReportProject project = SmallPage(6);
+    // A box of two lines at 10 pt for a text of five, a path wider than its
+    // box, and a cell wider than its column.
+    ReportObject box;
+    box.y = 4;
+    box.width = 50;
+    box.height = 2 * 10 * 25.4 / 72 * 1.2 + 0.1;
+    box.text = wxString::FromUTF8("eins zwei drei\nvier\nfünf sechs sieben acht neun zehn elf zwölf");
+    project.footer.objects.push_back(box);
+    ReportObject path = box;
+    path.y = 0;
+    path.x = 52;
+    path.width = 25;
+    path.height = 40;
+    path.fontSize = 6;
+    path.text = "/home/labor/messdaten/2024/kunde-mueller/run.nmf";
+    project.header.objects.push_back(path);
+    project.table->lines[0].cells[1] = "ein Text, der nicht in die Spalte passt";
+    ASSERT_EQ(paginator.Start(project, wxString()), ReportCodes::Ok);
+    ASSERT_EQ(paginator.BeginPage(), ReportCodes::Ok);
+    PrintLines(1);
+    const std::vector<ReportPage> pages = paginator.Finish();
+
+    const ReportDrawItem* cut = ItemStartingWith(pages[0], "eins");
+    ASSERT_TRUE(cut);
+    ASSERT_EQ(cut->lines.size(), 2u);
+    EXPECT_EQ(cut->lines[0], "eins zwei drei");
+    EXPECT_EQ(cut->lines[1], wxString::FromUTF8("vier\u2026"));
+    // The path breaks after its separators and loses nothing.
+    const ReportDrawItem* wrapped = ItemStartingWith(pages[0], "/home");
+    ASSERT_TRUE(wrapped);
+    EXPECT_GT(wrapped->lines.size(), 1u);
+    wxString joined;
+    for (const wxString& line : wrapped->lines) {
+        EXPECT_TRUE(line.EndsWith("/") || &line == &wrapped->lines.back()) << line;
+        joined += line;
+    }
+    EXPECT_EQ(joined, path.text);
+    const ReportDrawItem* cell = ItemStartingWith(pages[0], "ein Text");
+    ASSERT_TRUE(cell);
+    ASSERT_EQ(cell->lines.size(), 1u);
+    EXPECT_TRUE(cell->lines[0].EndsWith(wxString::FromUTF8("\u2026"))) << cell->lines[0];
+    EXPECT_LT(cell->lines[0].length(), cell->text.length());
+
+    const std::vector<wxString>& cuts = paginator.GetCuts();
+    ASSERT_EQ(cuts.size(), 2u);
+    EXPECT_TRUE(cuts[0].StartsWith("page 1, page footer: \"eins zwei drei vier")) << cuts[0];
+    EXPECT_TRUE(cuts[1].StartsWith("page 1, table line \"Punkt\", column 2: \"ein Text")) << cuts[1];
+}
+
+TEST_F(ReportPaginatorTest, AGrowingTextMovesWhatIsBelowAndStretchesItsFrame)
+{
+    ReportProject project = SmallPage(6);
+    project.after.height = 20;
+    ReportObject frame;
+    frame.kind = ReportObject::Kind::Rect;
+    frame.width = 80;
+    frame.height = 12;
+    ReportObject text;
+    text.x = 1;
+    text.y = 1;
+    text.width = 78;
+    text.height = 10;
+    text.fontSize = 8;
+    text.grow = true;
+    ReportObject below;
+    below.y = 14;
+    below.height = 5;
+    below.text = "darunter";
+    project.after.objects = {frame, text, below};
+    project.after.objects[1].text = "{Warnings}";
+    wxString warnings;
+    for (int n = 1; n <= 14; ++n)
+        warnings += wxString::Format("%sWarnung %d", n > 1 ? "\n" : "", n);
+    variables.Define("Warnings", warnings);
+    ASSERT_EQ(paginator.Start(project, wxString()), ReportCodes::Ok);
+    ASSERT_EQ(paginator.BeginPage(), ReportCodes::Ok);
+    PrintLines(1);
+    // Fourteen lines do not fit below the line: the area goes to the next
+    // page, where it has room.
+    ASSERT_EQ(paginator.EndTable(), ReportCodes::PageFull);
+    ASSERT_EQ(paginator.EndTable(), ReportCodes::Ok);
+    const std::vector<ReportPage> pages = paginator.Finish();
+    ASSERT_EQ(pages.size(), 2u);
+    const ReportDrawItem* grown = ItemStartingWith(pages[1], "Warnung 1");
+    ASSERT_TRUE(grown);
+    EXPECT_EQ(grown->lines.size(), 14u);
+    const double growth = 14 * 8 * 25.4 / 72 * 1.2 - 10;
+    EXPECT_NEAR(grown->height, 10 + growth, 1e-6);
+    const ReportDrawItem* moved = ItemStartingWith(pages[1], "darunter");
+    ASSERT_TRUE(moved);
+    EXPECT_NEAR(moved->y, grown->y - 1 + 14 + growth, 1e-6);
+    const auto rect = std::find_if(pages[1].items.begin(), pages[1].items.end(),
+                                   [](const ReportDrawItem& item) { return item.kind == ReportObject::Kind::Rect; });
+    ASSERT_NE(rect, pages[1].items.end());
+    EXPECT_NEAR(rect->height, 12 + growth, 1e-6);
+    EXPECT_TRUE(paginator.GetCuts().empty());
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <wx/filename.h>
+#include <wx/image.h>
 
 namespace {
 
@@ -167,6 +170,69 @@ TEST(ReportProjectFileTest, WritingReplacesTheFile)
     ReportProject read;
     ASSERT_EQ(ReportProjectFile::Read(dir.File("p.lst"), read, detail), ReportCodes::Ok) << detail;
     EXPECT_EQ(read, project);
+}
+
+TEST(ReportProjectFileTest, ImagesAreTakenOnlyFromTheProjectsFolderAndBelow)
+{
+    TempDir dir;
+    ASSERT_TRUE(wxFileName::Mkdir(dir.File("forms/sub"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    wxImage image(4, 4);
+    for (const char* name : {"secret.png", "forms/sub/logo.png"})
+        ASSERT_TRUE(image.SaveFile(dir.File(name), wxBITMAP_TYPE_PNG));
+    ASSERT_EQ(symlink(dir.File("secret.png").fn_str(), dir.File("forms/link.png").fn_str()), 0);
+    const std::pair<wxString, int> cases[] = {
+        {"sub/logo.png", ReportCodes::Ok},
+        {"./sub/../sub/logo.png", ReportCodes::Ok},
+        {"../secret.png", ReportCodes::ImageNotFound},
+        {"sub/../../secret.png", ReportCodes::ImageNotFound},
+        {dir.File("secret.png"), ReportCodes::ImageNotFound},
+        {"link.png", ReportCodes::ImageNotFound},
+    };
+    for (const auto& [file, expected] : cases) {
+        ReportProject project;
+        wxString detail;
+        ASSERT_EQ(ReportProjectFile::Parse(Replace(kGood, "<line x=\"0\" y=\"10\" width=\"175\" height=\"0\" line-width=\"0.5\"/>",
+                                                   "<image x=\"0\" y=\"10\" width=\"30\" height=\"20\" file=\"" +
+                                                       file.utf8_string() + "\"/>"),
+                                           project, detail),
+                  ReportCodes::Ok)
+            << detail;
+        ReportValues variables;
+        ReportValues fields(&variables);
+        for (const char* name : {"Cdt1.SerNo", "DataType", "Cfg.RH", "Mes.NimboRH", "Mes.DeviationRH", "Cfg.MaxDeviationRH"})
+            variables.Define(name, "");
+        ReportPaginator paginator(variables, fields);
+        EXPECT_EQ(paginator.Start(project, dir.File("forms")), expected) << file << ": " << paginator.GetError();
+    }
+}
+
+TEST(ReportProjectFileTest, ATooLargeOrTooDeepFileIsRefusedBeforeItIsParsed)
+{
+    TempDir dir;
+    const std::string large = Replace(kGood, "Kalibrierprotokoll", std::string(1024 * 1024, 'K'));
+    const std::string deep = Replace(kGood, "<after height=\"40\">",
+                                     "<after height=\"40\">" + [] {
+                                         std::string nested;
+                                         for (int level = 0; level < 300000; ++level)
+                                             nested += "<a>";
+                                         return nested;
+                                     }());
+    const std::string fine = Replace(kGood, "<after height=\"40\">", "<after height=\"40\"><!-- <a><a><a> -->");
+    const std::pair<std::string, const char*> cases[] = {
+        {large, "larger than 1024 KiB"},
+        {deep, "nested deeper than 32 levels"},
+    };
+    for (const auto& [bytes, reason] : cases) {
+        ASSERT_TRUE(WriteBytes(dir.File("p.lst"), bytes));
+        ReportProject project;
+        wxString detail;
+        EXPECT_EQ(ReportProjectFile::Read(dir.File("p.lst"), project, detail), ReportCodes::BadProject);
+        EXPECT_NE(detail.Find(reason), wxNOT_FOUND) << detail;
+        EXPECT_EQ(ReportProjectFile::Parse(bytes, project, detail), ReportCodes::BadProject);
+    }
+    ReportProject project;
+    wxString detail;
+    EXPECT_EQ(ReportProjectFile::Parse(fine, project, detail), ReportCodes::Ok) << detail;
 }
 
 } // namespace

@@ -50,11 +50,15 @@ protected:
         run->Start(options);
     }
 
-    // Seconds pass on the clock and on the window's one-second timer.
-    void Ticks(int seconds)
+    // Seconds pass on the clock and on the window's one-second timer; the
+    // calibrator answers its temperature poll every three seconds unless it
+    // is gone.
+    void Ticks(int seconds, bool answering = true)
     {
         for (int i = 0; i < seconds; ++i) {
             host->Advance(1);
+            if (answering && i % MeasRun::kPollSeconds == MeasRun::kPollSeconds - 1)
+                run->OnRefTemperature(23.5);
             run->Tick();
         }
     }
@@ -118,6 +122,52 @@ TEST_F(MeasRunTest, RunEndsAtTheFirstHumidityAfterTenWholeMinutes)
     EXPECT_EQ(host->errors[0], "Soll-Feuchtewert wurde innerhalb 10 Minuten nicht erreicht!");
     EXPECT_EQ(host->jobs.back(), "ModeRange 0;0");
     EXPECT_EQ(host->controls.back(), false);
+}
+
+TEST_F(MeasRunTest, TheTimeLimitHoldsWithoutAnyReading)
+{
+    Begin({Manual()});
+    Ticks(599);
+    EXPECT_TRUE(run->IsRunning());
+    Ticks(1);
+    EXPECT_FALSE(run->IsRunning());
+    ASSERT_EQ(host->errors.size(), 1u);
+    EXPECT_EQ(host->errors[0], "Soll-Feuchtewert wurde innerhalb 10 Minuten nicht erreicht!");
+}
+
+// The line is lost during the countdown: the "Info" box says so, the values
+// read before are no longer the point's, and when the calibrator answers
+// again its set point is requested once more.
+TEST_F(MeasRunTest, ALostCalibratorIsShownAndItsOldValuesAreNotTaken)
+{
+    Begin({Analog(1), Manual()}, true, true);
+    run->OnRefTemperature(23.5);
+    run->OnHumidity(50);
+    Ticks(5);
+    run->OnCandidateValue("1;3;0", 0, 49.8);
+    host->rows[0][PointColumns::Reading(1)] = "50.1";
+    Ticks(MeasRun::kSilenceSeconds - 1, false);
+    EXPECT_FALSE(run->IsCalibratorSilent());
+    Ticks(1, false);
+    ASSERT_TRUE(run->IsCalibratorSilent());
+    EXPECT_TRUE(host->highlighted);
+    EXPECT_TRUE(host->info.StartsWith("Der Nimbo antwortet nicht")) << host->info;
+    for (int col : {PointColumns::RefTemperature, PointColumns::RefRH, PointColumns::Reading(0),
+                    PointColumns::Deviation(0), PointColumns::Deviation(1)})
+        EXPECT_EQ(host->rows[0][col], "") << col;
+    EXPECT_EQ(host->rows[0][PointColumns::Reading(1)], "50.1") << "the operator's reading stays";
+
+    Ticks(900, false);
+    ASSERT_TRUE(run->IsStabilisationElapsed());
+    EXPECT_FALSE(run->CompletePoint(false));
+    ASSERT_EQ(host->questions.size(), 1u);
+    EXPECT_NE(host->questions[0].find("Nimbo-Messwert ungueltig!"), wxString::npos) << host->questions[0];
+
+    host->jobs.clear();
+    run->OnHumidity(50.1);
+    EXPECT_FALSE(run->IsCalibratorSilent());
+    EXPECT_FALSE(host->highlighted);
+    EXPECT_TRUE(Requested("HumiditySetpoint 50"));
 }
 
 TEST_F(MeasRunTest, GaugeAndLabelFollowTheCountdownOf900Seconds)
@@ -206,7 +256,11 @@ TEST_F(MeasRunTest, AMissingReferenceTemperatureAsksOrWaits)
     Begin({Analog(1)}, true);
     run->OnRefTemperature(DBL_MAX);
     run->OnHumidity(50);
-    Ticks(900);
+    // The humidity is read, the temperature is not.
+    for (int i = 0; i < 300; ++i) {
+        Ticks(3, false);
+        run->OnHumidity(50);
+    }
     ASSERT_TRUE(run->IsStabilisationElapsed());
     host->Advance(1);
     run->OnCandidateValue("1;3;0", 0, 49.9);
@@ -516,15 +570,39 @@ TEST_F(MeasRunTest, TheIntervalLogHoldsAHeaderAndOneLinePerCycle)
     options.intervalText = "0";
     options.logPath = folder.File(MeasLog::kFileName);
     Begin({Analog(1), Manual()});
-    Ticks(5);
+    Ticks(5, false);
     EXPECT_EQ(ReadBytes(options.logPath), "Datum;Zeit;Nimbo Temp. [\xB0" "C];Nimbo RH;Prfl. 1;Prfl. 2;\n")
         << "the first cycle has nothing to log yet";
+    run->OnRefTemperature(23.5);
+    run->OnHumidity(50);
     run->OnCandidateValue("1;3;0", 0, 45.0);
-    Ticks(5);
+    // Nothing is read in the next cycle: its line has no values, not the
+    // last ones again.
+    Ticks(5, false);
     run->End(RunEndReason::Aborted);
     EXPECT_EQ(ReadBytes(options.logPath), "Datum;Zeit;Nimbo Temp. [\xB0" "C];Nimbo RH;Prfl. 1;Prfl. 2;\n"
                                           "2024-05-17;14:03:27;23.50;50.00;45.00;;\n"
-                                          "2024-05-17;14:03:32;23.50;50.00;;;\n");
+                                          "2024-05-17;14:03:32;;;;;\n");
+}
+
+// With the interval of the log below the poll period of the humidity and
+// temperature, the last poll counts for the cycle.
+TEST_F(MeasRunTest, AShortLogIntervalTakesTheLastPollOfTheCalibrator)
+{
+    TempDir folder;
+    options.logEnabled = true;
+    options.intervalText = "1";
+    options.logPath = folder.File(MeasLog::kFileName);
+    Begin({Manual()});
+    run->OnRefTemperature(23.5);
+    run->OnHumidity(50);
+    Ticks(4, false);
+    run->End(RunEndReason::Aborted);
+    EXPECT_EQ(ReadBytes(options.logPath), "Datum;Zeit;Nimbo Temp. [\xB0" "C];Nimbo RH;Prfl. 1;\n"
+                                          "2024-05-17;14:03:23;23.50;50.00;;\n"
+                                          "2024-05-17;14:03:24;23.50;50.00;;\n"
+                                          "2024-05-17;14:03:25;;;;\n"
+                                          "2024-05-17;14:03:26;;;;\n");
 }
 
 TEST_F(MeasRunTest, WithoutIntervalLoggingTheFileIsNeverTouched)

@@ -197,8 +197,8 @@ TEST_F(RunChartFeedTest, ReadingsHumidityAndSetpointsReachTheChart)
     EXPECT_EQ(host->chartChanges, changes + 2);
 
     host->Advance(60);
-    run.Tick();
     run.OnRefTemperature(23.5);
+    run.Tick();
     run.CompletePoint(false);
     ASSERT_EQ(chart.GetSetpoints().size(), 2u);
     EXPECT_DOUBLE_EQ(chart.GetSetpoints()[1].seconds, 65);

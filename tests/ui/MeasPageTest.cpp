@@ -3,7 +3,9 @@
 #include "FrameFixture.h"
 #include "NumericLocale.h"
 #include "ScreenWait.h"
+#include "base/wxMyApp.h"
 #include "files/MeasDocumentFile.h"
+#include "run/MeasLog.h"
 #include "run/PointColumns.h"
 #include "ui/wxMyGrid.h"
 
@@ -30,6 +32,7 @@ protected:
         m_host.settings.MeasStartCountdownTolerance = 1;
         m_host.settings.MeasStartCountdownMaxMinutes = 10;
         m_host.info.devFWVersion = wxMyVersionInfo("2.00");
+        m_host.info.devType = "NimboCal";
         CreateFrame();
         page = m_frame->GetMeasPage();
         candidates = page->GetCandidatesGrid();
@@ -327,6 +330,40 @@ TEST_F(MeasPageTest, ARunWithoutPointsOrDevicesIsRefused)
     }
 }
 
+TEST_F(MeasPageTest, ARunIsRefusedWhileTheCalibratorDoesNotAnswer)
+{
+    m_host.info.devType.clear();
+    wxTEST_DIALOG(Click(MeasPage::ID_START),
+                  ExpectBox(m_host,
+                            "Der Nimbo antwortet nicht: ohne ihn kann keine Messung laufen.\n\n"
+                            "Bitte Verbindung pruefen und die Geraetedaten lesen.",
+                            "Fehler", wxOK | wxICON_ERROR, wxID_OK));
+    EXPECT_FALSE(m_frame->IsRunActive());
+}
+
+// The interval log cannot be written: the box comes after the tick, so the
+// run's timers go on while it is open, and one box stands for the failures
+// until it is closed.
+TEST_F(MeasPageTest, AFailedLogLineIsReportedAfterTheTickOnce)
+{
+    ASSERT_TRUE(wxMkdir(wxMyApp::GetProgramDir(true) + "/" + MeasLog::kFileName));
+    page->ResizeCandidates(1);
+    page->ResizePoints(1, 1);
+    points->SetCellValue(0, PointColumns::SetRH, "50");
+    points->SetCellValue(0, PointColumns::StabTime, "60");
+    static_cast<wxCheckBox*>(m_frame->FindWindow(MeasPage::ID_LOG_ENABLED))->SetValue(true);
+    static_cast<wxTextCtrl*>(m_frame->FindWindow(MeasPage::ID_LOG_INTERVAL))->ChangeValue("1");
+    ExpectNoDialog([&] { Click(MeasPage::ID_START); });
+    ASSERT_TRUE(m_frame->IsRunActive());
+    ExpectNoDialog([&] {
+        for (int i = 0; i < 4; ++i)
+            page->OnTick();
+    });
+    wxTEST_DIALOG(wxYield(), ExpectBox(m_host, "Schreiben in Datei fehlgeschlagen! Durch andere Anwendung gesperrt?",
+                                       "Fehler", wxOK | wxICON_ERROR, wxID_OK));
+    page->EndRun();
+}
+
 TEST_F(MeasPageTest, ANegativeAllowedDeviationIsStoredByItsAmount)
 {
     page->ResizePoints(1, 2);
@@ -415,6 +452,22 @@ TEST_F(MeasPageTest, ClosingDuringARunAsksAndNoKeepsTheRun)
     wxTEST_DIALOG(m_frame->Close(), ExpectBox::Confirmation(m_host, "Messablauf abbrechen?", wxID_NO));
     EXPECT_TRUE(m_frame->IsRunActive());
     EXPECT_TRUE(m_host.calls.empty() || m_host.calls.back() != "Shutdown");
+}
+
+TEST_F(MeasPageTest, ForcedCloseDuringARunEndsItWithoutAsking)
+{
+    for (int row = 0; row < points->GetNumberRows(); ++row) {
+        points->SetCellValue(row, PointColumns::SetRH, "50");
+        points->SetCellValue(row, PointColumns::StabTime, "60");
+    }
+    ExpectNoDialog([&] { Click(MeasPage::ID_START); });
+    ASSERT_TRUE(m_frame->IsRunActive());
+    m_host.jobs.clear();
+    ExpectNoDialog([&] { m_frame->Close(true); });
+    EXPECT_FALSE(m_frame->IsRunActive());
+    EXPECT_NE(std::find(m_host.jobs.begin(), m_host.jobs.end(), "ModeRange 0;0"), m_host.jobs.end())
+        << "the switches go to rest as at the end of a run";
+    EXPECT_EQ(m_host.calls.back(), "Shutdown");
 }
 
 } // namespace

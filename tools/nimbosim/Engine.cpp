@@ -66,6 +66,10 @@ Engine::Reaction Engine::OnReceive(const uint8_t* data, size_t size, int64_t now
             received_.pop_front();
         received_.push_back(request);
         Note("RX " + FrameText(request));
+        if (faults_.TakeLoss(request.command)) {
+            Note("-- fault lose: request not taken");
+            continue;
+        }
 
         std::optional<Frame> answer = model_.Handle(request, nowMs);
         if (!answer) {
