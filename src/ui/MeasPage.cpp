@@ -371,6 +371,7 @@ void MeasPage::SetupCandidateRow(int row, bool reset)
 void MeasPage::ResizeCandidates(int count)
 {
     count = std::max(0, count);
+    m_candidates->BeginBatch();
     if (m_candidates->GetNumberRows() > count)
         m_candidates->DeleteRows(count, m_candidates->GetNumberRows() - count);
     while (m_candidates->GetNumberRows() < count) {
@@ -382,6 +383,7 @@ void MeasPage::ResizeCandidates(int count)
     }
     ApplyCandidateReadOnly();
     m_candidates->AutoSizeCells(false);
+    m_candidates->EndBatch();
     LimitGridSize(m_candidates, kInitialCandidates);
     // The field shows the rows the grid has, whichever way the count came.
     m_candidateCount = wxString::Format("%d", count);
@@ -757,8 +759,10 @@ void MeasPage::LoadConfiguration(const wxString& path)
     TransferDataToWindow();
 
     ResizeCandidates(static_cast<int>(document.Candidates.size()));
+    m_candidates->BeginBatch();
     for (size_t row = 0; row < document.Candidates.size(); ++row)
         WriteCandidate(static_cast<int>(row), document.Candidates[row]);
+    m_candidates->EndBatch();
     ResizePoints(static_cast<int>(document.Points.size()), static_cast<int>(document.Candidates.size()));
     m_points->BeginBatch();
     for (size_t i = 0; i < document.Points.size(); ++i) {
