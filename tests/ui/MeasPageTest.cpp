@@ -290,6 +290,41 @@ TEST_F(MeasPageRunTest, DuringARunTheCountsAreLockedAndAltAAborts)
     EXPECT_FALSE(m_frame->IsRunActive());
 }
 
+// Which cells take typing, and their colour, before a run, during it (the
+// current row's manual reading open) and after it was aborted.
+TEST_F(MeasPageRunTest, TheReadOnlyRuleFollowsTheRunAndEndsWithIt)
+{
+    const wxColour white(255, 255, 255);
+    const wxColour grey(224, 224, 224);
+    const auto expectCells = [this](const char* when, std::initializer_list<std::pair<int, bool>> cells,
+                                    const wxColour& open, const wxColour& locked) {
+        for (const auto& [col, readOnly] : cells) {
+            SCOPED_TRACE(testing::Message() << when << ", column " << col);
+            EXPECT_EQ(points->IsReadOnly(0, col), readOnly);
+            EXPECT_EQ(points->GetCellBackgroundColour(0, col), readOnly ? locked : open);
+        }
+    };
+    page->ResizeCandidates(1);
+    page->ResizePoints(1, 1);
+    expectCells("idle",
+                {{PointColumns::SetRH, false}, {PointColumns::MaxDeviation, false},
+                 {PointColumns::ActualStabTime, true}, {PointColumns::Reading(0), true},
+                 {PointColumns::Deviation(0), true}},
+                white, grey);
+    StartStabilised();
+    expectCells("running",
+                {{PointColumns::SetRH, true}, {PointColumns::MaxDeviation, true}, {PointColumns::RefRH, true},
+                 {PointColumns::Reading(0), false}, {PointColumns::Deviation(0), true}},
+                white, grey);
+    wxTEST_DIALOG(Click(MeasPage::ID_START), ExpectBox::Confirmation(m_host, "Messablauf abbrechen?", wxID_YES));
+    ASSERT_FALSE(m_frame->IsRunActive());
+    expectCells("aborted",
+                {{PointColumns::SetRH, false}, {PointColumns::StabTime, false},
+                 {PointColumns::ActualStabTime, true}, {PointColumns::Reading(0), true},
+                 {PointColumns::Deviation(0), true}},
+                white, grey);
+}
+
 TEST_F(MeasPageTest, ARunWithoutPointsOrDevicesIsRefused)
 {
     const struct {
