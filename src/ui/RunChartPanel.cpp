@@ -2,6 +2,8 @@
 
 #include "report/ReportRenderer.h"
 
+#include <clocale>
+
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
@@ -57,6 +59,9 @@ ReportDrawItem RunChartPanel::BuildItem(const RunChart& chart, double width, dou
     item.width = width;
     item.height = height;
     item.fontSize = fontSize;
+    // The axes' numbers as every other number of the window.
+    const char* point = std::localeconv()->decimal_point;
+    item.decimalSeparator = point && point[0] == ',' ? ',' : '.';
     const bool hours = chart.GetEnd() > kHoursFrom;
     const double unit = hours ? 3600 : 60;
     item.xLabel = hours ? _("Zeit [h]") : _("Zeit [min]");

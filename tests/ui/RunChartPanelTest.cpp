@@ -3,6 +3,7 @@
 #include "ui/RunChartPanel.h"
 
 #include "FrameFixture.h"
+#include "NumericLocale.h"
 #include "files/MeasDocumentFile.h"
 #include "ScreenWait.h"
 #include "run/PointColumns.h"
@@ -327,6 +328,18 @@ TEST_F(RunChartPanelRedrawTest, AShortRunIsDrawnAtMostOnceASecond)
     const long waited = WaitForPaint(3000);
     EXPECT_EQ(paints, 2);
     EXPECT_GE(waited, 800) << "held for the second";
+}
+
+TEST(RunChartItemTest, TheAxesTakeTheDecimalSeparatorOfTheLocale)
+{
+    RunChart chart;
+    for (const char* name : {"de_DE.UTF-8", "C"}) {
+        const NumericLocale locale(name);
+        ASSERT_TRUE(locale.IsOk()) << name;
+        EXPECT_EQ(RunChartPanel::BuildItem(chart, 100, 60, 8).decimalSeparator,
+                  std::string(name) == "C" ? '.' : ',')
+            << name;
+    }
 }
 
 } // namespace
