@@ -2,8 +2,10 @@
 
 #include "base/ErrorBox.h"
 #include "base/wxMyApp.h"
+#include "report/ReportCodes.h"
 #include "report/ReportDesignerCanvas.h"
 #include "report/ReportProjectFile.h"
+#include "util/AtomicFile.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -450,8 +452,12 @@ void ReportDesignerDlg::ApplyProperties()
         if (grid.GetPropertyByName("fill"))
             object.fill = Text(grid, "fill");
         if (grid.GetPropertyByName("file")) {
+            // The property may give the path relative to the project's folder:
+            // it is resolved there, not in the working folder.
+            const wxString folder = wxFileName(m_path).GetPath();
             wxFileName file(grid.GetPropertyByName("file")->GetValue().GetString());
-            file.MakeRelativeTo(wxFileName(m_path).GetPath());
+            file.MakeAbsolute(folder);
+            file.MakeRelativeTo(folder);
             object.file = file.GetFullPath(wxPATH_UNIX);
         }
         if (object.kind == ReportObject::Kind::Chart) {
@@ -492,7 +498,12 @@ void ReportDesignerDlg::ApplyProperties()
 void ReportDesignerDlg::RefreshPage()
 {
     m_sample = ReportSampleLayout::Build(m_editor.GetProject(), wxFileName(m_path).GetPath(), m_variables, m_fields);
-    m_problem->SetLabel(m_sample.problem);
+    // What the reader would refuse comes first: that is what Save refuses.
+    wxString problem;
+    ReportProject check;
+    if (ReportProjectFile::Parse(ReportProjectFile::Format(m_editor.GetProject()), check, problem) == ReportCodes::Ok)
+        problem = m_sample.problem;
+    m_problem->SetLabel(problem);
     const ReportProject& project = m_editor.GetProject();
     size_t page = 0;
     wxRect2DDouble area;
@@ -651,14 +662,23 @@ void ReportDesignerDlg::OnUpdateButton(wxUpdateUIEvent& event)
     }
 }
 
+wxString ReportDesignerDlg::GetProblemText() const
+{
+    return m_problem->GetLabel();
+}
+
 bool ReportDesignerDlg::Save()
 {
+    // What is written is read back with the reader's own rules first: the
+    // designer never writes a project that it or the printing cannot open.
     wxString detail;
-    if (ReportProjectFile::Validate(m_editor.GetProject(), detail) != 0) {
+    const std::string bytes = ReportProjectFile::Format(m_editor.GetProject());
+    ReportProject check;
+    if (ReportProjectFile::Parse(bytes, check, detail) != ReportCodes::Ok) {
         ErrorBox::Show(wxString::Format(_("Das Projekt kann so nicht gespeichert werden:\n%s"), detail), this);
         return false;
     }
-    if (!ReportProjectFile::Write(m_path, m_editor.GetProject())) {
+    if (!WriteFileAtomically(m_path, bytes)) {
         ErrorBox::Show(wxString::Format(_("Die Datei \"%s\" konnte nicht geschrieben werden."), m_path), this);
         return false;
     }
