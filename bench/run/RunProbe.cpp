@@ -358,7 +358,7 @@ TEST_F(RunProbe, Screenshot)
         ASSERT_TRUE(shot.ConvertToImage().SaveFile(file, wxBITMAP_TYPE_PNG)) << file;
         std::printf("wrote %s (%dx%d)\n", file.utf8_str().data(), size.x, size.y);
 
-        run.End();
+        run.End(RunEndReason::Aborted);
     });
 }
 

@@ -8,11 +8,18 @@
 #include "base/wxMyEraseBackground.h"
 #include "base/wxMyUpdateUI.h"
 #include "calibrator/NimboThread.h"
+#include "base/AppSettings.h"
+#include "base/ErrorBox.h"
+#include "base/wxMyZIPFile.h"
+#include "files/CsvExport.h"
 #include "files/MeasDocumentFile.h"
+#include "report/ReportJob.h"
+#include "util/AtomicFile.h"
 #include "ui/MeasPage.h"
 #include "ui/MyFrame.h"
 
 #include <wx/cmdline.h>
+#include <wx/dir.h>
 #include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
@@ -24,7 +31,11 @@
 #include <wx/log.h>
 #include <wx/snglinst.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -33,6 +44,14 @@ constexpr char kLogFileNamePattern[] = "!Log-%Y-%m.txt";
 // The lock file in the user's home folder that marks a running instance.
 constexpr char kInstanceLockName[] = ".NimboCal.lock";
 constexpr size_t kBannerWidth = 80;
+
+// Why a file cannot be made in the folder, in the system's words.
+wxString FolderProblem(const wxString& folder)
+{
+    if (::access(folder.fn_str(), W_OK | X_OK) == 0)
+        return wxSysErrorMsgStr(EACCES);
+    return wxSysErrorMsgStr(errno);
+}
 
 } // namespace
 
@@ -49,6 +68,27 @@ MyApp::MyApp() : m_launchDir(wxGetCwd())
 
 MyApp::~MyApp() = default;
 
+bool MyApp::Initialize(int& argc, wxChar** argv)
+{
+    if (!CommandLineEndsProgram(argc, argv))
+        return wxMyApp::Initialize(argc, argv);
+    SetWindowless();
+    return wxAppConsole::Initialize(argc, argv);
+}
+
+bool MyApp::OnInitGui()
+{
+    return IsWindowless() || wxMyApp::OnInitGui();
+}
+
+void MyApp::CleanUp()
+{
+    if (IsWindowless())
+        wxAppConsole::CleanUp();
+    else
+        wxMyApp::CleanUp();
+}
+
 bool MyApp::OnInit()
 {
     SetVendorName(MakerInfo::ShortName);
@@ -56,16 +96,36 @@ bool MyApp::OnInit()
     SetAppBaseName(kAppName);
 
     m_instanceChecker = std::make_unique<wxSingleInstanceChecker>();
+    bool created = false;
+    bool another = false;
     {
         const wxLogNull quiet;
-        if (!m_instanceChecker->Create(kInstanceLockName) || m_instanceChecker->IsAnotherRunning()) {
-            m_instanceChecker.reset();
-            return false;
-        }
+        created = m_instanceChecker->Create(kInstanceLockName);
+        another = created && m_instanceChecker->IsAnotherRunning();
+    }
+    if (!created || another) {
+        m_instanceChecker.reset();
+        UseEarlyCatalogue();
+        // The other instance is the operator's window: one line, no box.
+        if (another)
+            std::fprintf(stderr, "%s\n", _("NimboCal laeuft bereits.").utf8_str().data());
+        else
+            RefuseStart(wxString::Format(_("NimboCal kann nicht starten: Die Sperrdatei kann im Benutzerordner "
+                                           "\"%s\" nicht angelegt werden (%s)."),
+                                         wxGetHomeDir(), FolderProblem(wxGetHomeDir())));
+        return false;
     }
 
     SetLogFileNamePattern(kLogFileNamePattern);
     wxMyApp::OnInit();
+    RemoveLeftoverFiles();
+    // wxMyApp::OnInit has logged it.
+    if (wxMyINIConfig* settings = GetUserSettings(); settings && settings->IsTooLarge()) {
+        m_startNotes.push_back(wxString::Format(_("Die Einstellungsdatei %s ist groesser als 1 MiB und wurde nicht "
+                                                  "gelesen. Es gelten die Voreinstellungen; die Datei bleibt "
+                                                  "unveraendert."),
+                                                GetSettingsFilePath()));
+    }
 
     LoadSettings();
 
@@ -85,6 +145,9 @@ bool MyApp::OnInit()
                               wxDefaultPosition, wxSize(400, 300));
 
     WriteStartBanner();
+    for (const wxString& note : m_startNotes)
+        frame->ShowMessage(note, true);
+    m_startNotes.clear();
     ShowStatus(wxString());
     SetSignalHandler(SIGTERM, &MyApp::OnTerminateSignal);
     SetSignalHandler(SIGINT, &MyApp::OnTerminateSignal);
@@ -126,12 +189,45 @@ wxString MyApp::GetMainLogoPath() const
     return GetInstallDir() + "/images/logo_main.bmp";
 }
 
+void MyApp::RemoveLeftoverFiles()
+{
+    const wxString programDir = GetProgramDir();
+    AtomicFile::RemoveLeftovers(programDir, {GetExtension(GetSettingsFilePath())});
+    // The archive's path is the part before its entry's marker.
+    wxMyZIPFile::RemoveLeftovers(FactoryDefaultsPath(programDir).BeforeFirst('#'));
+    const std::vector<wxString> documents = {wxString(kMeasurementFileExtension).AfterLast('.'),
+                                             wxString(kConfigExtension).AfterLast('.'),
+                                             GetExtension(CsvExport::CsvPath(kMeasurementFileExtension))};
+    AtomicFile::RemoveLeftovers(programDir + "/MeasData", documents);
+    AtomicFile::RemoveLeftovers(programDir + "/MeasCfg", documents);
+
+    std::vector<wxString> projects;
+    for (int type : {ReportJob::PROJECT_LABEL, ReportJob::PROJECT_LIST, ReportJob::PROJECT_CARD})
+        projects.push_back(ReportJob::GetExtension(type).AfterLast('.'));
+    wxArrayString designFolders;
+    designFolders.Add(programDir + "/Designs");
+    for (size_t i = 0; i < designFolders.size(); ++i) {
+        AtomicFile::RemoveLeftovers(designFolders[i], projects);
+        wxLogNull quiet;
+        wxDir dir(designFolders[i]);
+        wxString name;
+        for (bool more = dir.IsOpened() && dir.GetFirst(&name, wxString(), wxDIR_DIRS); more; more = dir.GetNext(&name))
+            designFolders.Add(designFolders[i] + "/" + name);
+    }
+}
+
 void MyApp::LoadSettings()
 {
-    LoadFactoryDefaults(m_settings);
+    if (!LoadFactoryDefaults(m_settings)) {
+        const wxString archive = FactoryDefaultsPath(GetProgramDir()).BeforeFirst('#');
+        NoteAtStart(wxString::Format("Factory defaults in %s are larger than 1 MiB: not read, defaults used", archive),
+                    wxString::Format(_("Die Werkseinstellungen in %s sind groesser als 1 MiB und wurden nicht "
+                                       "gelesen. Es gelten die Voreinstellungen."),
+                                     archive));
+    }
     if (wxMyINIConfig* settings = GetUserSettings())
         m_settings.COMPort = SettingKeys::COMPort.ReadText(*settings);
-    if (!m_settings.COMPort.StartsWith("COM"))
+    if (!m_settings.COMPort.StartsWith("COM") && !IsWindowless())
         ChooseComPort(false);
 }
 
@@ -154,8 +250,8 @@ bool MyApp::ChooseComPort(bool handToWorker)
 
 void MyApp::EndProgram()
 {
-    if (wxWindow* top = GetTopWindow())
-        top->Close(true);
+    // Other dialogs or boxes may still run their loops below the caller's.
+    EndWithoutAsking();
 }
 
 void MyApp::LogInfo(const wxString& text)
@@ -189,9 +285,9 @@ void MyApp::Shutdown()
     wxLogMessage("%s", _("Application shut down..."));
 }
 
-bool MyApp::ParseCommandLine(int argCount, wxChar** args)
+void MyApp::DescribeCommandLine(wxCmdLineParser& parser) const
 {
-    const wxCmdLineEntryDesc table[] = {
+    static const wxCmdLineEntryDesc table[] = {
         {wxCMD_LINE_SWITCH, "h", "help", wxTRANSLATE("Diesen Hilfe-Text anzeigen"), wxCMD_LINE_VAL_NONE,
          wxCMD_LINE_OPTION_HELP},
         {wxCMD_LINE_SWITCH, "p", "peq", wxTRANSLATE("Automatischen Drucksensor-Abgleich durchfuehren"),
@@ -200,23 +296,43 @@ bool MyApp::ParseCommandLine(int argCount, wxChar** args)
          wxCMD_LINE_PARAM_OPTIONAL},
         {wxCMD_LINE_NONE, nullptr, nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0},
     };
-    wxCmdLineParser parser(argCount, args);
     parser.SetDesc(table);
     parser.SetLogo(GetTitleText(true, true, true, true) + "\n");
+}
+
+bool MyApp::IsStartFileName(const wxString& name)
+{
+    const wxString ext = wxFileName(name).GetExt();
+    return ext.IsSameAs(wxString(kConfigExtension).AfterLast('.'), false) ||
+           ext.IsSameAs(wxString(kMeasurementFileExtension).AfterLast('.'), false);
+}
+
+bool MyApp::CommandLineEndsProgram(int argCount, wxChar** args)
+{
+    wxCmdLineParser parser(argCount, args);
+    wxGetApp().DescribeCommandLine(parser);
+    const wxLogNull quiet;
+    if (parser.Parse(false) != 0)
+        return true;
+    return parser.GetParamCount() != 0 && !IsStartFileName(parser.GetParam(0));
+}
+
+bool MyApp::ParseCommandLine(int argCount, wxChar** args)
+{
+    wxCmdLineParser parser(argCount, args);
+    DescribeCommandLine(parser);
     if (parser.Parse(true) != 0)
         return false;
     m_startFile.clear();
     if (parser.GetParamCount() != 0) {
-        wxFileName file(parser.GetParam(0));
-        const wxString ext = file.GetExt();
-        if (!ext.IsSameAs(wxString(kConfigExtension).AfterLast('.'), false) &&
-            !ext.IsSameAs(wxString(kMeasurementFileExtension).AfterLast('.'), false)) {
+        if (!IsStartFileName(parser.GetParam(0))) {
             wxMessageOutput::Get()->Printf(_("Unerwartete Datei '%s': nur Konfigurations- (.ncf) oder Messdateien "
                                              "(.nmf) koennen geoeffnet werden."),
                                            parser.GetParam(0));
             parser.Usage();
             return false;
         }
+        wxFileName file(parser.GetParam(0));
         file.MakeAbsolute(m_launchDir);
         m_startFile = file.GetFullPath();
     }
@@ -234,6 +350,19 @@ void MyApp::OpenStartFile(MyFrame& frame) const
     }
     frame.RememberConfigFolder(GetDirOfPath(m_startFile));
     frame.GetMeasPage()->LoadConfiguration(m_startFile);
+}
+
+void MyApp::RefuseStart(const wxString& reason) const
+{
+    std::fprintf(stderr, "%s\n", reason.utf8_str().data());
+    if (!IsWindowless())
+        ErrorBox::Show(reason, nullptr);
+}
+
+void MyApp::NoteAtStart(const wxString& logLine, const wxString& text)
+{
+    wxLogError("%s", logLine);
+    m_startNotes.push_back(text);
 }
 
 void MyApp::WriteStartBanner()
@@ -269,7 +398,14 @@ void MyApp::OnWindowShown(wxShowEvent& event)
 
 void MyApp::OnTerminateSignal(int)
 {
-    wxGetApp().EndWhenDialogsAreClosed();
+    wxGetApp().EndWithoutAsking();
+}
+
+void MyApp::EndWithoutAsking()
+{
+    m_nimbo.SetEnding();
+    m_openDialogs.RefuseNew();
+    EndWhenDialogsAreClosed();
 }
 
 void MyApp::EndWhenDialogsAreClosed()
@@ -283,8 +419,9 @@ void MyApp::EndWhenDialogsAreClosed()
         return;
     }
     m_endPending = false;
+    // By force: a run ends as on closing, without its question.
     if (wxWindow* top = GetTopWindow())
-        top->Close();
+        top->Close(true);
     else
         ExitMainLoop();
 }

@@ -9,8 +9,10 @@
 #include "ui/calibration/CalibrationHost.h"
 
 #include <memory>
+#include <vector>
 
 class MyFrame;
+class wxCmdLineParser;
 class wxSingleInstanceChecker;
 
 // The NimboCal application object: single instance, settings, command line,
@@ -29,6 +31,12 @@ public:
     MyApp();
     ~MyApp() override;
 
+    // A command line that asks for the usage text or is refused is known
+    // before the toolkit starts: the toolkit is then left out, so that the
+    // text needs no display, and OnInit ends the program after printing it.
+    bool Initialize(int& argc, wxChar** argv) override;
+    bool OnInitGui() override;
+    void CleanUp() override;
     bool OnInit() override;
     int OnExit() override;
 
@@ -38,6 +46,10 @@ public:
     wxString GetAboutLogoPath() const override;
     wxString GetMainLogoPath() const override;
 
+    // Deletes the temporary files that saves interrupted by a kill left
+    // beside the files they were for, in the folders the program writes:
+    // the program folder (settings, Data.stg), MeasData, MeasCfg, Designs.
+    static void RemoveLeftoverFiles();
     // Factory defaults, then COMPort from the user settings; a stored port
     // that does not begin with "COM" asks for one at once.
     void LoadSettings();
@@ -52,6 +64,8 @@ public:
     // configuration or measurement file to open. The usage text is shown on
     // help and on errors; false then, and the program ends.
     bool ParseCommandLine(int argCount, wxChar** args);
+    // Whether ParseCommandLine would end the program, without any output.
+    static bool CommandLineEndsProgram(int argCount, wxChar** args);
     // The file of the command line, absolute; empty without one.
     const wxString& GetStartFile() const { return m_startFile; }
     // Loads the file of the command line as "K&onfig. laden" does.
@@ -131,10 +145,23 @@ private:
     // draw the theme's background without an erase event.
     void OnWindowShown(wxShowEvent& event);
     void WriteStartBanner();
+    // The table of switches and parameter; the logo with the title.
+    void DescribeCommandLine(wxCmdLineParser& parser) const;
+    // The parameter, when given, names a configuration or measurement file.
+    static bool IsStartFileName(const wxString& name);
+    // What the operator must know about the start: logged at once and shown
+    // in a box once the main window is there.
+    void NoteAtStart(const wxString& logLine, const wxString& text);
+    // Says why the program does not start: on stderr and, with a display, in a box.
+    void RefuseStart(const wxString& reason) const;
     static void OnTerminateSignal(int signal);
-    // Closes the main window as the operator does, once no modal dialog is
-    // open and control is back in the main event loop; until then it ends
-    // the open dialogs and the idle handler tries again.
+    // Ends the program without the operator: every open dialog and box is
+    // ended, the innermost first, none opens any more, nobody is asked;
+    // then the main window closes by force.
+    void EndWithoutAsking();
+    // Closes the main window by force once no modal dialog is open and
+    // control is back in the main event loop; until then it ends the open
+    // dialogs and the idle handler tries again.
     void EndWhenDialogsAreClosed();
 
     AppSettings m_settings;
@@ -143,6 +170,7 @@ private:
     // Where the program was started from, for a relative file name.
     wxString m_launchDir;
     wxString m_startFile;
+    std::vector<wxString> m_startNotes;
     bool m_initDone = false;
     bool m_workerStarted = false;
     bool m_shutdownDone = false;

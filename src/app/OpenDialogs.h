@@ -15,8 +15,11 @@ public:
     explicit OpenDialogs(std::function<void()> onClosed);
 
     bool Any() const { return !m_dialogs.empty(); }
-    // Ends every one that runs its own modal event loop with wxID_CANCEL.
+    // Ends every one with wxID_CANCEL, the innermost first: dialogs with
+    // their own modal event loop and the toolkit's message boxes alike.
     void CancelAll();
+    // From now on a modal dialog returns wxID_CANCEL at once, unshown.
+    void RefuseNew() { m_refuseNew = true; }
 
 protected:
     int Enter(wxDialog* dialog) override;
@@ -25,4 +28,5 @@ protected:
 private:
     std::vector<wxDialog*> m_dialogs;
     std::function<void()> m_onClosed;
+    bool m_refuseNew = false;
 };

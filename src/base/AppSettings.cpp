@@ -9,7 +9,7 @@ wxString FactoryDefaultsPath(const wxString& programDir)
     return programDir + "/Data.stg#zip:Factory.ini";
 }
 
-void LoadFactoryDefaults(AppSettings& s)
+bool LoadFactoryDefaults(AppSettings& s)
 {
     namespace K = SettingKeys;
     wxMyINIConfig factory(FactoryDefaultsPath(wxMyApp::GetProgramDir()));
@@ -23,4 +23,5 @@ void LoadFactoryDefaults(AppSettings& s)
     s.MeasHumidityRangeMax = K::MeasHumidityRangeMax.ReadDouble(factory);
     s.MeasStartCountdownTolerance = K::MeasStartCountdownTolerance.ReadDouble(factory);
     s.MeasStartCountdownMaxMinutes = static_cast<int>(K::MeasStartCountdownMaxMinutes.ReadLong(factory));
+    return !factory.IsTooLarge();
 }

@@ -19,8 +19,9 @@ struct AppSettings
 };
 
 // Reads the factory defaults from Data.stg in the program folder into the
-// record. Missing archive, entry or keys give the table's defaults.
-void LoadFactoryDefaults(AppSettings& settings);
+// record. Missing archive, entry or keys give the table's defaults; so does
+// an entry larger than a settings file may be, and the result is false then.
+bool LoadFactoryDefaults(AppSettings& settings);
 
 // The factory-defaults path: the Factory.ini entry of Data.stg in a folder.
 wxString FactoryDefaultsPath(const wxString& programDir);

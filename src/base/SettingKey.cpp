@@ -53,7 +53,7 @@ namespace SettingKeys {
 std::span<const SettingKey> All()
 {
     static constexpr std::array keys = {
-        COMPort, Baud, Bits, EnableRxTxLog, Enable6PtHumidityAdjustment, FontSize, Language,
+        COMPort, Baud, Bits, EnableRxTxLog, Enable6PtHumidityAdjustment, FontSize, Language, LastRunFolder,
         FineCalStartCountdownTolerance, FineCalDesired2NimboTolerance, FineCalDefaultStabtime,
         FineCalCustomerPoints, FineCalFactoryPoints, WatchCalDefaultStabtime,
         MeasHumidityRangeMin, MeasHumidityRangeMax, MeasStartCountdownTolerance,

@@ -45,6 +45,9 @@ inline constexpr SettingKey EnableRxTxLog{F::User, "General", "EnableRxTxLog", "
 inline constexpr SettingKey Enable6PtHumidityAdjustment{F::User, "General", "Enable6PtHumidityAdjustment", "0", C::CInteger};
 inline constexpr SettingKey FontSize{F::User, "General", "FontSize", "0", C::CInteger};
 inline constexpr SettingKey Language{F::User, "General", "Language", "", C::Text};
+// The folder the last run was saved to, so a run that stopped with the
+// program is found there at the next start.
+inline constexpr SettingKey LastRunFolder{F::User, "General", "LastRunFolder", "", C::Text};
 
 inline constexpr SettingKey FineCalStartCountdownTolerance{F::Factory, "FineCal", "StartCountdownTolerance", "1.0", C::Double};
 inline constexpr SettingKey FineCalDesired2NimboTolerance{F::Factory, "FineCal", "Desired2NimboTolerance", "1.2", C::Double};

@@ -9,6 +9,7 @@
 #include "base/wxMySingleChoiceDialog.h"
 #include "base/wxMyVersionInfo.h"
 #include "base/wxMyZIPFile.h"
+#include "util/AtomicFile.h"
 #include "util/TextEncoding.h"
 
 #include <wx/cmdline.h>
@@ -21,6 +22,7 @@
 #include <wx/mimetype.h>
 #include <wx/stdpaths.h>
 #include <wx/textctrl.h>
+#include <wx/translation.h>
 #include <wx/utils.h>
 
 #include <sys/stat.h>
@@ -30,6 +32,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -111,6 +115,16 @@ void RemoveFile(const wxString& path)
     ::unlink(path.fn_str());
 }
 
+// The copy follows the umask like every file the program writes, whatever
+// the shipped file's permissions.
+void CopyShippedFile(const wxString& from, const wxString& to)
+{
+    std::ifstream in(from.fn_str(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in && !in.bad())
+        WriteFileAtomically(to, bytes);
+}
+
 // Copies the folder with its files and subfolders; what exists is kept.
 void CopyTree(const wxString& from, const wxString& to)
 {
@@ -123,7 +137,7 @@ void CopyTree(const wxString& from, const wxString& to)
         const wxString folder = target.BeforeLast('/');
         wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         if (!wxFileExists(target))
-            wxCopyFile(file, target, false);
+            CopyShippedFile(file, target);
     }
 }
 
@@ -186,7 +200,7 @@ wxString wxMyApp::GetProgramDir(bool trimBuildFolder)
     for (const char* name : kShippedFiles) {
         const wxString copy = JoinPath(userDir, name);
         if (!FileExists(copy) && FileExists(JoinPath(installDir, name)))
-            wxCopyFile(JoinPath(installDir, name), copy, false);
+            CopyShippedFile(JoinPath(installDir, name), copy);
     }
     for (const char* name : kShippedFolders) {
         if (!wxDirExists(JoinPath(userDir, name)) && wxDirExists(JoinPath(installDir, name)))
@@ -407,7 +421,8 @@ bool wxMyApp::GetFileLength(const wxString& path, wxFileOffset& length)
     return true;
 }
 
-bool wxMyApp::ExtractArchiveEntry(wxString& path, std::unique_ptr<wxMyArchiveEntry>& record)
+bool wxMyApp::ExtractArchiveEntry(wxString& path, std::unique_ptr<wxMyArchiveEntry>& record, wxFileOffset maxSize,
+                                  bool* tooLarge)
 {
     const Guard guard(Shared().extractLock);
     record.reset();
@@ -423,7 +438,7 @@ bool wxMyApp::ExtractArchiveEntry(wxString& path, std::unique_ptr<wxMyArchiveEnt
     entry->tempPath = wxFileName::CreateTempFileName(JoinPath(wxFileName::GetTempDir(), "nimbo"));
     if (entry->tempPath.empty())
         return false;
-    if (!wxMyZIPFile::ExtractEntry(entry->archivePath, wanted, entry->tempPath, entry->entryName)) {
+    if (!wxMyZIPFile::ExtractEntry(entry->archivePath, wanted, entry->tempPath, entry->entryName, maxSize, tooLarge)) {
         RemoveFile(entry->tempPath);
         return false;
     }
@@ -539,6 +554,9 @@ bool wxMyApp::OnInit()
 
     delete wxConfigBase::Set(new wxMyINIConfig(GetAppName(), GetVendorName(), GetSettingsFilePath(), wxString(),
                                                wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_NO_ESCAPE_CHARACTERS));
+    // Before the language question, which the refused file may bring.
+    if (GetUserSettings()->IsTooLarge())
+        wxLogError("Settings file %s is larger than 1 MiB: not read, defaults used", GetSettingsFilePath());
     wxSetWorkingDirectory(GetProgramDir());
 
     const int language = ChooseLanguage();
@@ -694,6 +712,25 @@ wxMyApp::LanguageList wxMyApp::ListLanguages(const wxString& langDir, const wxSt
     return list;
 }
 
+void wxMyApp::UseEarlyCatalogue()
+{
+    const wxLogNull quiet;
+    wxString stored;
+    {
+        wxMyINIConfig settings(GetAppName(), GetVendorName(), GetSettingsFilePath(), wxString(),
+                               wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_NO_ESCAPE_CHARACTERS);
+        stored = SettingKeys::Language.ReadText(settings);
+    }
+    auto* translations = new wxTranslations;
+    if (const wxLanguageInfo* info = stored.empty() ? nullptr : wxLocale::FindLanguageInfo(stored))
+        translations->SetLanguage(info->CanonicalName);
+    const wxString langDir = GetInstallDir() + "/lang";
+    if (wxDirExists(langDir))
+        wxFileTranslationsLoader::AddCatalogLookupPathPrefix(langDir);
+    translations->AddCatalog(GetAppName().Lower());
+    wxTranslations::Set(translations);
+}
+
 int wxMyApp::ChooseLanguage()
 {
     const wxString langDir = GetInstallDir() + "/lang";
@@ -708,7 +745,7 @@ int wxMyApp::ChooseLanguage()
         const wxLanguageInfo* info = wxLocale::FindLanguageInfo(stored);
         return info ? info->Language : wxLANGUAGE_DEFAULT;
     }
-    if (!hasLangDir)
+    if (!hasLangDir || IsWindowless())
         return wxLANGUAGE_DEFAULT;
     const LanguageList list =
         ListLanguages(langDir, wxLocale::GetLanguageCanonicalName(wxLocale::GetSystemLanguage()));

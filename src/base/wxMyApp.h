@@ -75,6 +75,10 @@ public:
     // A call made while a Yield is running returns true at once.
     bool Yield(bool onlyIfNeeded = false);
 
+    // Windowless, the toolkit was not started (a start that only prints to
+    // the console): no dialog is shown, a question takes its default.
+    bool IsWindowless() const { return m_windowless; }
+
     wxLocale& GetLocale() { return m_locale; }
     const wxLocale& GetLocale() const { return m_locale; }
     const wxMyVersionInfo& GetVersionInfo() const { return m_version; }
@@ -169,7 +173,9 @@ public:
     // For a path archive"#zip:"entry: extracts the entry into a new temporary
     // file, points path at it and fills record. A path without "#zip:" stays
     // as it is, without record. On failure path is unchanged, record empty.
-    static bool ExtractArchiveEntry(wxString& path, std::unique_ptr<wxMyArchiveEntry>& record);
+    // An entry larger than maxSize is refused (wxMyZIPFile::ExtractEntry).
+    static bool ExtractArchiveEntry(wxString& path, std::unique_ptr<wxMyArchiveEntry>& record,
+                                    wxFileOffset maxSize = wxInvalidOffset, bool* tooLarge = nullptr);
     // Puts a changed temporary file back into its archive (atomically), then
     // deletes the temporary file and the record; false when writing failed.
     static bool WriteBackArchiveEntry(std::unique_ptr<wxMyArchiveEntry>& record);
@@ -186,6 +192,13 @@ public:
     static int MonthToIndex(int month);
     static int IndexToMonth(int index);
 
+protected:
+    void SetWindowless() { m_windowless = true; }
+    // The program's catalogue for the messages of a start that ends before
+    // the language is chosen: the stored language, else the system's; asks
+    // nothing and writes nothing.
+    void UseEarlyCatalogue();
+
 private:
     wxLocale m_locale;
     wxMyVersionInfo m_version;
@@ -195,4 +208,5 @@ private:
     wxLogChain* m_logChain = nullptr; // owned by the framework as the active target
     int m_fontSize = 0;
     bool m_yielding = false;
+    bool m_windowless = false;
 };

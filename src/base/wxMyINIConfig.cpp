@@ -71,34 +71,45 @@ wxString VendorName()
 
 } // namespace
 
-wxMyINIConfig::Source wxMyINIConfig::Open(const wxString& path)
+wxMyINIConfig::Source wxMyINIConfig::Open(const wxString& path, bool archive)
 {
-    Source source{path, nullptr, true};
+    Source source;
+    source.localPath = path;
     // On failure the path stays the literal archive path, which names no
     // file: every read gives its default, and nothing may be written there.
-    if (!wxMyApp::ExtractArchiveEntry(source.localPath, source.entry))
+    if (archive && !wxMyApp::ExtractArchiveEntry(source.localPath, source.entry, kMaxFileSize, &source.tooLarge)) {
         source.writable = false;
+        return source;
+    }
+    wxFileOffset length = 0;
+    if (!source.entry && wxMyApp::GetFileLength(path, length) && length > kMaxFileSize) {
+        source.tooLarge = true;
+        source.writable = false;
+    }
     return source;
 }
 
 wxMyINIConfig::wxMyINIConfig(const wxString& path)
-    : wxMyINIConfig(Open(path))
+    : wxMyINIConfig(AppName(), VendorName(), Open(path, true), wxString(), kStyle)
 {
 }
 
-wxMyINIConfig::wxMyINIConfig(Source source)
-    : wxFileConfig(AppName(), VendorName(), source.localPath, wxString(), kStyle, FileTextConv())
+wxMyINIConfig::wxMyINIConfig(const wxString& appName, const wxString& vendorName, const wxString& localFile,
+                             const wxString& globalFile, long style)
+    : wxMyINIConfig(appName, vendorName, Open(localFile, false), globalFile, style)
+{
+}
+
+// A file too large is not handed to the base class, which would read it
+// whole; without a local file it makes up no name of its own either.
+wxMyINIConfig::wxMyINIConfig(const wxString& appName, const wxString& vendorName, Source source,
+                             const wxString& globalFile, long style)
+    : wxFileConfig(appName, vendorName, source.tooLarge ? wxString() : source.localPath, globalFile,
+                   source.tooLarge ? style & ~wxCONFIG_USE_LOCAL_FILE : style, FileTextConv())
     , m_localPath(source.localPath)
     , m_writable(source.writable)
+    , m_tooLarge(source.tooLarge)
     , m_entry(std::move(source.entry))
-{
-    SetExpandEnvVars(false);
-}
-
-wxMyINIConfig::wxMyINIConfig(const wxString& appName, const wxString& vendorName,
-                             const wxString& localFile, const wxString& globalFile, long style)
-    : wxFileConfig(appName, vendorName, localFile, globalFile, style, FileTextConv())
-    , m_localPath(localFile)
 {
     SetExpandEnvVars(false);
 }

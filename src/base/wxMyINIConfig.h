@@ -1,6 +1,7 @@
 #pragma once
 #include "base/wxMyArchiveEntry.h"
 
+#include <wx/filefn.h>
 #include <wx/fileconf.h>
 
 #include <memory>
@@ -15,6 +16,10 @@
 // The path may name an entry inside a ZIP archive ("Data.stg#zip:Factory.ini"):
 // the entry is worked on as a temporary file and written back into the
 // archive on destruction when its content changed.
+//
+// No settings file needs more than kMaxFileSize: a larger file or entry is
+// damage (or a ZIP bomb) and is neither read nor replaced; every key gives
+// its default, and IsTooLarge tells the caller, who tells the operator.
 class wxMyINIConfig : public wxFileConfig
 {
 public:
@@ -36,6 +41,9 @@ public:
     bool WriteString(const wxString& value, const wxString& section, const wxString& key);
     bool WriteLong(long value, const wxString& section, const wxString& key);
 
+    static constexpr wxFileOffset kMaxFileSize = 1 << 20;
+    bool IsTooLarge() const { return m_tooLarge; }
+
     // The file the object works on: the temporary file for an archive entry.
     const wxString& GetLocalFilePath() const { return m_localPath; }
     bool IsArchiveEntry() const { return m_entry != nullptr; }
@@ -53,10 +61,13 @@ private:
     {
         wxString localPath;
         std::unique_ptr<wxMyArchiveEntry> entry;
-        bool writable;
+        bool writable = true;
+        bool tooLarge = false;
     };
-    static Source Open(const wxString& path);
-    explicit wxMyINIConfig(Source source);
+    // An archive entry is extracted; a plain file is only looked at.
+    static Source Open(const wxString& path, bool archive);
+    wxMyINIConfig(const wxString& appName, const wxString& vendorName, Source source, const wxString& globalFile,
+                  long style);
 
     void SelectSection(const wxString& section);
     // Notes a successful change; the base class keeps its own flag private.
@@ -64,6 +75,7 @@ private:
 
     wxString m_localPath;
     bool m_writable = true;
+    bool m_tooLarge = false;
     bool m_dirty = false;
     std::unique_ptr<wxMyArchiveEntry> m_entry;
 };

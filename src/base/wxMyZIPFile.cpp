@@ -1,8 +1,10 @@
 #include "base/wxMyZIPFile.h"
 
 #include "base/wxMyApp.h"
+#include "util/AtomicFile.h"
 
 #include <wx/datetime.h>
+#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/log.h>
 #include <wx/wfstream.h>
@@ -16,11 +18,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <vector>
 
 namespace {
 
 constexpr size_t kCopyBlock = 4096;
 constexpr int kTempNameAttempts = 100;
+// The new archive's name: the archive's, this and eight hexadecimal digits.
+constexpr char kTempInfix[] = ".tmp";
+constexpr size_t kTempDigits = 8;
 
 // Entry names compare with letter case ignored and "/" equal to "\".
 wxString NameKey(const wxString& name)
@@ -57,7 +63,7 @@ int CreateTempFile(const wxString& archivePath, wxString& tempPath)
     const bool hasOld = ::stat(archivePath.fn_str(), &old) == 0;
     std::random_device random;
     for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
-        const wxString candidate = archivePath + wxString::Format(".tmp%08x", random());
+        const wxString candidate = archivePath + kTempInfix + wxString::Format("%08x", random());
         const int fd = ::open(candidate.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST)
@@ -120,19 +126,6 @@ protected:
 private:
     int m_fd;
 };
-
-// Makes the rename itself durable; the data were synced before.
-void SyncFolder(const wxString& filePath)
-{
-    wxString folder = wxMyApp::GetDirOfPath(filePath);
-    if (folder.empty())
-        folder = ".";
-    const int fd = ::open(folder.fn_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
 
 } // namespace
 
@@ -245,7 +238,7 @@ int wxMyZIPFile::Close()
     m_fd = -1;
     ok = ok && ::rename(m_tempPath.fn_str(), m_archivePath.fn_str()) == 0;
     if (ok)
-        SyncFolder(m_archivePath);
+        SyncFolderOf(m_archivePath);
     else
         ::unlink(m_tempPath.fn_str());
     m_tempPath.clear();
@@ -264,8 +257,8 @@ void wxMyZIPFile::Discard()
     m_failed = false;
 }
 
-bool wxMyZIPFile::ExtractEntry(const wxString& archivePath, const wxString& entryName,
-                               const wxString& targetPath, wxString& storedName)
+bool wxMyZIPFile::ExtractEntry(const wxString& archivePath, const wxString& entryName, const wxString& targetPath,
+                               wxString& storedName, wxFileOffset maxSize, bool* tooLarge)
 {
     wxLogNull noLog;
     wxFFileInputStream input(wxMyApp::NormalizeSeparators(archivePath));
@@ -282,15 +275,29 @@ bool wxMyZIPFile::ExtractEntry(const wxString& archivePath, const wxString& entr
     }
     if (!entry)
         return false;
+    const bool limited = maxSize != wxInvalidOffset;
+    if (limited && entry->GetSize() != wxInvalidOffset && entry->GetSize() > maxSize) {
+        if (tooLarge)
+            *tooLarge = true;
+        return false;
+    }
 
     std::unique_ptr<FILE, int (*)(FILE*)> target(
         std::fopen(wxMyApp::NormalizeSeparators(targetPath).fn_str(), "wb"), &std::fclose);
     if (!target)
         return false;
     char block[kCopyBlock];
+    // The stated size may lie; what the entry unpacks to counts.
+    wxFileOffset written = 0;
     for (;;) {
         zip.Read(block, sizeof block);
         const size_t count = zip.LastRead();
+        written += static_cast<wxFileOffset>(count);
+        if (limited && written > maxSize) {
+            if (tooLarge)
+                *tooLarge = true;
+            return false;
+        }
         if (count > 0 && std::fwrite(block, 1, count, target.get()) != count)
             return false;
         if (zip.Eof())
@@ -303,4 +310,29 @@ bool wxMyZIPFile::ExtractEntry(const wxString& archivePath, const wxString& entr
         return false;
     storedName = entry->GetInternalName();
     return true;
+}
+
+int wxMyZIPFile::RemoveLeftovers(const wxString& archivePath)
+{
+    const wxString path = wxMyApp::NormalizeSeparators(archivePath);
+    const wxString folder = wxMyApp::GetDirOfPath(path);
+    const wxString prefix = wxMyApp::GetFileName(path) + kTempInfix;
+    wxLogNull quiet;
+    wxDir dir(folder.empty() ? wxString(".") : folder);
+    if (!dir.IsOpened())
+        return 0;
+    std::vector<wxString> leftovers;
+    wxString name;
+    for (bool more = dir.GetFirst(&name, prefix + "*", wxDIR_FILES | wxDIR_HIDDEN); more; more = dir.GetNext(&name)) {
+        const wxString digits = name.Mid(prefix.length());
+        if (digits.length() == kTempDigits && digits.find_first_not_of("0123456789abcdef") == wxString::npos)
+            leftovers.push_back(folder.empty() ? name : folder + "/" + name);
+    }
+    int removed = 0;
+    for (const wxString& leftover : leftovers) {
+        struct stat st;
+        if (::lstat(leftover.fn_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(leftover.fn_str()) == 0)
+            ++removed;
+    }
+    return removed;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <wx/arrstr.h>
+#include <wx/filefn.h>
 #include <wx/strconv.h>
 #include <wx/string.h>
 
@@ -38,9 +39,16 @@ public:
 
     // Extracts the first file entry whose name matches (as for namesToDrop,
     // but without wildcards) into targetPath, checking its CRC; storedName
-    // receives the entry's name as the archive spells it.
+    // receives the entry's name as the archive spells it. With maxSize, an
+    // entry that is larger, by its stated size or by what it unpacks to, is
+    // refused before more than maxSize bytes are written; tooLarge then says so.
     static bool ExtractEntry(const wxString& archivePath, const wxString& entryName,
-                             const wxString& targetPath, wxString& storedName);
+                             const wxString& targetPath, wxString& storedName,
+                             wxFileOffset maxSize = wxInvalidOffset, bool* tooLarge = nullptr);
+
+    // Deletes the new archives that a killed process left beside the archive
+    // (its name, ".tmp" and eight hexadecimal digits). Returns how many went.
+    static int RemoveLeftovers(const wxString& archivePath);
 
 private:
     bool CopyEntries(const wxArrayString& namesToDrop);

@@ -1,10 +1,12 @@
 #include "calibrator/CalibrationLog.h"
 
 #include "calibrator/DeviceInfo.h"
+#include "calibrator/HumCalWriteReport.h"
 #include "calibrator/NimboHost.h"
 #include "calibrator/NimboJob.h"
 #include "calibrator/tNimboThreadNotifyData.h"
 #include "files/CalibrationRecord.h"
+#include "util/wxMyString.h"
 
 #include <wx/intl.h>
 #include <wx/utils.h>
@@ -20,12 +22,36 @@ struct Change
 
 const Change kChanges[] = {
     {NimboJob::WriteHumCalTable, "Feinkalibriertabelle"},
+    {NimboJob::ResetHumidityCal, "Feinkalibriertabelle zurueckgesetzt"},
     {NimboJob::WriteRefTemperature, "Referenztemperatur"},
     {NimboJob::WriteMonitorSetpoint, "Ueberwachungssensor-Sollwert"},
     {NimboJob::PressureAdjust, "Drucktransmitter-Abgleich"},
     {NimboJob::SetAnalogCalMode, "Analogkalibrationsmodus"},
     {NimboJob::FactoryReset, "Werkseinstellungen"},
 };
+
+// The values as the dialog showed them: a temperature with its unit and
+// two decimals, a monitoring set point with its number; others as sent.
+wxString RecordValues(const tNimboThreadNotifyData& data, const DeviceInfo& info)
+{
+    wxMyString rest(data.text);
+    wxString field;
+    double value = 0;
+    if (data.job == NimboJob::WriteRefTemperature) {
+        rest.GetNextToken(field, ';', '"', true);
+        wxMyString(field).ToDouble(value, true);
+        return wxString::Format("%.2f ", value) + wxString::FromUTF8("\u00B0") + (info.tempUnitC ? "C" : "F");
+    }
+    if (data.job == NimboJob::WriteMonitorSetpoint) {
+        rest.GetNextToken(field, ';', '"', true);
+        wxMyString(field).ToDouble(value, true);
+        int point = 0;
+        rest.GetNextToken(field, ';', '"', true);
+        wxMyString(field).ToInt(point);
+        return wxString::Format("%g %%rH (Punkt %d)", value, point);
+    }
+    return data.text;
+}
 
 } // namespace
 
@@ -59,10 +85,12 @@ void CalibrationLog::Note(const tNimboThreadNotifyData& data)
         entry.autoDevFW = info.autoDevFW;
     }
     entry.change = change;
-    entry.values = data.text;
+    entry.values = RecordValues(data, info);
     entry.user = wxGetUserId();
     entry.ok = data.ok != 0;
     entry.status = data.status;
+    if (data.job == NimboJob::WriteHumCalTable)
+        entry.result = HumCalWriteReport::RecordResult(info.humCalWrite);
 
     wxString reason;
     if (!CalibrationRecord::Append(CalibrationRecord::DefaultPath(), entry, reason))

@@ -19,6 +19,32 @@ struct DeviceInfo
         double c = 0;
     };
 
+    // The last write of the fine-calibration table (job 69), point by point
+    // as the calibrator answered, and the table read back afterwards.
+    struct HumCalWrite
+    {
+        enum Answer { Taken, Overflow, Refused, NoAnswer, NotSent };
+        struct Point
+        {
+            HumCalPoint values;
+            Answer answer = NotSent;
+            // The calibrator's refusal code.
+            unsigned char code = 0;
+        };
+
+        // The text held a number that makes no whole triple: nothing was sent.
+        bool incomplete = false;
+        // The table of the active set was emptied first; else the code the
+        // calibrator refused it with (0: no answer).
+        bool reset = false;
+        unsigned char resetCode = 0;
+        std::vector<Point> points;
+        // The table was read back after writing ...
+        bool readBack = false;
+        // ... and holds exactly the points taken, in their order.
+        bool matches = false;
+    };
+
     // One current warning or error.
     struct Message
     {
@@ -69,6 +95,7 @@ struct DeviceInfo
     // PC local time when the unit answered the clock read.
     wxDateTime autoClockReadAt;
     std::vector<HumCalPoint> humCalTable;
+    HumCalWrite humCalWrite;
     std::vector<Message> messages;
     wxDateTime messagesReadAt;
     double pressureP1 = 0;

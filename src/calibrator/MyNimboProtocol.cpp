@@ -250,13 +250,13 @@ bool MyNimboProtocol::ReadDevFW(wxString& out)
     return ReadFirmware(CmdReadDevFW, out);
 }
 
-bool MyNimboProtocol::WriteHumCalPoint(bool calMode, double a, double b, double c)
+bool MyNimboProtocol::WriteHumCalPoint(bool calMode, double a, double b, double c, int retries)
 {
     unsigned char request[1 + 3 * NimboCodec::kFloatSize] = {CalSet(calMode)};
     NimboCodec::PutFloat(request + 1, a);
     NimboCodec::PutFloat(request + 1 + NimboCodec::kFloatSize, b);
     NimboCodec::PutFloat(request + 1 + 2 * NimboCodec::kFloatSize, c);
-    return Command(CmdWriteHumCalPoint, request, sizeof request, 2);
+    return Command(CmdWriteHumCalPoint, request, sizeof request, 2, retries);
 }
 
 bool MyNimboProtocol::WriteReferenceTemperature(bool calMode, double value)
@@ -304,7 +304,7 @@ bool MyNimboProtocol::Hello()
     return Command(CmdHello, request, sizeof request, 2);
 }
 
-bool MyNimboProtocol::ReadHumCalTable(bool calMode, std::vector<DeviceInfo::HumCalPoint>& list)
+bool MyNimboProtocol::ReadHumCalTable(bool calMode, std::vector<DeviceInfo::HumCalPoint>& list, bool toListEnd)
 {
     list.clear();
     unsigned char request[] = {CalSet(calMode), 0};
@@ -317,7 +317,7 @@ bool MyNimboProtocol::ReadHumCalTable(bool calMode, std::vector<DeviceInfo::HumC
             point.b = NimboCodec::GetFloat(m_answer + kPayload + NimboCodec::kFloatSize);
             point.c = NimboCodec::GetFloat(m_answer + kPayload + 2 * NimboCodec::kFloatSize);
             list.push_back(point);
-            if (point.a > kTableEndAbove)
+            if (point.a > kTableEndAbove && !toListEnd)
                 return true;
         }
         request[1] = 1;

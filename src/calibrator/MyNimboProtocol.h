@@ -103,7 +103,9 @@ public:
     bool ReadDevEl1(wxString& out);
     bool ReadDevType(wxString& out);
     bool ReadDevFW(wxString& out);
-    bool WriteHumCalPoint(bool calMode, double a, double b, double c);
+    // Appending is not idempotent: the worker sends it without retries and
+    // reads the table back after a lost answer.
+    bool WriteHumCalPoint(bool calMode, double a, double b, double c, int retries = kRetries);
     bool WriteReferenceTemperature(bool calMode, double value);
     bool WriteMonitorSetpoint(bool calMode, double value, int n);
     // 0x68 with the range, then on success 0x67 with the wire channel.
@@ -112,8 +114,10 @@ public:
     bool SetAnalogCalMode(int value);
     bool Hello();
     // The terminating record (first value above 99.9) stays in the list;
-    // NAK 0xEF (no further entries) ends the table successfully.
-    bool ReadHumCalTable(bool calMode, std::vector<DeviceInfo::HumCalPoint>& list);
+    // NAK 0xEF (no further entries) ends the table successfully. With
+    // toListEnd the read goes on past a terminating record, up to 0xEF, so
+    // that a table as written can be compared whole.
+    bool ReadHumCalTable(bool calMode, std::vector<DeviceInfo::HumCalPoint>& list, bool toListEnd = false);
     // 0 Celsius, 1 Fahrenheit.
     bool SetTempUnit(int unit);
     bool ResetHumidityCal(bool calMode);
@@ -122,6 +126,8 @@ public:
     // These two leave the news flag and last status alone.
     bool ReadMessages(std::vector<DeviceInfo::Message>& list);
     bool ReadAutoMessages(std::vector<DeviceInfo::Message>& list);
+    // The last answer was a NAK: the calibrator refused the request.
+    bool LastAnswerRefused() const { return m_answerLength >= 1 && m_answer[0] == Nak; }
     // Values of 105 %RH or more cancel the unit's set point.
     bool WriteHumiditySetpoint(double value);
     // True when the unit answered; out is invalid when the answer names no

@@ -17,10 +17,11 @@ wxDECLARE_EVENT(wxEVT_NIMBO_MONITOR_TOLERANCE, wxNotifyEvent);
 // String = the job text "channel;range;tag", int = last status.
 wxDECLARE_EVENT(wxEVT_NIMBO_CANDIDATE_VALUE, wxNotifyEvent);
 wxDECLARE_EVENT(wxEVT_NIMBO_ANALOG_CAL_MODE, wxNotifyEvent);
-// Int = ok, string = last status of the adjustment as "%d".
+// Int = the calibrator accepted the adjustment, string = its status as "%d";
+// pressures it could not read afterwards are DBL_MAX.
 wxDECLARE_EVENT(wxEVT_NIMBO_PRESSURE_ADJUST, wxNotifyEvent);
 // A write job is done. Int = ok, string = last status as "%d", extra long =
-// the job's kind (12, 58, 59, 69 or 72).
+// the job's kind (11, 12, 58, 59, 69 or 72).
 wxDECLARE_EVENT(wxEVT_NIMBO_WRITE_DONE, wxNotifyEvent);
 // A job was skipped because the port is not open; extra long = its kind.
 wxDECLARE_EVENT(wxEVT_NIMBO_JOB_DROPPED, wxNotifyEvent);

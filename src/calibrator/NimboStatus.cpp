@@ -132,9 +132,12 @@ void NimboStatus::OnThreadNotify(wxNotifyEvent& event)
 void NimboStatus::Dispatch(const tNimboThreadNotifyData& data)
 {
     switch (data.kind) {
-    case tNimboThreadNotifyData::PortOpened:
-        RequestDeviceData(m_host.GetAutoPressureAdjust() ? kAutoPressureAdjustParam : 0);
+    case tNimboThreadNotifyData::PortOpened: {
+        const bool adjust = m_host.GetAutoPressureAdjust() && !m_autoAdjustRequested;
+        m_autoAdjustRequested = m_autoAdjustRequested || adjust;
+        RequestDeviceData(adjust ? kAutoPressureAdjustParam : 0);
         return;
+    }
     case tNimboThreadNotifyData::PortFailed: {
         wxString text = _("FEHLER bei NimboCal-Initialisierung");
         if (!data.message.empty())
@@ -242,12 +245,14 @@ void NimboStatus::OnClockCheck(wxNotifyEvent&)
 
 void NimboStatus::ReleaseAutoNimbo(bool askFirst, bool restoreAir)
 {
-    if (askFirst) {
+    if (askFirst && !m_ending) {
         wxMessageDialog question(m_host.GetMainWindow(),
                                  _("Nimbo-Wassereinlassoeffnung schliessen!\nDruckluft wird nach "
                                    "Klick auf OK wieder durchgeschaltet."),
                                  _("Bestaetigung noetig"), wxOK | wxCANCEL | wxICON_WARNING);
-        if (question.ShowModal() != wxID_OK)
+        // A signal that ends the program ends the question too; the air goes
+        // back on as after OK.
+        if (question.ShowModal() != wxID_OK && !m_ending)
             return;
     }
     if (restoreAir)

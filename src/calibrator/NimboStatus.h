@@ -81,8 +81,11 @@ public:
 
     // Ends the program-controlled set point of the automatic unit (a request
     // of 121 %RH) or, with restoreAir, switches the compressed air back on;
-    // with askFirst only after the operator confirms.
+    // with askFirst only after the operator confirms, unless the program is
+    // ending: then nobody is asked.
     void ReleaseAutoNimbo(bool askFirst, bool restoreAir);
+    // The program ends without the operator (a signal): releases no longer ask.
+    void SetEnding() { m_ending = true; }
 
 private:
     void OnThreadNotify(wxNotifyEvent& event);
@@ -101,6 +104,10 @@ private:
     bool m_deviceReadPending = false;
     // Until the first device read that finds the automatic unit.
     bool m_firstDeviceRead = true;
+    // The automatic pressure adjustment (switch p) was asked for; only the
+    // first connection opens it, not a reconnection.
+    bool m_autoAdjustRequested = false;
+    bool m_ending = false;
     NimboSubscriptions m_subscriptions;
     CalibrationLog m_calibrationLog{m_host};
 };

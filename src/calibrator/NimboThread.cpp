@@ -1,5 +1,6 @@
 #include "calibrator/NimboThread.h"
 
+#include <algorithm>
 #include <cfloat>
 
 #include "base/SettingKey.h"
@@ -7,6 +8,7 @@
 #include "calibrator/MyNimboProtocol.h"
 #include "calibrator/NimboCodes.h"
 #include "calibrator/NimboEvents.h"
+#include "calibrator/HumCalWriteReport.h"
 #include "calibrator/NimboHost.h"
 #include "calibrator/tNimboThreadNotifyData.h"
 #include "link/wxMySerialPort.h"
@@ -64,7 +66,8 @@ private:
 };
 
 // Jobs that leave the calibrator safe when the program ends: the compressed
-// air back on and the end of the unit's set point.
+// air back on, the end of the unit's set point and the mode/range switches
+// at rest.
 bool ReturnsToSafeState(const NimboJob& job)
 {
     JobArgs args(job.text);
@@ -75,7 +78,27 @@ bool ReturnsToSafeState(const NimboJob& job)
     }
     if (job.kind == NimboJob::HumiditySetpoint)
         return args.NextDouble() >= MyNimboProtocol::kNoSetpointFrom;
+    // The switches back to their rest position.
+    if (job.kind == NimboJob::ModeRange)
+        return args.NextInt() == 0 && args.NextInt() == 0;
     return false;
+}
+
+// The calibrator keeps single-precision floats: a point is the same when
+// it reads back as the floats that were sent.
+bool SameTable(const std::vector<DeviceInfo::HumCalPoint>& read, const std::vector<DeviceInfo::HumCalPoint>& sent)
+{
+    const auto same = [](const DeviceInfo::HumCalPoint& x, const DeviceInfo::HumCalPoint& y) {
+        return static_cast<float>(x.a) == static_cast<float>(y.a) && static_cast<float>(x.b) == static_cast<float>(y.b) &&
+               static_cast<float>(x.c) == static_cast<float>(y.c);
+    };
+    return std::equal(read.begin(), read.end(), sent.begin(), sent.end(), same);
+}
+
+// A pressure for the log; one that was not read is no number.
+wxString PressureText(double hPa)
+{
+    return hPa == DBL_MAX ? wxString("---") : wxString::Format("%.2f", hPa);
 }
 
 wxString Describe(const NimboJob& job)
@@ -107,6 +130,25 @@ bool NimboThread::Append(int kind, int param, const wxString& text)
     {
         wxMutexLocker lock(m_queueLock);
         m_queue.push_back({kind, param, text});
+    }
+    Wake();
+    return true;
+}
+
+bool NimboThread::AppendRead(int kind, const wxString& text)
+{
+    {
+        wxMutexLocker lock(m_queueLock);
+        // A device's read still waiting in the queue answers this request
+        // too: on a slow line the queue would otherwise grow by every
+        // cycle's requests. (The calibrator's own polls stay in order: the
+        // windows rely on their place in the queue.)
+        const bool pending = std::any_of(m_queue.begin(), m_queue.end(), [&](const NimboJob& job) {
+            return job.kind == kind && job.text == text;
+        });
+        if (pending)
+            return true;
+        m_queue.push_back({kind, 0, text});
     }
     Wake();
     return true;
@@ -204,7 +246,7 @@ bool NimboThread::RequestWriteMonitorSetpoint(double value, int n)
 
 bool NimboThread::RequestCandidateValue(int channel, int range, int tag)
 {
-    return Append(NimboJob::CandidateValue, 0, wxString::Format("%d;%d;%d", channel, range, tag));
+    return AppendRead(NimboJob::CandidateValue, wxString::Format("%d;%d;%d", channel, range, tag));
 }
 
 bool NimboThread::RequestAnalogCalMode()
@@ -252,7 +294,8 @@ wxThread::ExitCode NimboThread::Entry()
     port.SetThread(this);
     port.EnableRxEvents(false);
     port.SetLineLostHandler([this] { Wake(); });
-    port.SetLineSettings(std::atol(m_baud.utf8_str()), m_bits);
+    for (const wxString& note : port.SetLineSettingsOrDefaults(m_baud, m_bits))
+        m_host.LogLine(note);
     m_connected = port.Open(m_settings.COMPort);
 
     MyNimboProtocol protocol;
@@ -276,22 +319,48 @@ wxThread::ExitCode NimboThread::Entry()
             DropLostPort();
         } else if (!QueueIsEmpty()) {
             ExecuteJobs();
+            CollectLineFaults();
         } else if (m_reopenPending && Clock::now() >= m_reopenAt) {
             TryReopen();
         } else {
+            CollectLineFaults();
             long timeoutMs = -1;
+            const auto until = [](Clock::time_point at) {
+                return std::max(0L, static_cast<long>(
+                                        std::chrono::ceil<std::chrono::milliseconds>(at - Clock::now()).count()));
+            };
             if (m_reopenPending)
-                timeoutMs = static_cast<long>(
-                    std::chrono::ceil<std::chrono::milliseconds>(m_reopenAt - Clock::now()).count());
+                timeoutMs = until(m_reopenAt);
+            if (m_lineFaultsPending)
+                timeoutMs = timeoutMs < 0 ? until(m_lineFaultsDue) : std::min(timeoutMs, until(m_lineFaultsDue));
             WaitUntil([this] { return !QueueIsEmpty() || LineLost(); }, timeoutMs);
         }
     }
 
     ShutDownDevice();
+    CollectLineFaults(true);
     port.Close();
     m_protocol = nullptr;
     m_port = nullptr;
     return 0;
+}
+
+void NimboThread::CollectLineFaults(bool atEnd)
+{
+    if (m_protocol)
+        m_lineFaults += m_protocol->TakeLineFaults();
+    if (!m_lineFaults.Any())
+        return;
+    const Clock::time_point now = Clock::now();
+    if (!m_lineFaultsPending) {
+        m_lineFaultsPending = true;
+        m_lineFaultsDue = now + m_lineFaultInterval;
+    }
+    if (now < m_lineFaultsDue && !atEnd)
+        return;
+    m_host.LogLine(m_lineFaults.Summary());
+    m_lineFaults = LineFaults();
+    m_lineFaultsPending = false;
 }
 
 bool NimboThread::QueueIsEmpty()
@@ -336,7 +405,14 @@ void NimboThread::ShutDownDevice()
             m_host.LogLine(Describe(job) + " dropped at shut-down");
             continue;
         }
-        answering = answered(job.kind == NimboJob::SetDac ? SetDac(job) : WriteSetpoint(job));
+        bool ok = true;
+        if (job.kind == NimboJob::SetDac)
+            ok = SetDac(job);
+        else if (job.kind == NimboJob::ModeRange)
+            ok = !m_info.modeRangeSupported || nimbo.SetModeRange(0, 0);
+        else
+            ok = WriteSetpoint(job);
+        answering = answered(ok);
         if (!answering)
             m_host.LogLine(Describe(job) + " got no answer at shut-down");
     }
@@ -467,6 +543,8 @@ void NimboThread::RunJob(const NimboJob& job)
         break;
     case NimboJob::ResetHumidityCal:
         ok = nimbo.ResetHumidityCal(m_info.calMode);
+        // It erases the table of the active set: recorded as a calibration.
+        notification = tNimboThreadNotifyData::WriteDone;
         readDeviceAfter = true;
         break;
     case NimboJob::FactoryReset:
@@ -532,10 +610,16 @@ void NimboThread::RunJob(const NimboJob& job)
     case NimboJob::HumiditySetpoint:
         SetHumiditySetpoint(job);
         return;
-    case NimboJob::WriteHumCalTable:
+    case NimboJob::WriteHumCalTable: {
         ok = WriteHumCalTable(job);
-        notification = tNimboThreadNotifyData::WriteDone;
-        break;
+        PostStatus(ok ? wxString() : NimboJob::ErrorText(job.kind));
+        tNimboThreadNotifyData data(tNimboThreadNotifyData::WriteDone, ok, &m_info, job.param);
+        data.status = HumCalWriteReport::Status(m_info.humCalWrite);
+        data.job = job.kind;
+        data.text = job.text;
+        Notify(data);
+        return;
+    }
     case NimboJob::SetDac:
         ok = SetDac(job);
         break;
@@ -642,18 +726,24 @@ bool NimboThread::ReadMessageList()
         return true;
 
     PostStatus(NimboJob::ProgressText(NimboJob::Messages));
-    bool ok = nimbo.ReadMessages(info.messages);
-    if (info.autoPresent)
-        ok = nimbo.ReadAutoMessages(info.messages);
+    const bool calibratorRead = nimbo.ReadMessages(info.messages);
+    const bool unitRead =
+        !info.autoPresent || (nimbo.ReadAutoMessages(info.messages) && !nimbo.LastAnswerRefused());
+    const bool ok = calibratorRead && unitRead;
     nimbo.ClearNewsFlag();
 
-    info.setpointSeen = std::any_of(info.messages.begin(), info.messages.end(),
-                                    [](const DeviceInfo::Message& m) {
-                                        return m.code == NimboCode::SetpointActive;
-                                    });
+    // Only the unit's answered list tells whether it still drives the set
+    // point; a refused or lost read tells nothing and is retried at the next
+    // poll, so it must not turn into the unit's stop.
+    if (unitRead) {
+        info.setpointSeen = std::any_of(info.messages.begin(), info.messages.end(),
+                                        [](const DeviceInfo::Message& m) {
+                                            return m.code == NimboCode::SetpointActive;
+                                        });
+    }
     std::erase_if(info.messages,
                   [](const DeviceInfo::Message& m) { return NimboCode::IsStatusCode(m.code); });
-    if (info.humidityRequested && !info.setpointSeen)
+    if (unitRead && info.humidityRequested && !info.setpointSeen)
         info.messages.push_back({DeviceInfo::Message::AutoUnit, NimboCode::AutoInterrupted});
 
     for (const DeviceInfo::Message& message : info.messages)
@@ -744,17 +834,22 @@ void NimboThread::AdjustPressure(const NimboJob& job)
     const bool adjusted = nimbo.AdjustPressureTransmitter();
     const unsigned char status = nimbo.GetLastStatus();
     // Read also after a refused or unanswered adjustment: the dialog shows
-    // what the transmitters say now.
+    // what the transmitters say now. A read that fails does not undo an
+    // adjustment the calibrator accepted; it is reported as a read.
     const bool readP1 = nimbo.ReadPressureP1(info.pressureP1);
     const bool readP2 = nimbo.ReadPressureP2(info.pressureP2);
-    const bool ok = adjusted && readP1 && readP2;
-    if (ok) {
-        m_host.LogInfo(_("Drucktransmitter-Abgleich (autom.): P1=") +
-                       wxString::Format("%.2f;P2=%.2f --> P1=%.2f;P2=%.2f", oldP1, oldP2,
-                                        info.pressureP1, info.pressureP2));
+    if (adjusted) {
+        m_host.LogInfo(_("Drucktransmitter-Abgleich (autom.): P1=") + PressureText(oldP1) + ";P2=" +
+                       PressureText(oldP2) + " --> P1=" + PressureText(info.pressureP1) + ";P2=" +
+                       PressureText(info.pressureP2));
     }
-    PostStatus(ok ? wxString() : NimboJob::ErrorText(job.kind));
-    tNimboThreadNotifyData data(tNimboThreadNotifyData::PressureAdjust, ok, &m_info, job.param);
+    if (!adjusted)
+        PostStatus(NimboJob::ErrorText(job.kind));
+    else if (!readP1 || !readP2)
+        PostStatus(NimboJob::ErrorText(NimboJob::Pressure));
+    else
+        PostStatus(wxString());
+    tNimboThreadNotifyData data(tNimboThreadNotifyData::PressureAdjust, adjusted, &m_info, job.param);
     data.status = status;
     data.job = job.kind;
     Notify(data);
@@ -792,22 +887,86 @@ bool NimboThread::SetDac(const NimboJob& job)
 
 bool NimboThread::WriteHumCalTable(const NimboJob& job)
 {
+    using Write = DeviceInfo::HumCalWrite;
     MyNimboProtocol& nimbo = *m_protocol;
-    if (!nimbo.ResetHumidityCal(m_info.calMode))
-        return false;
+    Write& write = m_info.humCalWrite;
+    write = Write();
     JobArgs args(job.text);
     while (!args.AtEnd()) {
-        wxMyString fields[3];
-        double values[3] = {0, 0, 0};
-        for (int i = 0; i < 3; ++i) {
-            // An incomplete triple would write a made-up point.
-            if (!args.Next(fields[i]))
+        Write::Point point;
+        double* values[3] = {&point.values.a, &point.values.b, &point.values.c};
+        for (double* value : values) {
+            wxMyString field;
+            // An incomplete triple would write a made-up point; nothing is
+            // erased for a text that cannot be written whole.
+            if (!args.Next(field)) {
+                write.incomplete = true;
                 return false;
-            fields[i].ToDouble(values[i], true);
+            }
+            field.ToDouble(*value, true);
         }
-        if (!nimbo.WriteHumCalPoint(m_info.calMode, values[0], values[1], values[2]) &&
-            nimbo.GetLastStatus() != NimboCode::ListOverflow)
-            return false;
+        write.points.push_back(point);
     }
-    return true;
+    write.reset = nimbo.ResetHumidityCal(m_info.calMode);
+    if (!write.reset) {
+        write.resetCode = nimbo.GetLastStatus();
+        return false;
+    }
+
+    std::vector<DeviceInfo::HumCalPoint> taken;
+    for (Write::Point& point : write.points) {
+        AppendHumCalPoint(point, taken);
+        if (point.answer == Write::Taken)
+            taken.push_back(point.values);
+        // A full list refuses the rest too, but the Part keeps sending; any
+        // other refusal or silence ends the table here.
+        else if (point.answer != Write::Overflow)
+            break;
+    }
+    write.readBack = nimbo.ReadHumCalTable(m_info.calMode, m_info.humCalTable, true);
+    write.matches = write.readBack && SameTable(m_info.humCalTable, taken);
+    return HumCalWriteReport::Succeeded(write);
+}
+
+void NimboThread::AppendHumCalPoint(DeviceInfo::HumCalWrite::Point& point,
+                                    const std::vector<DeviceInfo::HumCalPoint>& taken)
+{
+    using Write = DeviceInfo::HumCalWrite;
+    MyNimboProtocol& nimbo = *m_protocol;
+    const DeviceInfo::HumCalPoint& p = point.values;
+    // After a lost answer the entry may have landed: the table tells, so
+    // that a second sending never doubles it.
+    bool maybeLanded = false;
+    point.answer = Write::NoAnswer;
+    for (int sending = 0; sending <= MyNimboProtocol::kRetries; ++sending) {
+        if (maybeLanded) {
+            std::vector<DeviceInfo::HumCalPoint> now;
+            if (!nimbo.ReadHumCalTable(m_info.calMode, now, true))
+                continue;
+            std::vector<DeviceInfo::HumCalPoint> withPoint(taken);
+            withPoint.push_back(p);
+            if (SameTable(now, withPoint)) {
+                point.answer = Write::Taken;
+                return;
+            }
+            // Neither with nor without it: the table is not what was sent.
+            if (!SameTable(now, taken))
+                return;
+            maybeLanded = false;
+        }
+        if (nimbo.WriteHumCalPoint(m_info.calMode, p.a, p.b, p.c, 0)) {
+            point.answer = Write::Taken;
+            return;
+        }
+        point.code = nimbo.GetLastStatus();
+        if (point.code == NimboCode::ListOverflow) {
+            point.answer = Write::Overflow;
+            return;
+        }
+        if (point.code != 0) {
+            point.answer = Write::Refused;
+            return;
+        }
+        maybeLanded = true;
+    }
 }

@@ -4,6 +4,7 @@
 #include "calibrator/DeviceInfo.h"
 #include "calibrator/NimboJob.h"
 #include "calibrator/wxMyThread.h"
+#include "link/LineFaults.h"
 
 #include <wx/string.h>
 
@@ -26,13 +27,21 @@ class wxMySerialPort;
 //
 // A job skipped because the port is not open is reported as such (a
 // JobDropped notification), so that a window waiting for its result learns
-// that none will come; the writes 58, 59 and 69 report their result.
+// that none will come; the writes 11, 12, 58, 59, 69 and 72 report their
+// result.
+//
+// Kind 69 appends the table's points one by one without the protocol's
+// retries: appending is not idempotent. After a lost answer the table is
+// read back to see whether the point landed before it is sent again; a
+// refusal for list overflow is noted for the point and the next one is
+// sent, but the job fails; at the end the table is read back and compared.
 //
 // A stop request (wxThread::Delete) is seen while idle, between jobs and in
 // every wait; the running job is finished. Of the jobs still queued, those
 // that return the calibrator to a safe state (compressed air back on, end of
-// the unit's set point) go out, each other one is logged as dropped; then the
-// unit's set point is released (121 %RH) and the port closed. The first
+// the unit's set point, mode/range switches to 0/0) go out, each other one
+// is logged as dropped; then the unit's set point is released (121 %RH) and
+// the port closed. The first
 // command left unanswered ends the talking, so a dead line costs at most one
 // command's time-outs.
 //
@@ -56,6 +65,9 @@ public:
     // configuration object the GUI thread works with.
     NimboThread(const AppSettings& settings, wxMyINIConfig& userSettings, NimboHost& host,
                 wxEvtHandler& notifyTarget);
+
+    // How long line faults are gathered for one summary (a minute); before Run.
+    void SetLineFaultInterval(std::chrono::milliseconds interval) { m_lineFaultInterval = interval; }
 
     bool RequestReconnect(const wxString& portName);
     bool RequestAbortWarmUp();
@@ -95,6 +107,8 @@ private:
     using Clock = std::chrono::steady_clock;
 
     bool Append(int kind, int param = 0, const wxString& text = wxString());
+    // Appends a device's read unless the same read still waits in the queue.
+    bool AppendRead(int kind, const wxString& text = wxString());
     bool QueueIsEmpty();
     void ExecuteJobs();
     void RunJob(const NimboJob& job);
@@ -103,6 +117,10 @@ private:
     bool LineLost() const;
     void DropLostPort();
     void TryReopen();
+    // Gathers the line faults; a minute after the first of them, one summary
+    // line goes to the log.
+    // At the end, what was gathered is logged at once.
+    void CollectLineFaults(bool atEnd = false);
 
     void ReadDeviceData(const NimboJob& job);
     void ReadAutoUnit(bool& ok);
@@ -115,7 +133,10 @@ private:
     void SetHumiditySetpoint(const NimboJob& job);
     bool WriteSetpoint(const NimboJob& job);
     bool SetDac(const NimboJob& job);
+    // Resets the active set's table, appends the triples and reads the
+    // table back; the outcome is left in m_info.humCalWrite.
     bool WriteHumCalTable(const NimboJob& job);
+    void AppendHumCalPoint(DeviceInfo::HumCalWrite::Point& point, const std::vector<DeviceInfo::HumCalPoint>& taken);
     // Waits without giving up a stop request; false when asked to end.
     bool Pause(long ms);
 
@@ -141,4 +162,9 @@ private:
     bool m_reopenFailureShown = false;
     wxString m_reopenName;
     Clock::time_point m_reopenAt;
+    LineFaults m_lineFaults;
+    // While faults are gathered: when their summary is due.
+    bool m_lineFaultsPending = false;
+    Clock::time_point m_lineFaultsDue;
+    std::chrono::milliseconds m_lineFaultInterval{std::chrono::minutes(1)};
 };

@@ -24,7 +24,7 @@ public:
         CandidateValue = 11,
         AnalogCalMode = 14,
         PressureAdjust = 15,
-        // A write job (12, 58, 59, 69, 72) is done; job = its kind.
+        // A write job (11, 12, 58, 59, 69, 72) is done; job = its kind.
         WriteDone = 16,
         // A job was skipped for lack of a connection; job = its kind.
         JobDropped = 17

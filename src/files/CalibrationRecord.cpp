@@ -41,6 +41,8 @@ wxString Quoted(const wxString& field)
 
 wxString ResultText(const CalibrationRecord::Entry& entry)
 {
+    if (!entry.result.empty())
+        return entry.result;
     if (entry.ok)
         return kResultOk;
     return entry.status != 0 ? kResultRefused : kResultNoAnswer;

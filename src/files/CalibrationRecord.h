@@ -30,6 +30,9 @@ public:
         bool ok = false;
         // The calibrator's status byte; 0 when it did not answer.
         int status = 0;
+        // What came of it, where ok and status cannot say it (a table the
+        // calibrator took only in part); empty: from ok and status.
+        wxString result;
     };
 
     using Row = std::vector<wxString>;

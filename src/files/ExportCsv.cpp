@@ -15,8 +15,9 @@ wxString ExportCsv(const wxString& measPath, const CsvOpener& open)
 {
     const wxString csvPath = CsvExport::CsvPath(measPath);
     MeasDocument document;
-    if (!ReadMeasDocument(measPath, document))
-        return MeasDocumentRefusedText();
+    wxString refusal;
+    if (!ReadMeasDocument(measPath, document, &refusal))
+        return refusal;
     wxString reason;
     if (!CsvExport::Write(csvPath, document, reason))
         return wxString::Format(_("Schreiben der Export-Datei fehlgeschlagen!\n\n%s\n%s"), csvPath, reason);

@@ -101,3 +101,8 @@ wxString IniReader::Get(const wxString& section, const wxString& key) const
     const auto found = m_values.find(Name(Lower(section), Lower(key)));
     return found == m_values.end() ? wxString() : wxString(found->second.data(), found->second.size());
 }
+
+bool IniReader::Has(const wxString& section, const wxString& key) const
+{
+    return m_values.contains(Name(Lower(section), Lower(key)));
+}

@@ -26,6 +26,8 @@ public:
 
     // Empty when the file has no such key.
     wxString Get(const wxString& section, const wxString& key) const;
+    // The file has the key, whatever its value.
+    bool Has(const wxString& section, const wxString& key) const;
 
 private:
     // The lower-case section name, a line feed (which no name holds) and

@@ -9,6 +9,14 @@
 
 #include <vector>
 
+// The texts of MeasDocument::EndReason in the file.
+namespace RunEndReason {
+inline constexpr char Aborted[] = "aborted";
+inline constexpr char Timeout[] = "timeout";
+inline constexpr char Critical[] = "critical";
+inline constexpr char Closed[] = "closed";
+} // namespace RunEndReason
+
 // The content of a measurement or configuration file: a run's preparation,
 // its results and the state of the calibrator it ran on.
 struct MeasDocument
@@ -25,6 +33,9 @@ struct MeasDocument
     long LogIntervalSecs = 0;
     // Always empty in this program, but kept and written.
     wxString LogFileName;
+    // Why a run ended before its last point (see RunEndReason); empty for
+    // a run that was finished, a configuration, or a run that crashed.
+    wxString EndReason;
     // The run's warnings and errors, one per line.
     wxString WarningsLog;
     // The program that wrote the file, with its qualification.

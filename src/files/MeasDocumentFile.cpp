@@ -12,6 +12,8 @@
 
 #include <cfloat>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -33,6 +35,7 @@ const wxString AddLogEnabled = "AddLogEnabled";
 const wxString AddLogIntervalSecs = "AddLogIntervalSecs";
 const wxString AddLogFilename = "AddLogFilename";
 const wxString WarnErrLog = "WarnErrLog";
+const wxString EndReason = "EndReason";
 } // namespace Head
 
 const wxString kCandidateSection = "Cdt";
@@ -168,6 +171,9 @@ wxString Layout(const MeasDocument& document)
     wxString log = document.WarningsLog;
     log.Replace("\n", kLogLineSep);
     ini.Key(Head::WarnErrLog, log);
+    // Only a run that ended early says why; other files stay as they were.
+    if (!document.EndReason.empty())
+        ini.Key(Head::EndReason, document.EndReason);
 
     ini.Section(kCandidateSection);
     for (size_t i = 0; i < document.Candidates.size(); ++i)
@@ -230,6 +236,8 @@ public:
 
     bool Flag(const wxString& section, const wxString& key) const { return Int(section, key) != 0; }
 
+    bool Has(const wxString& section, const wxString& key) const { return m_ini.Has(section, key); }
+
     double Double(const wxString& section, const wxString& key) const { return ToDouble(Text(section, key)); }
 
     static double ToDouble(const wxString& text)
@@ -238,6 +246,14 @@ public:
         double value = 0;
         number.ToDouble(value, true);
         return value;
+    }
+
+    // A measured value: DBL_MAX, the missing value, when empty or unreadable.
+    static double ToMeasured(const wxString& text)
+    {
+        wxMyString number(text);
+        double value = 0;
+        return number.ToDouble(value, true) ? value : DBL_MAX;
     }
 
     // Invalid when empty or not a complete date and time.
@@ -291,8 +307,8 @@ MeasPoint ParsePoint(const wxString& value, int formatVersion)
     point.ActualStabTime = Reader::ToDouble(NextField(rest));
     point.DateTimeStart = Reader::ToDateTime(NextField(rest));
     point.DateTimeEnd = Reader::ToDateTime(NextField(rest));
-    point.NimboTemp = Reader::ToDouble(NextField(rest));
-    point.NimboRH = Reader::ToDouble(NextField(rest));
+    point.NimboTemp = Reader::ToMeasured(NextField(rest));
+    point.NimboRH = Reader::ToMeasured(NextField(rest));
     return point;
 }
 
@@ -308,14 +324,24 @@ bool WriteMeasDocument(const wxString& path, const MeasDocument& document, wxStr
     return false;
 }
 
-bool ReadMeasDocument(const wxString& path, MeasDocument& document)
+bool ReadMeasDocument(const wxString& path, MeasDocument& document, wxString* refusal)
 {
     document = MeasDocument();
+    const auto refuse = [&](const wxString& text) {
+        document = MeasDocument();
+        if (refusal)
+            *refusal = text;
+        return false;
+    };
+    wxFileOffset length = 0;
+    if (wxMyApp::GetFileLength(path, length) && length > kMaxMeasDocumentSize)
+        return refuse(wxString::Format(_("Laden der Messdaten fehlgeschlagen! Die Datei ist groesser als %d MiB."),
+                                       static_cast<int>(kMaxMeasDocumentSize >> 20)));
     const Reader file(path);
 
     const int formatVersion = file.Int(Head::Section, Head::FormatVersion);
     if (formatVersion > kFormatVersion)
-        return false;
+        return refuse(MeasDocumentRefusedText());
 
     document.DateTimeStart = Reader::ToDateTime(file.Text(Head::Section, Head::StartTS));
     document.DateTimeEnd = Reader::ToDateTime(file.Text(Head::Section, Head::EndTS));
@@ -325,6 +351,7 @@ bool ReadMeasDocument(const wxString& path, MeasDocument& document)
     document.LogFileName = file.Text(Head::Section, Head::AddLogFilename);
     document.WarningsLog = file.Text(Head::Section, Head::WarnErrLog);
     document.WarningsLog.Replace(kLogLineSep, "\n");
+    document.EndReason = file.Text(Head::Section, Head::EndReason);
 
     // Each list ends at its first gap.
     for (size_t n = 1;; ++n) {
@@ -337,16 +364,26 @@ bool ReadMeasDocument(const wxString& path, MeasDocument& document)
         const wxString value = file.Text(kPointSection, Numbered(kPointKey, n));
         if (value.empty())
             break;
+        if (n > kMaxMeasPoints)
+            return refuse(wxString::Format(_("Laden der Messdaten fehlgeschlagen! Die Datei hat mehr als %d "
+                                             "Messpunkte."),
+                                           static_cast<int>(kMaxMeasPoints)));
         document.Points.push_back(ParsePoint(value, formatVersion));
     }
+    // One value per candidate: a device without a reading at a point is
+    // missing there and does not end the list for the devices after it. A
+    // point without any value section has no values, as it was written.
     for (size_t p = 0; p < document.Points.size(); ++p) {
-        for (size_t m = 1;; ++m) {
+        std::vector<CdtValue> values;
+        bool written = false;
+        for (size_t m = 1; m <= document.Candidates.size(); ++m) {
             const wxString section = ValueSection(p + 1, m);
-            const wxString rh = file.Text(section, kValueRH);
-            if (rh.empty())
-                break;
-            document.Points[p].Values.push_back({Reader::ToDouble(rh), file.Double(section, kValueDevRH)});
+            written = written || file.Has(section, kValueRH) || file.Has(section, kValueDevRH);
+            values.push_back({Reader::ToMeasured(file.Text(section, kValueRH)),
+                              Reader::ToMeasured(file.Text(section, kValueDevRH))});
         }
+        if (written)
+            document.Points[p].Values = std::move(values);
     }
 
     document.ProgramVersion.Parse(file.Text(App::Section, App::Version));

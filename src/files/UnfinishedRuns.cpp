@@ -17,7 +17,10 @@ std::vector<wxString> FindUnfinishedRuns(const wxString& folder)
     for (const wxString& path : paths) {
         MeasDocument document;
         // A configuration saved before any run has no start either.
-        if (ReadMeasDocument(path, document) && document.DateTimeStart.IsValid() && !document.DateTimeEnd.IsValid())
+        // A run ended early on purpose says why; only one that stopped
+        // with the program is unfinished.
+        if (ReadMeasDocument(path, document) && document.DateTimeStart.IsValid() && !document.DateTimeEnd.IsValid()
+            && document.EndReason.empty())
             unfinished.push_back(path);
     }
     std::ranges::sort(unfinished);

@@ -70,8 +70,11 @@ bool MyTraxProtocol::OnReceive(const unsigned char* data, int count)
         std::lock_guard<std::mutex> lock(m_rxMutex);
         if (m_rxGapTimeoutMs != 0) {
             const std::int64_t now = NowMs();
-            if (m_lastRxMs != 0 && now - m_lastRxMs > m_rxGapTimeoutMs)
+            if (m_lastRxMs != 0 && now - m_lastRxMs > m_rxGapTimeoutMs) {
+                if (m_ring.Size() > 0)
+                    ++m_faults.splitFrames;
                 ClearLocked();
+            }
             m_lastRxMs = now;
         }
         TraceBytes(kTraceRx, data, count);
@@ -80,6 +83,14 @@ bool MyTraxProtocol::OnReceive(const unsigned char* data, int count)
     }
     m_rxCond.notify_all();
     return true;
+}
+
+LineFaults MyTraxProtocol::TakeLineFaults()
+{
+    std::lock_guard<std::mutex> lock(m_rxMutex);
+    const LineFaults faults = m_faults;
+    m_faults = LineFaults();
+    return faults;
 }
 
 void MyTraxProtocol::ClearSCIRxBuf()
@@ -109,7 +120,9 @@ bool MyTraxProtocol::ParseTraxFrame(bool consume)
 
 bool MyTraxProtocol::FindLocked(std::optional<unsigned char> deadlineCmd)
 {
-    if (!m_ring.FindFrame(m_addressed, deadlineCmd))
+    const bool found = m_ring.FindFrame(m_addressed, deadlineCmd);
+    m_faults.badChecksums += m_ring.TakeBadFrames();
+    if (!found)
         return false;
     Trace(kTraceFrameFound);
     return true;
@@ -137,8 +150,10 @@ bool MyTraxProtocol::TakeAnswerLocked(unsigned char cmd, unsigned char* answer, 
     const auto deadlineCmd = atDeadline ? std::optional<unsigned char>(cmd) : std::nullopt;
     // Frames of other commands (late answers to earlier requests) are dropped.
     while (ParseLocked(true, deadlineCmd)) {
-        if (m_lastCommand != cmd)
+        if (m_lastCommand != cmd) {
+            ++m_faults.foreignFrames;
             continue;
+        }
         answerLen = m_lastDataLen;
         if (answer)
             std::memcpy(answer, m_lastData, static_cast<size_t>(std::min(m_lastDataLen, kAnswerSize)));
@@ -214,8 +229,14 @@ bool MyTraxProtocol::Transact(unsigned char cmd, const unsigned char* data, int 
             return false;
         if (WaitForAnswer(cmd, answer, answerLen, Clock::now() + std::chrono::milliseconds(timeoutMs)))
             return true;
-        if (IsAborted() || retries <= 0)
+        if (IsAborted())
             return false;
+        std::lock_guard<std::mutex> lock(m_rxMutex);
+        if (retries <= 0) {
+            ++m_faults.timeouts;
+            return false;
+        }
+        ++m_faults.retries;
         --retries;
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "link/LineFaults.h"
 #include "link/TraxFrameRing.h"
 #include "link/wxMyProtocol.h"
 
@@ -36,6 +37,8 @@ public:
     // Receive thread: drops a stale partial answer after a gap, then stores
     // what fits into the ring.
     bool OnReceive(const unsigned char* data, int count) override;
+    // The line faults since the last call; resets them. Any thread.
+    LineFaults TakeLineFaults();
     void ClearSCIRxBuf();
     // Moves the ring's head to the next complete frame with a good checksum.
     bool IsValidFrame();
@@ -81,6 +84,7 @@ private:
     TraxFrameRing m_ring;
     std::uint64_t m_rxChunks = 0;
     int m_rxGapTimeoutMs = 500;
+    LineFaults m_faults; // guarded by m_rxMutex
     std::int64_t m_lastRxMs = 0;
     bool m_addressed = true;
 

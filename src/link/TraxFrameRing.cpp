@@ -54,12 +54,24 @@ bool TraxFrameRing::FindFrame(bool addressed, std::optional<unsigned char> deadl
         for (int i = 0; i < length - 1; ++i)
             sum = static_cast<unsigned char>(sum + At(start + i));
         if (sum == At(start + length - 1)) {
+            if (start > 0)
+                ++m_badFrames;
             Drop(start);
             return true;
         }
     }
     // A complete candidate with a wrong sum never becomes a frame; dropping it
     // now keeps noise from filling the ring and pushing out a later answer.
-    Drop(firstUnfinished < 0 ? start : firstUnfinished);
+    const int dropped = firstUnfinished < 0 ? start : firstUnfinished;
+    if (dropped > 0)
+        ++m_badFrames;
+    Drop(dropped);
     return false;
+}
+
+int TraxFrameRing::TakeBadFrames()
+{
+    const int count = m_badFrames;
+    m_badFrames = 0;
+    return count;
 }

@@ -39,9 +39,13 @@ public:
     bool FindFrame(bool addressed, std::optional<unsigned char> deadlineCmd);
     // Length of the frame at the head (after FindFrame found one).
     int FrameLength(bool addressed) const;
+    // How many searches since the last call had to drop bytes that made no
+    // frame (a wrong checksum, noise); resets the count.
+    int TakeBadFrames();
 
 private:
     unsigned char m_bytes[kCapacity] = {};
     int m_head = 0;
     int m_count = 0;
+    int m_badFrames = 0;
 };

@@ -83,6 +83,40 @@ bool wxMySerialPort::SetLineSettings(long baud, const wxString& bits)
     return true;
 }
 
+std::vector<wxString> wxMySerialPort::SetLineSettingsOrDefaults(const wxString& baudText, const wxString& bitsText)
+{
+    using SettingKeys::Baud;
+    using SettingKeys::Bits;
+    std::vector<wxString> notes;
+    long baud = Baud.ConvertLong(baudText);
+    if (!IsSupportedBaudRate(baud)) {
+        baud = Baud.ConvertLong(Baud.defaultText);
+        notes.push_back(wxString::Format("Setting %s=\"%s\" cannot be used; %ld used", Baud.key, baudText, baud));
+    }
+    const wxString fallback = Bits.defaultText;
+    wxMyString bits(bitsText);
+    bits.MakeUpperDE();
+    if (bits.length() <= 2) {
+        notes.push_back(
+            wxString::Format("Setting %s=\"%s\" cannot be used; %s used", Bits.key, bitsText, fallback));
+        bits = fallback;
+    }
+    const struct {
+        const char* part;
+        size_t index;
+        const char* allowed;
+    } parts[] = {{"data bits", 0, "5678"}, {"parity", 1, "NOE"}, {"stop bits", 2, "12"}};
+    for (const auto& p : parts) {
+        if (wxString(p.allowed).Find(bits[p.index]) == wxNOT_FOUND) {
+            notes.push_back(wxString::Format("Setting %s=\"%s\": %s '%s' cannot be used; %s used", Bits.key,
+                                             bitsText, p.part, wxString(bits[p.index]), wxString(fallback[p.index])));
+            bits[p.index] = fallback[p.index];
+        }
+    }
+    SetLineSettings(baud, bits);
+    return notes;
+}
+
 wxString wxMySerialPort::MakeDeviceName(const wxString& name, int& number)
 {
     wxMyString com(name);

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <vector>
 #include <optional>
 
 class wxConfigBase;
@@ -30,6 +31,11 @@ public:
     // bits: data bits, parity letter N/O/E, stop bits ("8N1"). Each value is
     // stored as soon as it is checked, so a failure keeps what came before.
     bool SetLineSettings(long baud, const wxString& bits);
+    // The settings' texts applied as far as they can be used: a baud rate
+    // or a part of bits (data bits, parity, stop bits) that cannot is
+    // replaced by its default ("Baud" 9600, "Bits" 8N1), and each
+    // replacement gets a line (English, for the log) in the result.
+    std::vector<wxString> SetLineSettingsOrDefaults(const wxString& baud, const wxString& bits);
 
     // name: a COM name as the operator types it ("com3", "5", "COM12"); the
     // device comes from the mapping handed over with SetDeviceMap, else from

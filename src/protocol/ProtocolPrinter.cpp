@@ -186,8 +186,9 @@ void ProtocolPrinter::Design()
 void ProtocolPrinter::PrintFile(const wxString& path)
 {
     MeasDocument document;
-    if (!ReadMeasDocument(path, document)) {
-        ErrorBox::Show(MeasDocumentRefusedText(), m_parent);
+    wxString refusal;
+    if (!ReadMeasDocument(path, document, &refusal)) {
+        ErrorBox::Show(refusal, m_parent);
         return;
     }
     wxArrayInt selections;
@@ -233,8 +234,9 @@ bool ProtocolPrinter::PrintProtocol(const wxString& path, int candidate, Output&
 {
     // Each protocol reads the file again: it prints what is on disk now.
     MeasDocument document;
-    if (!ReadMeasDocument(path, document)) {
-        ErrorBox::Show(MeasDocumentRefusedText(), m_parent);
+    wxString refusal;
+    if (!ReadMeasDocument(path, document, &refusal)) {
+        ErrorBox::Show(refusal, m_parent);
         return false;
     }
     wxMyListLabel job;

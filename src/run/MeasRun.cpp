@@ -7,8 +7,8 @@
 #include "run/RunHost.h"
 #include "util/wxMyString.h"
 
-#include <wx/filefn.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -111,14 +111,48 @@ void MeasRun::Start(const RunOptions& options)
     m_headerPending = true;
     m_requestPending = false;
     m_requestTime = wxDateTime();
+    m_humidity = m_refTemperature = DBL_MAX;
+    m_humidityAt = m_refTemperatureAt = wxDateTime();
+    m_lastAnswer = m_start;
+    m_silent = false;
     m_progressSaved = false;
+    m_endReason.clear();
     m_running = true;
     m_host.SetRunControls(true);
     m_host.RequestHumidity();
     m_host.RequestRefTemperature();
 }
 
-void MeasRun::End()
+wxString MeasRun::End(const char* reason)
+{
+    wxString kept;
+    if (m_progressSaved) {
+        // The completed points stay in the run's file, which now says why
+        // the run ended, so it is not taken for a crashed one.
+        m_endReason = reason;
+        kept = RunFilePath();
+        wxString why;
+        if (m_host.SaveRun(kept, why))
+            wxLogMessage("Run ended (%s); its completed points are kept in %s", reason, kept);
+        else
+            wxLogMessage("Run ended (%s); its completed points are kept in %s, without the end reason: %s", reason,
+                         kept, why);
+        m_progressSaved = false;
+    } else {
+        wxLogMessage("Run ended (%s) before any point was completed", reason);
+    }
+    Stop();
+    if (!kept.empty())
+        UpdateInfoText(StartHint() + "\n\n" + KeptFileText(kept));
+    return kept;
+}
+
+wxString MeasRun::KeptFileText(const wxString& path)
+{
+    return wxString::Format(_("Die abgeschlossenen Messpunkte stehen in \"%s\"."), path);
+}
+
+void MeasRun::Stop()
 {
     StopCountdown();
     m_host.ReleaseSetpoint();
@@ -126,13 +160,8 @@ void MeasRun::End()
     m_stabElapsed = false;
     m_waiting = false;
     WriteLogLine();
-    if (m_progressSaved) {
-        // Aborted, timed out or closed: as before, no measurement file stays;
-        // the points are still in the table.
-        wxRemoveFile(RunFilePath());
-        m_progressSaved = false;
-    }
     m_readings.clear();
+    m_silent = false;
     if (m_start.IsValid()) {
         m_chart.Extend(RunSeconds());
         m_host.ChartChanged();
@@ -232,6 +261,9 @@ void MeasRun::UpdateCountdown()
 wxString MeasRun::InfoText() const
 {
     wxString text;
+    if (m_silent)
+        text += _("Der Nimbo antwortet nicht; die Werte des Messpunkts werden erst wieder mit seinen Antworten "
+                  "uebernommen.") + "\n";
     for (const CandidateReading& reading : m_readings) {
         if (!reading.status.empty())
             text += reading.status + "\n";
@@ -246,7 +278,8 @@ void MeasRun::UpdateInfoText(const wxString& instruction)
 {
     if (!instruction.empty())
         m_instruction = instruction;
-    const bool highlighted = std::ranges::any_of(m_readings, [](const CandidateReading& r) { return !r.status.empty(); });
+    const bool highlighted =
+        m_silent || std::ranges::any_of(m_readings, [](const CandidateReading& r) { return !r.status.empty(); });
     m_host.ShowInfo(InfoText(), highlighted);
 }
 
@@ -263,25 +296,81 @@ void MeasRun::UpdateDeviations()
         UpdateDeviation(m_current, static_cast<int>(i));
 }
 
+bool MeasRun::CheckWaitLimit()
+{
+    if (!m_waiting || !m_waitStart.IsValid() ||
+        (m_clock.Now() - m_waitStart).GetSeconds().ToLong() / 60 < m_options.maxWaitMinutes)
+        return false;
+    const wxString kept = End(RunEndReason::Timeout);
+    wxString text =
+        wxString::Format(_("Soll-Feuchtewert wurde innerhalb %d Minuten nicht erreicht!"), m_options.maxWaitMinutes);
+    if (!kept.empty())
+        text += "\n\n" + KeptFileText(kept);
+    m_host.ShowError(text);
+    return true;
+}
+
+void MeasRun::NoteAnswer()
+{
+    m_lastAnswer = m_clock.Now();
+    if (!m_silent)
+        return;
+    m_silent = false;
+    UpdateInfoText();
+    // A set point request may have been dropped while the line was away.
+    double set = 0;
+    if (m_options.autoSetting && ReadSetHumidity(set))
+        m_host.RequestHumiditySetpoint(set);
+}
+
+void MeasRun::CheckSilence()
+{
+    if (m_silent || !m_lastAnswer.IsValid() ||
+        (m_clock.Now() - m_lastAnswer).GetSeconds().ToLong() < kSilenceSeconds)
+        return;
+    m_silent = true;
+    // What stands in the current row was read before the calibrator went
+    // away; it must not become the point's value.
+    m_host.SetPointText(m_current, PointColumns::RefTemperature, wxString());
+    m_host.SetPointText(m_current, PointColumns::RefRH, wxString());
+    for (size_t i = 0; i < m_options.candidates.size(); ++i) {
+        if (m_options.candidates[i].OutputKind != Candidate::KIND_MANUAL)
+            m_host.SetPointText(m_current, PointColumns::Reading(static_cast<int>(i)), wxString());
+    }
+    UpdateDeviations();
+    UpdateInfoText();
+}
+
+double MeasRun::CycleValue(double value, const wxDateTime& readAt) const
+{
+    // The humidity and temperature are read every kPollSeconds: a shorter
+    // cycle counts the last poll as its own.
+    const int window = std::max(0, kPollSeconds - m_interval);
+    if (!readAt.IsValid() || !m_requestTime.IsValid() ||
+        readAt.IsEarlierThan(m_requestTime - wxTimeSpan::Seconds(window)))
+        return DBL_MAX;
+    return value;
+}
+
 void MeasRun::OnHumidity(double humidity)
 {
     if (!m_running)
         return;
+    if (humidity != DBL_MAX) {
+        m_humidity = humidity;
+        m_humidityAt = m_clock.Now();
+        NoteAnswer();
+    }
     m_chart.AddHumidity(RunSeconds(), humidity);
     m_host.ChartChanged();
     if (m_waiting) {
         double set = 0;
         ReadSetHumidity(set);
         const double tolerance = m_options.startTolerance;
-        if (set - tolerance <= humidity && humidity <= set + tolerance) {
+        if (set - tolerance <= humidity && humidity <= set + tolerance)
             BeginStabilisation();
-        } else if (m_waitStart.IsValid() &&
-                   (m_clock.Now() - m_waitStart).GetSeconds().ToLong() / 60 >= m_options.maxWaitMinutes) {
-            End();
-            m_host.ShowError(wxString::Format(_("Soll-Feuchtewert wurde innerhalb %d Minuten nicht erreicht!"),
-                                              m_options.maxWaitMinutes));
+        else if (CheckWaitLimit())
             return;
-        }
     }
     m_host.SetPointText(m_current, PointColumns::RefRH, PointValue::Format(humidity));
     UpdateDeviations();
@@ -290,8 +379,14 @@ void MeasRun::OnHumidity(double humidity)
 
 void MeasRun::OnRefTemperature(double refTemperature)
 {
-    if (m_running)
-        m_host.SetPointText(m_current, PointColumns::RefTemperature, PointValue::Format(refTemperature));
+    if (!m_running)
+        return;
+    if (refTemperature != DBL_MAX) {
+        m_refTemperature = refTemperature;
+        m_refTemperatureAt = m_clock.Now();
+        NoteAnswer();
+    }
+    m_host.SetPointText(m_current, PointColumns::RefTemperature, PointValue::Format(refTemperature));
 }
 
 wxString MeasRun::CandidateStatus(int index, int status, int unit) const
@@ -321,6 +416,7 @@ void MeasRun::OnCandidateValue(const wxString& text, int status, double value)
         return;
 
     CandidateReading& reading = m_readings[index];
+    NoteAnswer();
     if (status != 0) {
         reading.status = CandidateStatus(index, status, UnitNumber(unitField));
     } else if (PointValue::IsReading(value)) {
@@ -343,8 +439,11 @@ void MeasRun::OnMessages(const std::vector<DeviceInfo::Message>& messages, const
         return;
     const WarningsLog::Added added = m_warnings.Add(messages, readAt);
     if (added.critical) {
-        End();
-        m_host.ShowError(_("Nimbo hat kritischen Fehler gemeldet!") + "\n\n" + m_warnings.Text());
+        const wxString kept = End(RunEndReason::Critical);
+        wxString text = _("Nimbo hat kritischen Fehler gemeldet!") + "\n\n" + m_warnings.Text();
+        if (!kept.empty())
+            text += "\n\n" + KeptFileText(kept);
+        m_host.ShowError(text);
     } else if (added.lineAdded) {
         UpdateInfoText();
     }
@@ -389,16 +488,18 @@ void MeasRun::WriteLogLine()
     if (!m_options.logEnabled || m_logInProgress)
         return;
     m_logInProgress = true;
-    const RunHost::Reference reference = m_host.ReadReference();
     if (m_headerPending) {
-        MeasLog::Append(m_options.logPath, MeasLog::HeaderLine(m_options.candidates.size(), reference.tempUnitC));
+        MeasLog::Append(m_options.logPath, MeasLog::HeaderLine(m_options.candidates.size(), m_host.IsTempUnitCelsius()));
         m_headerPending = false;
     }
     if (m_requestPending) {
         std::vector<double> values;
         for (const CandidateReading& reading : m_readings)
             values.push_back(reading.IsFreshSince(m_requestTime) ? reading.history.Last() : DBL_MAX);
-        const wxString line = MeasLog::DataLine(m_requestTime, reference.refTemperature, reference.humidity, values);
+        // Only what was read in the cycle: a value of an earlier one would
+        // pass for a fresh reading.
+        const wxString line = MeasLog::DataLine(m_requestTime, CycleValue(m_refTemperature, m_refTemperatureAt),
+                                                CycleValue(m_humidity, m_humidityAt), values);
         m_requestPending = false;
         if (!MeasLog::Append(m_options.logPath, line))
             m_host.ReportLogFailure(_("Schreiben in Datei fehlgeschlagen! Durch andere Anwendung gesperrt?"));
@@ -409,15 +510,32 @@ void MeasRun::WriteLogLine()
 void MeasRun::Tick()
 {
     ++m_tickCount;
-    if (m_running && m_tickCount % m_interval == 0)
-        RequestReadings();
-    if (m_stabTotal != 0 && m_stabStart.IsValid())
-        m_host.SetPointText(m_current, PointColumns::ActualStabTime,
-                            wxString::Format("%ld", (m_clock.Now() - m_stabStart).GetSeconds().ToLong()));
+    if (m_running) {
+        // The time limit holds whether or not readings come.
+        if (CheckWaitLimit())
+            return;
+        CheckSilence();
+        if (m_tickCount % m_interval == 0)
+            RequestReadings();
+    }
+    if (m_stabTotal == 0 || !m_stabStart.IsValid())
+        return;
+    // The countdown follows the clock, not the count of timer ticks, whose
+    // first one may come at any fraction of a second after the set point
+    // was reached: the point is stabilised only once its whole time passed.
+    const long long elapsedMs = (m_clock.Now() - m_stabStart).GetMilliseconds().GetValue();
+    ShowActualStabTime(elapsedMs);
     if (m_remaining > 0) {
-        --m_remaining;
+        const long long leftMs = static_cast<long long>(m_stabTotal) * 1000 - elapsedMs;
+        m_remaining = leftMs > 0 ? static_cast<int>((leftMs + 999) / 1000) : 0;
         UpdateCountdown();
     }
+}
+
+void MeasRun::ShowActualStabTime(long long elapsedMs)
+{
+    m_host.SetPointText(m_current, PointColumns::ActualStabTime,
+                        wxString::Format("%lld", std::max(0LL, elapsedMs) / 1000));
 }
 
 void MeasRun::Poll()
@@ -444,6 +562,9 @@ bool MeasRun::CompletePoint(bool automatic)
     if (!PointValue::ReadHumidity(m_host.GetPointText(m_current, PointColumns::RefRH), value) ||
         value < PointValue::kLeastReading)
         problems += _("Nimbo-Messwert ungueltig!") + "\n";
+    // A point is stored with the temperature it was measured at, or asks.
+    if (PointValue::ReadOrMissing(m_host.GetPointText(m_current, PointColumns::RefTemperature)) == DBL_MAX)
+        problems += _("Nimbo-Temperatur ungueltig!") + "\n";
 
     if (!problems.empty()) {
         if (automatic)
@@ -458,6 +579,9 @@ bool MeasRun::CompletePoint(bool automatic)
     }
 
     m_timings[m_current].end = m_clock.Now();
+    // The time from reaching the set point to this moment is the point's.
+    if (m_stabTotal != 0 && m_stabStart.IsValid())
+        ShowActualStabTime((m_timings[m_current].end - m_stabStart).GetMilliseconds().GetValue());
     StopCountdown();
     m_host.MarkPointRow(m_current, false);
     if (m_current + 1 < m_host.GetPointCount()) {
@@ -499,7 +623,9 @@ void MeasRun::SaveRun()
     // The complete file replaces the interim one; only a failed save leaves
     // the interim one, which then still holds the completed points.
     m_progressSaved = false;
-    End();
+    if (saved)
+        wxLogMessage("Run finished; saved as %s", path);
+    Stop();
     if (!saved)
         m_host.ShowError(wxString::Format(_("Die Messdatei \"%s\" konnte nicht geschrieben werden:\n%s\n\n"
                                             "Die Messwerte stehen noch in der Tabelle; bitte mit "

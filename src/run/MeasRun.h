@@ -9,6 +9,7 @@
 #include <wx/datetime.h>
 #include <wx/string.h>
 
+#include <cfloat>
 #include <vector>
 
 class RunHost;
@@ -31,6 +32,10 @@ public:
     };
 
     static constexpr int kDefaultInterval = 5;
+    // The calibrator's humidity and temperature are asked for this often.
+    static constexpr int kPollSeconds = 3;
+    // No answer from the calibrator for this long: it is taken as lost.
+    static constexpr int kSilenceSeconds = 15;
 
     MeasRun(RunHost& host, RunClock clock = RunClock());
 
@@ -46,8 +51,10 @@ public:
 
     // The grids are validated; the run starts at the first point.
     void Start(const RunOptions& options);
-    // Ends the run at once: abort, time limit, critical code, closing.
-    void End();
+    // Ends the run before its last point: `reason` is one of RunEndReason.
+    // The file keeps the completed points and says why the run ended; the
+    // path of that file is returned, empty when no point was completed.
+    wxString End(const char* reason);
     // The countdown and the "Info" box as they are while no run is active.
     void ShowIdle();
 
@@ -71,6 +78,8 @@ public:
     void UpdateDeviation(int row, int candidate);
 
     bool IsRunning() const { return m_running; }
+    // No reading came from the calibrator for kSilenceSeconds.
+    bool IsCalibratorSilent() const { return m_silent; }
     bool IsWaiting() const { return m_waiting; }
     bool IsStabilisationElapsed() const { return m_stabElapsed; }
     int GetCurrentPoint() const { return m_current; }
@@ -78,6 +87,8 @@ public:
     const wxDateTime& GetStart() const { return m_start; }
     const wxDateTime& GetEnd() const { return m_end; }
     const wxString& GetWarningsLog() const { return m_warnings.Text(); }
+    // Why the run ended early; empty while it runs and after its last point.
+    const wxString& GetEndReason() const { return m_endReason; }
     const std::vector<PointTiming>& GetTimings() const { return m_timings; }
     const std::vector<CandidateReading>& GetReadings() const { return m_readings; }
     // The current or last run, or the run of a loaded measurement file.
@@ -92,6 +103,8 @@ private:
     void BeginStabilisation();
     void StopCountdown();
     void UpdateCountdown();
+    // Whole seconds since the set point was reached, into the "Istzeit" cell.
+    void ShowActualStabTime(long long elapsedMs);
     void UpdateInfoText(const wxString& instruction = wxString());
     void UpdateDeviations();
     void CheckReadings();
@@ -100,11 +113,24 @@ private:
     wxString RunFilePath() const;
     void SaveProgress();
     void SaveRun();
+    // Stops what the run keeps going; the run's records stay.
+    void Stop();
+    // A sentence that names the file that kept the completed points.
+    static wxString KeptFileText(const wxString& path);
     wxString PointInstruction(bool first) const;
     bool ReadSetHumidity(double& value) const;
     wxString CandidateStatus(int index, int status, int unit) const;
     // Seconds of the run clock since the start.
     double RunSeconds() const;
+    // Ends a wait that outlasted the time limit; true when it did.
+    bool CheckWaitLimit();
+    // A reading arrived: the calibrator answers (again).
+    void NoteAnswer();
+    // Every second: a calibrator that stopped answering is shown, and the
+    // values of the current point that are no longer current are emptied.
+    void CheckSilence();
+    // A reference reading of the cycle being logged, else DBL_MAX.
+    double CycleValue(double value, const wxDateTime& readAt) const;
 
     RunHost& m_host;
     RunClock m_clock;
@@ -116,6 +142,7 @@ private:
     wxDateTime m_start;
     wxDateTime m_end;
     wxString m_instruction;
+    wxString m_endReason;
 
     bool m_running = false;
     int m_current = 0;
@@ -132,11 +159,18 @@ private:
     bool m_headerPending = false;
     bool m_requestPending = false;
     wxDateTime m_requestTime;
+    // The calibrator's last good readings, which the interval log records.
+    double m_humidity = DBL_MAX;
+    wxDateTime m_humidityAt;
+    double m_refTemperature = DBL_MAX;
+    wxDateTime m_refTemperatureAt;
+    // When the calibrator last answered with a reading.
+    wxDateTime m_lastAnswer;
+    bool m_silent = false;
     // Guards against a nested log write while its failure box is open.
     bool m_logInProgress = false;
     // Guards against a second completion while the question is open.
     bool m_completing = false;
-    // The run's file holds its completed points but no end yet; a run that
-    // ends without its last point takes it away again.
+    // The run's file holds its completed points but no end yet.
     bool m_progressSaved = false;
 };

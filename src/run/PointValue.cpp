@@ -47,6 +47,13 @@ double ReadOrZero(const wxString& text)
     return number.ToDouble(value, true) ? value : 0;
 }
 
+double ReadOrMissing(const wxString& text)
+{
+    wxMyString number(text);
+    double value = 0;
+    return number.ToDouble(value, true) ? value : DBL_MAX;
+}
+
 wxString Format(double value)
 {
     return wxMyString().SetDouble(value);

@@ -19,6 +19,9 @@ bool ReadHumidity(const wxString& text, double& value);
 bool ReadDeviation(const wxString& text, double& value);
 // Any cell read leniently: an empty or unreadable text is 0.
 double ReadOrZero(const wxString& text);
+// A measured cell (reference, reading, deviation): an empty or unreadable
+// text is the missing-value marker DBL_MAX, never 0.
+double ReadOrMissing(const wxString& text);
 // "%g"; the missing-value markers give an empty text.
 wxString Format(double value);
 // Reading minus reference when both cells hold text, else empty.

@@ -7,14 +7,6 @@
 class RunHost
 {
 public:
-    // The calibrator's values that the interval log records.
-    struct Reference
-    {
-        double refTemperature = 0;
-        double humidity = 0;
-        bool tempUnitC = true;
-    };
-
     virtual void RequestHumidity() = 0;
     virtual void RequestRefTemperature() = 0;
     virtual void RequestCandidateValue(int unit, int range, int index) = 0;
@@ -22,7 +14,8 @@ public:
     virtual void RequestModeRange(int channel, int range) = 0;
     // Ends a humidity set point that the program requested.
     virtual void ReleaseSetpoint() = 0;
-    virtual Reference ReadReference() = 0;
+    // The calibrator shows temperatures in degrees Celsius.
+    virtual bool IsTempUnitCelsius() = 0;
     // The calibrator switches its own mode and range for each input.
     virtual bool IsModeRangeSupported() = 0;
 

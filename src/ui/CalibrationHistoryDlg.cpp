@@ -15,6 +15,10 @@
 namespace {
 
 const wxSize kInitialSize(900, 420);
+// The grid's own least size: with it the dialog fits any screen.
+const wxSize kGridLeast(300, 150);
+// Columns shown first, by their titles in the record.
+const char* const kFirstColumns[] = {"Ergebnis", "Zeit", "Aenderung", "Werte", "Status"};
 
 } // namespace
 
@@ -49,6 +53,21 @@ CalibrationHistoryDlg::CalibrationHistoryDlg(wxWindow* parent, const wxString& r
             m_grid->SetCellValue(static_cast<int>(row), static_cast<int>(col), rows[row][col]);
     }
     m_grid->AutoSizeColumns(false);
+    // What came of each calibration comes first, the device's identity last.
+    wxArrayInt order;
+    for (const char* title : kFirstColumns) {
+        const auto at = std::find(header.begin(), header.end(), title);
+        if (at != header.end())
+            order.push_back(static_cast<int>(at - header.begin()));
+    }
+    for (int col = 0; col < m_grid->GetNumberCols(); ++col) {
+        if (order.Index(col) == wxNOT_FOUND)
+            order.push_back(col);
+    }
+    m_grid->SetColumnsOrder(order);
+    // The grid scrolls what the screen has no room for.
+    const wxSize gridBest = m_grid->GetBestSize();
+    m_grid->SetMinSize(kGridLeast);
     sizer->Add(m_grid, wxSizerFlags(1).Expand().Border());
 
     sizer->Add(CreateStdDialogButtonSizer(wxCLOSE), wxSizerFlags().Expand().Border());
@@ -59,10 +78,13 @@ CalibrationHistoryDlg::CalibrationHistoryDlg(wxWindow* parent, const wxString& r
         static_cast<wxButton*>(close)->SetDefault();
     }
     SetSizer(sizer);
-    // Every column in view where the screen has room for it; the rows scroll.
-    const int width = std::min(GetBestSize().x, wxDisplay(this).GetClientArea().width);
-    if (GetSize().x < width)
-        SetSize(width, GetSize().y);
+    // Every column in view where the screen has room for it, never wider
+    // or taller than the screen; the grid scrolls the rest.
+    const wxSize around = GetBestSize() - kGridLeast;
+    const wxRect screen = wxDisplay(this).GetClientArea();
+    const int width = std::min(std::max(around.x + gridBest.x, kInitialSize.x), screen.width);
+    const int height = std::min(std::max(around.y + gridBest.y, kInitialSize.y), screen.height);
+    SetSize(width, height);
     Layout();
     CentreOnParent();
 }

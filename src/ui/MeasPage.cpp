@@ -14,6 +14,7 @@
 #include "ui/RunChartPanel.h"
 #include "ui/wxGridCellArrStr2IntEditor.h"
 #include "ui/wxGridCellArrStr2IntRenderer.h"
+#include "ui/wxGridCellDecimalEditor.h"
 #include "ui/wxGridCellTimespanSecRenderer.h"
 #include "ui/wxMyGrid.h"
 #include "util/wxMyString.h"
@@ -32,6 +33,7 @@
 #include <wx/valtext.h>
 
 #include <cfloat>
+#include <cmath>
 
 namespace {
 
@@ -42,6 +44,10 @@ const wxColour kInfoAlertText(0, 0, 0);
 
 constexpr char kTimeSpanType[] = "myTimeSpanSec";
 constexpr char kTimeSpanFormat[] = "%Hh %Mmin";
+// Numbers typed or read into the points grid: shown as they stand (set
+// point, allowed deviation) or with two decimals (reference and readings).
+constexpr char kNumberTextType[] = "myNumberText";
+constexpr char kDecimalType[] = "myDecimal2";
 // 99 h 59 min: the widest time span the columns show in two digits.
 constexpr long kLongestTimeSpan = 99 * 3600 + 59 * 60;
 constexpr int kGaugeRange = 100;
@@ -144,7 +150,7 @@ wxSizer* MeasPage::BuildCandidatesGroup()
     auto* group = new wxStaticBoxSizer(wxVERTICAL, this, _("Prueflinge"));
     wxWindow* box = group->GetStaticBox();
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticText(box, wxID_ANY, _("Anzahl Prueflinge:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    row->Add(new wxStaticText(box, ID_CANDIDATE_COUNT_LABEL, _("Anzahl Prueflinge:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     auto* count = new wxTextCtrl(box, ID_CANDIDATE_COUNT, wxString(), wxDefaultPosition, wxDefaultSize,
                                  wxTE_PROCESS_ENTER, wxTextValidator(wxFILTER_NONE, &m_candidateCount));
     count->SetToolTip(_("Anzahl der zu vermessenden Prueflinge eingeben und Uebernehmen druecken"));
@@ -173,7 +179,7 @@ wxSizer* MeasPage::BuildRunGroup()
     wxWindow* box = group->GetStaticBox();
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticText(box, wxID_ANY, _("Anzahl Messpunkte:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    row->Add(new wxStaticText(box, ID_POINT_COUNT_LABEL, _("Anzahl Messpunkte:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     auto* count = new wxTextCtrl(box, ID_POINT_COUNT, wxString(), wxDefaultPosition, wxDefaultSize,
                                  wxTE_PROCESS_ENTER, wxTextValidator(wxFILTER_NONE, &m_pointCount));
     count->SetToolTip(_("Anzahl der gewuenschten Messpunkte eingeben und Uebernehmen druecken"));
@@ -202,6 +208,8 @@ wxSizer* MeasPage::BuildRunGroup()
 
     m_points = new wxMyGrid(box, ID_POINTS_GRID);
     m_points->RegisterTimespanType(kTimeSpanFormat, kTimeSpanType);
+    m_points->RegisterDataType(kNumberTextType, new wxGridCellStringRenderer, new wxGridCellDecimalEditor);
+    m_points->RegisterDataType(kDecimalType, new wxGridCellFloatRenderer(-1, 2), new wxGridCellDecimalEditor);
     m_points->CreateGrid(0, PointColumns::FirstCandidate);
     m_points->SetRowLabelSize(wxGRID_AUTOSIZE);
     m_points->SetDefaultCellAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
@@ -245,12 +253,27 @@ void MeasPage::BindEvents()
     Bind(wxEVT_CHECKBOX, &MeasPage::OnLogEnabled, this, ID_LOG_ENABLED);
     m_candidates->Bind(wxEVT_GRID_CELL_CHANGED, &MeasPage::OnCandidateChanged, this);
     m_points->Bind(wxEVT_GRID_CELL_CHANGED, &MeasPage::OnPointChanged, this);
-    for (int id : {ID_CANDIDATE_COUNT, ID_CANDIDATES_APPLY, ID_CONFIG_SAVE, ID_CONFIG_LOAD, ID_POINT_COUNT,
-                   ID_POINTS_APPLY, ID_LOG_ENABLED})
+    for (int id : {ID_CANDIDATE_COUNT_LABEL, ID_CANDIDATE_COUNT, ID_CANDIDATES_APPLY, ID_CONFIG_SAVE, ID_CONFIG_LOAD,
+                   ID_POINT_COUNT_LABEL, ID_POINT_COUNT, ID_POINTS_APPLY, ID_LOG_ENABLED})
         Bind(wxEVT_UPDATE_UI, &MeasPage::OnUpdateIdleOnly, this, id);
     Bind(wxEVT_UPDATE_UI, &MeasPage::OnUpdateComplete, this, ID_COMPLETE);
     Bind(wxEVT_UPDATE_UI, &MeasPage::OnUpdateLogInterval, this, ID_LOG_INTERVAL);
     Bind(wxEVT_UPDATE_UI, &MeasPage::OnUpdateLogInterval, this, ID_LOG_SECONDS);
+    Bind(wxEVT_CHAR_HOOK, &MeasPage::OnCharHook, this);
+}
+
+void MeasPage::OnCharHook(wxKeyEvent& event)
+{
+    // During a run "&Abbrechen" shares Alt+A with the menu "&Abgleich",
+    // whose mnemonic the toolkit would serve first: the run's button wins.
+    const int key = event.GetKeyCode();
+    if (m_run.IsRunning() && event.GetModifiers() == wxMOD_ALT && (key == 'A' || key == 'a')) {
+        wxCommandEvent click(wxEVT_BUTTON, ID_START);
+        click.SetEventObject(m_start);
+        m_start->ProcessWindowEvent(click);
+        return;
+    }
+    event.Skip();
 }
 
 void MeasPage::OnUpdateIdleOnly(wxUpdateUIEvent& event)
@@ -384,7 +407,9 @@ void MeasPage::ResizePoints(int count, int candidates)
         if (col == PointColumns::StabTime || col == PointColumns::ActualStabTime)
             m_points->SetColType(col, kTimeSpanType);
         else if (col >= PointColumns::RefTemperature)
-            m_points->SetColFormatFloat(col, -1, 2);
+            m_points->SetColType(col, kDecimalType);
+        else
+            m_points->SetColType(col, kNumberTextType);
     }
     ApplyPointsReadOnly();
     m_points->AutoSizeLabels();
@@ -413,6 +438,14 @@ void MeasPage::ApplyPointsReadOnly()
             SetCellLocked(m_points, row, col, col > PointColumns::MaxDeviation || running);
     }
     m_points->ForceRefresh();
+}
+
+void MeasPage::CommitCellEdits()
+{
+    for (wxMyGrid* grid : {m_candidates, m_points}) {
+        if (grid->IsCellEditControlEnabled())
+            grid->DisableCellEditControl();
+    }
 }
 
 void MeasPage::MoveCursor(wxMyGrid* grid, int row, int col)
@@ -488,7 +521,22 @@ bool MeasPage::ValidateRun()
         candidates.push_back(ReadCandidate(row));
     const DeviceInfo& info = m_host.LockDeviceInfo();
     const CandidateCheck check(info.devFWVersion);
+    // The device read names the calibrator only when it answered.
+    const bool answered = !info.devType.empty();
     m_host.UnlockDeviceInfo();
+    if (!answered) {
+        ErrorBox::Show(_("Der Nimbo antwortet nicht: ohne ihn kann keine Messung laufen.\n\n"
+                         "Bitte Verbindung pruefen und die Geraetedaten lesen."),
+                       this);
+        return false;
+    }
+    // A run needs a device and a point; the count field is where to add them.
+    if (candidates.empty() || m_points->GetNumberRows() == 0) {
+        FindWindow(candidates.empty() ? ID_CANDIDATE_COUNT : ID_POINT_COUNT)->SetFocus();
+        ErrorBox::Show(candidates.empty() ? _("Keine Prueflinge konfiguriert!") : _("Keine Messpunkte definiert!"),
+                       this);
+        return false;
+    }
     const CandidateCheck::Result result = check.Validate(candidates);
     if (!result.ok) {
         MoveCursor(m_candidates, result.row, CDT_KIND);
@@ -511,11 +559,12 @@ void MeasPage::OnStart(wxCommandEvent&)
     if (m_startBusy)
         return;
     m_startBusy = true;
+    CommitCellEdits();
     if (m_run.IsRunning()) {
         if (wxMessageBox(_("Messablauf abbrechen?"), _("Bestaetigung noetig"),
                          wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_EXCLAMATION, this) == wxYES &&
             m_run.IsRunning())
-            m_run.End();
+            m_run.End(RunEndReason::Aborted);
     } else if (ValidateRun()) {
         TransferDataFromWindow();
         RunOptions options;
@@ -527,6 +576,7 @@ void MeasPage::OnStart(wxCommandEvent&)
         options.intervalText = m_logInterval;
         options.logPath = wxMyApp::GetProgramDir(true) + "/" + MeasLog::kFileName;
         options.dataFolder = m_frame.GetDataFolder();
+        m_frame.NoteRunFolder(options.dataFolder);
         if (const wxMyApp* app = wxMyApp::Current())
             options.timeStampFormat = app->GetLogTimeStampFormat();
         const AppSettings& settings = m_host.GetAppSettings();
@@ -543,13 +593,15 @@ void MeasPage::OnStart(wxCommandEvent&)
 
 void MeasPage::OnComplete(wxCommandEvent&)
 {
+    CommitCellEdits();
     m_run.CompletePoint(false);
 }
 
 void MeasPage::EndRun()
 {
+    CommitCellEdits();
     if (m_run.IsRunning())
-        m_run.End();
+        m_run.End(RunEndReason::Closed);
 }
 
 void MeasPage::OnHumidity()
@@ -599,6 +651,7 @@ void MeasPage::OnMessages()
 
 MeasDocument MeasPage::BuildDocument()
 {
+    CommitCellEdits();
     TransferDataFromWindow();
     MeasDocument document;
     for (int row = 0; row < m_candidates->GetNumberRows(); ++row)
@@ -609,14 +662,16 @@ MeasDocument MeasPage::BuildDocument()
         MeasPoint point;
         point.RH = PointValue::ReadOrZero(GetPointText(row, PointColumns::SetRH));
         point.StabTime = PointValue::ReadOrZero(GetPointText(row, PointColumns::StabTime));
-        point.MaxDeviationRH = PointValue::ReadOrZero(GetPointText(row, PointColumns::MaxDeviation));
+        // An allowed deviation counts by its amount.
+        point.MaxDeviationRH = std::fabs(PointValue::ReadOrZero(GetPointText(row, PointColumns::MaxDeviation)));
         point.ActualStabTime = PointValue::ReadOrZero(GetPointText(row, PointColumns::ActualStabTime));
-        point.NimboTemp = PointValue::ReadOrZero(GetPointText(row, PointColumns::RefTemperature));
-        point.NimboRH = PointValue::ReadOrZero(GetPointText(row, PointColumns::RefRH));
+        // What was not measured stays missing in the file, never a 0.
+        point.NimboTemp = PointValue::ReadOrMissing(GetPointText(row, PointColumns::RefTemperature));
+        point.NimboRH = PointValue::ReadOrMissing(GetPointText(row, PointColumns::RefRH));
         for (int i = 0; i < candidates; ++i) {
             CdtValue value;
-            value.CdtRH = PointValue::ReadOrZero(GetPointText(row, PointColumns::Reading(i)));
-            value.DeviationRH = PointValue::ReadOrZero(GetPointText(row, PointColumns::Deviation(i)));
+            value.CdtRH = PointValue::ReadOrMissing(GetPointText(row, PointColumns::Reading(i)));
+            value.DeviationRH = PointValue::ReadOrMissing(GetPointText(row, PointColumns::Deviation(i)));
             point.Values.push_back(value);
         }
         if (row < static_cast<int>(timings.size())) {
@@ -631,6 +686,7 @@ MeasDocument MeasPage::BuildDocument()
     document.DateTimeStart = m_run.GetStart();
     document.DateTimeEnd = m_run.GetEnd();
     document.WarningsLog = m_run.GetWarningsLog();
+    document.EndReason = m_run.GetEndReason();
     if (const wxMyApp* app = wxMyApp::Current())
         document.ProgramVersion = app->GetVersionInfo();
 
@@ -662,8 +718,9 @@ void MeasPage::LoadConfiguration(const wxString& path)
 {
     m_autoTakeSetByOperator = true;
     MeasDocument document;
-    if (!ReadMeasDocument(path, document)) {
-        ErrorBox::Show(MeasDocumentRefusedText(), this);
+    wxString refusal;
+    if (!ReadMeasDocument(path, document, &refusal)) {
+        ErrorBox::Show(refusal, this);
         return;
     }
     TransferDataFromWindow();
@@ -746,12 +803,12 @@ void MeasPage::ReleaseSetpoint()
     m_host.ReleaseAutoNimbo(false, false);
 }
 
-RunHost::Reference MeasPage::ReadReference()
+bool MeasPage::IsTempUnitCelsius()
 {
     const DeviceInfo& info = m_host.LockDeviceInfo();
-    const Reference reference{info.refTemperature, info.humidity, info.tempUnitC};
+    const bool celsius = info.tempUnitC;
     m_host.UnlockDeviceInfo();
-    return reference;
+    return celsius;
 }
 
 bool MeasPage::IsModeRangeSupported()
@@ -861,8 +918,18 @@ void MeasPage::ShowError(const wxString& text)
 
 void MeasPage::ReportLogFailure(const wxString& text)
 {
-    m_frame.RequestUserAttention();
-    ErrorBox::Show(text, this);
+    // The toolkit can flash only a window on the screen.
+    if (m_frame.IsShownOnScreen())
+        m_frame.RequestUserAttention();
+    // Shown after the tick that found the failure, so the run's timers go on
+    // while the box is open; one box at a time.
+    if (m_logFailureShown)
+        return;
+    m_logFailureShown = true;
+    CallAfter([this, text] {
+        ErrorBox::Show(text, this);
+        m_logFailureShown = false;
+    });
 }
 
 void MeasPage::ChartChanged()

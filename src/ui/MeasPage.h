@@ -44,6 +44,8 @@ public:
         ID_COMPLETE,
         ID_INFO,
         ID_CHART,
+        ID_CANDIDATE_COUNT_LABEL,
+        ID_POINT_COUNT_LABEL,
     };
 
     // Candidate grid columns.
@@ -97,6 +99,8 @@ private:
     int CountFrom(const wxString& text) const;
     bool ValidateRun();
     void MoveCursor(wxMyGrid* grid, int row, int col);
+    // A cell still being edited takes its text before anything reads the grids.
+    void CommitCellEdits();
 
     void OnCandidatesApply(wxCommandEvent& event);
     void OnPointsApply(wxCommandEvent& event);
@@ -111,6 +115,7 @@ private:
     void OnUpdateIdleOnly(wxUpdateUIEvent& event);
     void OnUpdateComplete(wxUpdateUIEvent& event);
     void OnUpdateLogInterval(wxUpdateUIEvent& event);
+    void OnCharHook(wxKeyEvent& event);
 
     // RunHost.
     void RequestHumidity() override;
@@ -119,7 +124,7 @@ private:
     void RequestHumiditySetpoint(double value) override;
     void RequestModeRange(int channel, int range) override;
     void ReleaseSetpoint() override;
-    Reference ReadReference() override;
+    bool IsTempUnitCelsius() override;
     bool IsModeRangeSupported() override;
     int GetPointCount() const override;
     wxString GetPointText(int row, int col) const override;
@@ -151,6 +156,8 @@ private:
     bool m_autoTakePending = false;
     // A second click on "&Start" while its handler runs is ignored.
     bool m_startBusy = false;
+    // The box about a failed interval log line is open or about to open.
+    bool m_logFailureShown = false;
 
     wxMyGrid* m_candidates = nullptr;
     wxMyGrid* m_points = nullptr;

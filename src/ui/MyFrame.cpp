@@ -336,19 +336,37 @@ void MyFrame::ShowMessage(const wxString& text, bool isError)
 
 void MyFrame::NoteUnfinishedRuns()
 {
-    const std::vector<wxString> paths = FindUnfinishedRuns(m_dataFolder);
-    if (paths.empty())
-        return;
-    wxString list;
-    for (const wxString& path : paths) {
-        wxLogMessage(_("Nicht beendete Messung: %s"), path);
-        list += path + "\n";
+    // Runs go to the data folder of their start, which a file dialog may
+    // have moved away from MeasData before the program stopped.
+    std::vector<wxString> folders = {m_dataFolder};
+    if (wxMyINIConfig* settings = wxMyApp::GetUserSettings()) {
+        const wxString last = SettingKeys::LastRunFolder.ReadText(*settings);
+        if (!last.empty() && last != m_dataFolder)
+            folders.push_back(last);
     }
+    wxString list;
+    for (const wxString& folder : folders) {
+        for (const wxString& path : FindUnfinishedRuns(folder)) {
+            wxLogMessage("Unfinished run: %s", path);
+            list += path + "\n";
+        }
+    }
+    if (list.empty())
+        return;
     ShowMessage(_("Eine Messung wurde nicht beendet (Absturz oder Stromausfall?). Die bis dahin abgeschlossenen "
                   "Messpunkte stehen in:") +
                     "\n\n" + list + "\n" +
                     _("Die Datei kann wie jede andere Messdatei exportiert und gedruckt werden."),
                 false);
+}
+
+void MyFrame::NoteRunFolder(const wxString& folder)
+{
+    wxMyINIConfig* settings = wxMyApp::GetUserSettings();
+    if (!settings || SettingKeys::LastRunFolder.ReadText(*settings) == folder)
+        return;
+    SettingKeys::LastRunFolder.Write(*settings, folder);
+    settings->Flush();
 }
 
 void MyFrame::RequestRelayout()
@@ -692,7 +710,8 @@ void MyFrame::OnCandidateValue(wxNotifyEvent& event)
 void MyFrame::OnClose(wxCloseEvent& event)
 {
     if (IsRunActive()) {
-        if (!Confirm(_("Messablauf abbrechen?")) && event.CanVeto()) {
+        // A forced close (the program ends without the operator) asks nothing.
+        if (event.CanVeto() && !Confirm(_("Messablauf abbrechen?"))) {
             event.Veto();
             return;
         }

@@ -83,6 +83,8 @@ public:
     // Names the measurement files of runs that did not end in the log and in
     // a note box; at start, while no run is active.
     void NoteUnfinishedRuns();
+    // A run is saved to the folder: remembered beyond the program's end.
+    void NoteRunFolder(const wxString& folder);
     // The folder of a configuration file the operator chose.
     void RememberConfigFolder(const wxString& folder) { m_configFolder = folder; }
 

@@ -25,9 +25,12 @@
 #include "ui/calibration/WatchCalDlg.h"
 #include "ui/wxMyGrid.h"
 
+#include <wx/dcclient.h>
+#include <wx/grid.h>
 #include <wx/hyperlink.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
@@ -279,6 +282,68 @@ TEST_F(DialogsTest, EnterPressesTheDefaultButtonAndEscapeCancels)
                 EXPECT_EQ(focused, dialog->FindWindow(c.enterResult)) << "only one button: it has the focus";
             }
         }
+    }
+}
+
+// "St&art" and "&Abbrechen" share their mnemonic; Enter reaches "St&art",
+// the default button until the procedure runs, from the first focus.
+TEST_F(DialogsTest, EnterStartsTheFineCalibration)
+{
+    UseFontSize(0);
+    std::unique_ptr<wxDialog> dialog = MakeCalibration<FineCalDlg, CalibrationLauncher::ID_FINE_CAL_DLG>();
+    auto& fine = static_cast<FineCalDlg&>(*dialog);
+    MessageBoxes boxes;
+    RunModal(*dialog, [&] {
+        EXPECT_TRUE(ScreenWait::Activate(*dialog));
+        Press(WXK_RETURN);
+        ScreenWait::Settle();
+        EXPECT_TRUE(fine.IsRunning());
+        dialog->EndModal(wxID_CANCEL);
+    });
+}
+
+// The "Info" box of every calibration dialog shows its whole instruction.
+TEST_F(DialogsTest, InfoBoxShowsEveryLineOfTheInstructionAtEveryFontSize)
+{
+    const std::pair<const char*, std::function<std::unique_ptr<wxDialog>()>> dialogs[] = {
+        {"BaseCal", &MakeCalibration<BaseCalDlg>},
+        {"FineCal", &MakeCalibration<FineCalDlg, CalibrationLauncher::ID_FINE_CAL_DLG>},
+        {"TempCal", &MakeCalibration<TempCalDlg>},
+        {"WatchCal", &MakeCalibration<WatchCalDlg>},
+    };
+    for (const int points : kFontSizes) {
+        UseFontSize(points);
+        for (const auto& [name, make] : dialogs) {
+            SCOPED_TRACE(std::string(name) + wxString::Format(", FontSize %d", points).utf8_string());
+            MessageBoxes boxes;
+            std::unique_ptr<wxDialog> dialog = make();
+            RunModal(*dialog, [&] {
+                wxTextCtrl* info = static_cast<CalDlg&>(*dialog).GetInfoControl();
+                ASSERT_NE(info, nullptr);
+                ScreenWait::Settle();
+                const wxPoint last = info->PositionToCoords(info->GetLastPosition());
+                EXPECT_NE(last, wxDefaultPosition) << "the end of the text is in view";
+                EXPECT_LE(last.y + info->GetCharHeight(), info->GetClientSize().y)
+                    << info->GetValue().utf8_string();
+                dialog->EndModal(wxID_CANCEL);
+            });
+        }
+    }
+}
+
+TEST_F(DialogsTest, FineCalibrationTableLabelsGrowWithTheFont)
+{
+    for (const int points : kFontSizes) {
+        UseFontSize(points);
+        SCOPED_TRACE(points);
+        std::unique_ptr<wxDialog> dialog = MakeCalibration<FineCalDlg, CalibrationLauncher::ID_FINE_CAL_DLG>();
+        wxGrid* table = static_cast<FineCalDlg&>(*dialog).GetTable();
+        EXPECT_EQ(table->GetLabelFont().GetPointSize(), dialog->GetFont().GetPointSize());
+        EXPECT_EQ(table->GetDefaultCellFont().GetPointSize(), dialog->GetFont().GetPointSize());
+        wxClientDC dc(table);
+        dc.SetFont(table->GetLabelFont());
+        EXPECT_GE(table->GetColLabelSize(), dc.GetTextExtent(table->GetColLabelValue(0)).y);
+        EXPECT_GE(table->GetColSize(2), dc.GetTextExtent(table->GetColLabelValue(2)).x);
     }
 }
 

@@ -193,6 +193,37 @@ TEST_F(MyAppTest, PressureAdjustmentOpensAfterTheFirstDeviceReadOnlyWithTheSwitc
     }
 }
 
+TEST_F(MyAppTest, PressureAdjustmentIsNotOpenedAgainWhenThePortComesBack)
+{
+    TempDir dir;
+    const wxString link = dir.File("tty");
+    const auto simulator = StartSimulator(link);
+    WriteSettings("[General]\nCOMPort=COM1\n[SerialDevices]\nCOM1=" + link.utf8_string() + "\n");
+    MyApp& app = wxGetApp();
+    std::wstring program = L"nimbocal", pSwitch = L"-p";
+    wxChar* argv[] = {program.data(), pSwitch.data(), nullptr};
+    ASSERT_TRUE(app.ParseCommandLine(2, argv));
+    app.LoadSettings();
+
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "main");
+    int adjustCommands = 0;
+    frame->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++adjustCommands; }, NimboStatus::kPressureAdjustCommand);
+    app.SetTopWindow(frame);
+    ASSERT_TRUE(app.GetNimbo().StartWorker(app.GetAppSettings(), *wxMyApp::GetUserSettings()));
+    ASSERT_TRUE(PumpUntil([&] { return simulator->Control("count 80") == "OK 1" && !app.IsDeviceReadPending(); }));
+    app.Yield();
+    EXPECT_EQ(adjustCommands, 1);
+
+    // The adapter is pulled and put back: the device is read again.
+    ASSERT_EQ(simulator->Control("unplug 500"), "OK");
+    ASSERT_TRUE(PumpUntil([&] { return simulator->Control("count 80") == "OK 2" && !app.IsDeviceReadPending(); }));
+    app.Yield();
+    EXPECT_EQ(adjustCommands, 1) << "a second adjustment would open over the first";
+    app.GetNimbo().StopWorker();
+    frame->Destroy();
+    app.Yield();
+}
+
 // A file given on the command line fills the page "Messung" as "K&onfig.
 // laden" does, a configuration as well as a measurement file.
 TEST_F(MyAppTest, TheStartFileIsLoadedIntoTheRunPage)

@@ -403,4 +403,16 @@ TEST_F(ArchiveTest, StagedFactoryDefaultsRoundTrip)
     EXPECT_EQ(bytes, factory + "[Test]\nKey=1\n");
 }
 
+TEST_F(ArchiveTest, LeftoverNewArchivesAreRemovedAndNothingElse)
+{
+    // What a kill in the middle of an update leaves: a new archive beside the old one.
+    ASSERT_TRUE(WriteZip(dir.File("Data.stg.tmp0a1b2c3d"), kEntries, kComment));
+    for (const char* kept : {"Data.stg.tmp0a1b2c3", "Data.stg.tmp0a1b2c3dd", "Data.stg.tmpzz1b2c3d", "Other.stg.tmp0a1b2c3d"})
+        ASSERT_TRUE(WriteBytes(dir.File(kept), "not ours"));
+    EXPECT_EQ(wxMyZIPFile::RemoveLeftovers(archive), 1);
+    EXPECT_EQ(FilesIn(dir.Path()), (std::vector<wxString>{"Data.stg", "Data.stg.tmp0a1b2c3", "Data.stg.tmp0a1b2c3dd",
+                                                          "Data.stg.tmpzz1b2c3d", "Other.stg.tmp0a1b2c3d"}));
+    EXPECT_TRUE(ReadBytes(archive) == original);
+}
+
 } // namespace

@@ -161,6 +161,23 @@ TEST_F(ReadOnlyInstallTest, ProgramFolderMovesToTheUserFolderWithCopiesOfWhatIsS
     EXPECT_EQ(failed, 0);
 }
 
+TEST_F(ReadOnlyInstallTest, CopiesFollowTheUmaskNotTheShippedMode)
+{
+    ::chmod((Install() + "/Data.stg").fn_str(), 0644);
+    const int failed = Unprivileged([this] {
+        ::umask(077);
+        if (wxMyApp::GetProgramDir() != User())
+            return 1;
+        struct stat st;
+        if (::stat((User() + "/Data.stg").fn_str(), &st) != 0 || (st.st_mode & 07777) != 0600)
+            return 2;
+        if (::stat((User() + "/Designs/Protocol/Protocol.lst").fn_str(), &st) != 0 || (st.st_mode & 07777) != 0600)
+            return 3;
+        return ReadBytes(User() + "/Data.stg") == "shipped defaults" ? 0 : 4;
+    });
+    EXPECT_EQ(failed, 0);
+}
+
 TEST_F(ReadOnlyInstallTest, CopiesInTheUserFolderAreKept)
 {
     ASSERT_TRUE(wxMyApp::CreateDirectoryTree(User() + "/Designs/Protocol"));

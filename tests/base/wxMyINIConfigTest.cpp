@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -223,6 +224,75 @@ TEST(wxMyINIConfigTest, ReadOnlyFileKeepsItsContent)
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(ReadBytes(path), "[S]\nk=old\n");
+}
+
+TEST(wxMyINIConfigTest, FileLargerThanASettingsFileIsNeitherReadNorReplaced)
+{
+    TempDir dir;
+    const wxString path = dir.File("NimboCal.ini");
+    // A key at the start, then a line that makes the file too large.
+    const std::string big = "[General]\nCOMPort=COM3\nJunk=" + std::string(wxMyINIConfig::kMaxFileSize, 'x') + "\n";
+    const std::string most = "[General]\nCOMPort=COM3\nJunk=" +
+                             std::string(wxMyINIConfig::kMaxFileSize - 32, 'x') + "\n";
+    ASSERT_LE(most.size(), static_cast<size_t>(wxMyINIConfig::kMaxFileSize));
+    {
+        WriteBytes(path, most);
+        wxMyINIConfig config("NimboCal", "Maker", path, wxString(), wxCONFIG_USE_LOCAL_FILE);
+        EXPECT_FALSE(config.IsTooLarge());
+        wxString value;
+        EXPECT_TRUE(config.ReadString(&value, "General", "COMPort"));
+        EXPECT_EQ(value, "COM3");
+    }
+    WriteBytes(path, big);
+    for (bool settingsObject : {true, false}) {
+        std::unique_ptr<wxMyINIConfig> config =
+            settingsObject ? std::make_unique<wxMyINIConfig>("NimboCal", "Maker", path, wxString(),
+                                                             wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_NO_ESCAPE_CHARACTERS)
+                           : std::make_unique<wxMyINIConfig>(path);
+        EXPECT_TRUE(config->IsTooLarge());
+        wxString value;
+        EXPECT_FALSE(config->ReadString(&value, "General", "COMPort", "default"));
+        EXPECT_EQ(value, "default");
+        config->WriteString("COM4", "General", "COMPort");
+        EXPECT_FALSE(config->Flush());
+        config.reset();
+        EXPECT_TRUE(ReadBytes(path) == big);
+        EXPECT_EQ(FilesIn(dir.Path()), std::vector<wxString>{"NimboCal.ini"});
+    }
+}
+
+TEST(wxMyINIConfigTest, ArchiveEntryLargerThanASettingsFileIsNotUnpacked)
+{
+    TempDir tmp;
+    TempDir dir;
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string restore = oldTmp ? oldTmp : "";
+    ::setenv("TMPDIR", tmp.Path().fn_str(), 1);
+    const wxString stg = dir.File("Data.stg");
+    // A few kilobytes that unpack to 8 MiB.
+    const std::string bomb = "[Meas]\nHumidityRangeMin=20\n" + std::string(8 << 20, ' ');
+    ASSERT_TRUE(WriteZip(stg, {{"Factory.ini", bomb}}));
+    ASSERT_LT(ReadBytes(stg).size(), 100000u);
+    const std::string before = ReadBytes(stg);
+    {
+        wxMyINIConfig config(stg + "#zip:Factory.ini");
+        EXPECT_TRUE(config.IsTooLarge());
+        EXPECT_FALSE(config.IsArchiveEntry());
+        wxString value;
+        EXPECT_FALSE(config.ReadString(&value, "Meas", "HumidityRangeMin", "10.0"));
+        EXPECT_EQ(value, "10.0");
+    }
+    EXPECT_TRUE(ReadBytes(stg) == before);
+    EXPECT_EQ(FilesIn(tmp.Path()), std::vector<wxString>{});
+    if (oldTmp)
+        ::setenv("TMPDIR", restore.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+
+    // An ordinary entry is no refusal.
+    ASSERT_TRUE(WriteZip(stg, {{"Factory.ini", "[Meas]\nHumidityRangeMin=20\n"}}));
+    wxMyINIConfig config(stg + "#zip:Factory.ini");
+    EXPECT_FALSE(config.IsTooLarge());
 }
 
 TEST(wxMyINIConfigTest, ArchiveEntryIsReadAndChangesAreWrittenBack)

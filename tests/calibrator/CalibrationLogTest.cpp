@@ -39,18 +39,23 @@ struct ChangeCase
     const char* values;
     // The command that the fault refuses.
     int command;
+    const char* refusedResult = "Abgelehnt";
 };
 
 const ChangeCase kChanges[] = {
-    {"Referenztemperatur", [](NimboStatus& n) { return n.RequestWriteRefTemperature(23.5); }, "23.500000", 0x65},
+    {"Referenztemperatur", [](NimboStatus& n) { return n.RequestWriteRefTemperature(23.5); }, "23.50 \u00B0C", 0x65},
     {"Ueberwachungssensor-Sollwert", [](NimboStatus& n) { return n.RequestWriteMonitorSetpoint(30.0, 1); },
-     "30.000000;1", 0x66},
+     "30 %rH (Punkt 1)", 0x66},
     {"Feinkalibriertabelle", [](NimboStatus& n) { return n.RequestWriteHumCalTable("0;0;0;15;15.2;15.1;100;100;100"); },
-     "0;0;0;15;15.2;15.1;100;100;100", 0x62},
+     "0;0;0;15;15.2;15.1;100;100;100", 0x62, 
+     // The simulator appends before it refuses; the read-back finds it.
+     "Abgelehnt (0 von 3 Punkten uebernommen); Abweichung beim Zuruecklesen"},
     {"Drucktransmitter-Abgleich", [](NimboStatus& n) { return n.RequestPressureAdjust(); }, "", 0x79},
     {"Analogkalibrationsmodus", [](NimboStatus& n) { return n.GetWorker()->RequestSetAnalogCalMode(true); }, "1",
      0x6F},
     {"Werkseinstellungen", [](NimboStatus& n) { return n.GetWorker()->RequestFactoryReset(); }, "", 0x58},
+    {"Feinkalibriertabelle zurueckgesetzt", [](NimboStatus& n) { return n.GetWorker()->RequestResetHumidityCal(); },
+     "", 0x78},
 };
 
 TEST_F(CalibrationLogTest, EachChangeSentIsRecordedWithTheCalibratorsAnswer)
@@ -76,7 +81,7 @@ TEST_F(CalibrationLogTest, EachChangeSentIsRecordedWithTheCalibratorsAnswer)
         for (const Row* row : {&refused, &accepted}) {
             ASSERT_EQ(row->size(), CalibrationRecord::Header().size());
             EXPECT_EQ((*row)[Column("Aenderung")], c.change);
-            EXPECT_EQ((*row)[Column("Werte")], c.values);
+            EXPECT_EQ((*row)[Column("Werte")].utf8_string(), c.values);
             EXPECT_EQ((*row)[Column("Typ")], info.devType);
             EXPECT_EQ((*row)[Column("Seriennummer")], info.devSerNr);
             EXPECT_EQ((*row)[Column("Firmware")], info.devFW);
@@ -84,9 +89,20 @@ TEST_F(CalibrationLogTest, EachChangeSentIsRecordedWithTheCalibratorsAnswer)
             EXPECT_TRUE(wxDateTime().ParseISOCombined((*row)[Column("Zeit")], ' ')) << (*row)[Column("Zeit")];
         }
         EXPECT_EQ(accepted[Column("Ergebnis")], "OK");
-        EXPECT_EQ(refused[Column("Ergebnis")], "Abgelehnt");
+        EXPECT_EQ(refused[Column("Ergebnis")].utf8_string(), c.refusedResult);
         EXPECT_EQ(refused[Column("Status")], "252") << "the calibrator's refusal 0xFC";
     }
+}
+
+TEST_F(CalibrationLogTest, ReferenceTemperatureIsRecordedInTheCalibratorsUnit)
+{
+    Start({"--no-auto", "--fahrenheit"});
+    ASSERT_TRUE(WaitForDeviceRead());
+    ASSERT_TRUE(nimbo.RequestWriteRefTemperature(75.2));
+    ASSERT_TRUE(Barrier());
+    const std::vector<Row> rows = Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][Column("Werte")].utf8_string(), "75.20 \u00B0F");
 }
 
 TEST_F(CalibrationLogTest, ReadingsAndJobsNeverSentRecordNothing)

@@ -2,6 +2,7 @@
 // and shutting down.
 #include "ThreadSwitches.h"
 #include "WorkerFixture.h"
+#include "base/wxMyINIConfig.h"
 #include "calibrator/NimboJob.h"
 #include "calibrator/NimboThread.h"
 
@@ -109,22 +110,25 @@ TEST_F(NimboThreadLifecycleTest, ShutDownStillReturnsTheCalibratorToASafeState)
     ASSERT_TRUE(nimbo.RequestHumiditySetpoint(40.0));
     nimbo.ReleaseAutoNimbo(false, true);
     ASSERT_TRUE(nimbo.RequestSetDac(0, 0, 0.0));
+    ASSERT_TRUE(nimbo.RequestModeRange(2, 3));
     ASSERT_TRUE(nimbo.RequestCandidateValue(1, 1, 7));
+    ASSERT_TRUE(nimbo.RequestModeRange(0, 0));
     nimbo.ReleaseAutoNimbo(false, false);
     Stop();
 
-    // The running read is finished; the air and the release go out before
-    // the shut-down command, in the order queued.
-    EXPECT_EQ(sim->Commands(), (std::vector<int>{0x41, 0x99, 0x91, 0x91}));
+    // The running read is finished; the air, the switches' rest position and
+    // the release go out before the shut-down command, in the order queued.
+    EXPECT_EQ(sim->Commands(), (std::vector<int>{0x41, 0x99, 0x68, 0x67, 0x91, 0x91}));
     EXPECT_TRUE(SimState("air=on"));
     EXPECT_TRUE(SimState("running=0"));
     const std::vector<std::string> log = host.Log();
     EXPECT_TRUE(Contains(log, "line: Job 68 (40.000000) dropped at shut-down"));
     EXPECT_TRUE(Contains(log, "line: Job 70 (0;0;0.000000) dropped at shut-down"));
     EXPECT_TRUE(Contains(log, "line: Job 61 (1;1;7) dropped at shut-down"));
+    EXPECT_TRUE(Contains(log, "line: Job 71 (2;3) dropped at shut-down"));
     EXPECT_EQ(std::count_if(log.begin(), log.end(),
                             [](const std::string& line) { return line.find("at shut-down") != std::string::npos; }),
-              3);
+              4);
 }
 
 TEST_F(NimboThreadLifecycleTest, ShutDownOnADeadLineSendsNothingAfterTheFirstSilence)
@@ -221,6 +225,45 @@ TEST_F(NimboThreadLifecycleTest, APulledPortIsShownAsFailedAndReadAgainOnceItIsB
     const std::vector<std::string> shown = After(mark);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), kPortFailed), 1)
         << "the failed attempts before the plug are shown once";
+}
+
+TEST_F(NimboThreadLifecycleTest, UnusableLineSettingsAreLoggedWithTheDefaultsUsed)
+{
+    ASSERT_TRUE(settings->WriteString("14400", "General", "Baud"));
+    ASSERT_TRUE(settings->WriteString("8X1", "General", "Bits"));
+    Start();
+    const std::vector<std::string> expected = {"line: Setting Baud=\"14400\" cannot be used; 9600 used",
+                                               "line: Setting Bits=\"8X1\": parity 'X' cannot be used; N used"};
+    ASSERT_TRUE(Pump([&] {
+        const std::vector<std::string> log = host.Log();
+        return std::search(log.begin(), log.end(), expected.begin(), expected.end()) != log.end();
+    })) << testing::PrintToString(host.Log());
+    // 9600 8N1 is the simulator's line: the device is read.
+    nimbo.RequestDeviceData(0);
+    EXPECT_TRUE(WaitForDeviceRead());
+}
+
+TEST_F(NimboThreadLifecycleTest, LineFaultsGetOneSummaryLineInTheLog)
+{
+    Start({"--fault", "checksum times=1", "--fault", "foreign times=1"});
+    nimbo.RequestDeviceData(0);
+    ASSERT_TRUE(WaitForDeviceRead());
+    // Within the minute nothing is logged yet; at the end what was gathered is.
+    const auto summaries = [&] {
+        std::vector<std::string> found;
+        for (const std::string& line : host.Log())
+            if (line.rfind("line: Line faults within a minute: ", 0) == 0)
+                found.push_back(line);
+        return found;
+    };
+    EXPECT_TRUE(summaries().empty());
+    nimbo.StopWorker();
+    const std::vector<std::string> lines = summaries();
+    ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(host.Log());
+    EXPECT_NE(lines[0].find("bad checksums 1,"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("foreign frames 1,"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("retries 1,"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("time-outs 0"), std::string::npos) << lines[0];
 }
 
 } // namespace

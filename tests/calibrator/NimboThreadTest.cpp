@@ -1,5 +1,7 @@
 #include "WorkerFixture.h"
 #include "base/wxMyINIConfig.h"
+#include "calibrator/HumCalWriteReport.h"
+#include "files/CalibrationRecord.h"
 #include "calibrator/NimboEvents.h"
 #include "calibrator/NimboJob.h"
 #include "calibrator/NimboThread.h"
@@ -251,6 +253,25 @@ TEST_F(NimboThreadTest, CalibratorWithoutModeRangeCommandsIsNotAskedAgain)
     EXPECT_EQ(recorder.entries[0].value, 0x32);
 }
 
+// On a slow line a run asks for each device's reading again before the last
+// request was served: a read still in the queue answers the new request too.
+TEST_F(NimboThreadTest, AReadStillQueuedIsNotQueuedAgain)
+{
+    Start({"--no-auto", "--no-mode-range"});
+    ASSERT_TRUE(WaitForDeviceRead());
+    ASSERT_EQ(sim->Control("fault delay 300 cmd=4F times=always"), "OK");
+    sim->ClearFrames();
+    for (int cycle = 0; cycle < 5; ++cycle) {
+        for (int unit = 1; unit <= 2; ++unit)
+            ASSERT_TRUE(nimbo.RequestCandidateValue(unit, 1, unit - 1));
+    }
+    ASSERT_TRUE(Barrier());
+    const std::vector<int> commands = sim->Commands();
+    const auto reads = std::count(commands.begin(), commands.end(), 0x4F);
+    EXPECT_GE(reads, 2);
+    EXPECT_LE(reads, 3) << "one running, one waiting per device at most";
+}
+
 TEST_F(NimboThreadTest, NotSupportedDuringCandidateReadClearsModeRange)
 {
     Start({"--no-auto"});
@@ -282,13 +303,26 @@ TEST_F(NimboThreadTest, SetpointRequestAndTheInterruptedMessage)
     EXPECT_TRUE(Contains(log, "line: Warn/Err 0x41: Auto-Nimbo: Sollwert wird nicht erreicht "
                               "(Handregler nicht vollst. geoeffnet?)"));
 
+    // A refused or unanswered read of the unit's list is no stop of the unit.
+    for (const char* fault : {"fault nak EF cmd=90", "fault drop cmd=90 times=4"}) {
+        SCOPED_TRACE(fault);
+        ASSERT_EQ(sim->Control(fault), "OK");
+        host.statuses.clear();
+        ASSERT_TRUE(nimbo.RequestMessages(0));
+        ASSERT_TRUE(Barrier());
+        info = Info();
+        EXPECT_TRUE(info.setpointSeen);
+        EXPECT_EQ(CodesOf(info), (std::vector<int>{0x20})) << "only the calibrator's list was read";
+        EXPECT_TRUE(Contains(host.statuses, Error(NimboJob::Messages)));
+    }
+
     // The unit no longer lists 0xB0.
-    ASSERT_EQ(sim->Control("fault nak EF cmd=90"), "OK");
+    ASSERT_EQ(sim->Control("autostop"), "OK");
     ASSERT_TRUE(nimbo.RequestMessages(0));
     ASSERT_TRUE(Barrier());
     info = Info();
     EXPECT_FALSE(info.setpointSeen);
-    EXPECT_EQ(CodesOf(info), (std::vector<int>{0x20, 0x43}));
+    EXPECT_EQ(CodesOf(info), (std::vector<int>{0x20, 0x41, 0x43}));
     EXPECT_EQ(info.messages.back().source, DeviceInfo::Message::AutoUnit);
 
     ASSERT_TRUE(nimbo.RequestHumiditySetpoint(121.0));
@@ -312,12 +346,23 @@ TEST_F(NimboThreadTest, SetpointWithoutTheUnitIsNotRemembered)
     EXPECT_EQ(sim->Count(0x91), 0);
 }
 
+bool HasField(const std::string& state, const std::string& field);
+
 struct TableCase
 {
     const char* name;
+    std::vector<std::string> faults;
     const char* text;
     bool ok;
-    int points;
+    // Frames of 0x78 (the customer set's reset) and of 0x62.
+    int resets;
+    int appends;
+    // What the calibrator holds afterwards, as the simulator shows it.
+    const char* table;
+    // The record's result.
+    const char* result;
+    // Status of the notification: the calibrator's first refusal.
+    int status;
 };
 
 void PrintTo(const TableCase& c, std::ostream* os)
@@ -329,28 +374,63 @@ class HumCalTableTest : public NimboThreadTest, public testing::WithParamInterfa
 {
 };
 
-TEST_P(HumCalTableTest, ResetsTheSetThenWritesTheTriples)
+TEST_P(HumCalTableTest, WritesTheTriplesAndReadsTheTableBack)
 {
     const TableCase& c = GetParam();
     Start({"--no-auto", "--table-size", "2"});
     ASSERT_TRUE(WaitForDeviceRead());
+    for (const std::string& fault : c.faults)
+        ASSERT_EQ(sim->Control("fault " + fault), "OK");
     sim->ClearFrames();
     host.statuses.clear();
+    nimbo.Subscribe(&recorder, wxEVT_NIMBO_WRITE_DONE);
+    recorder.entries.clear();
     ASSERT_TRUE(nimbo.RequestWriteHumCalTable(c.text));
     ASSERT_TRUE(Barrier());
-    const std::vector<int> commands = sim->Commands();
-    ASSERT_FALSE(commands.empty());
-    EXPECT_EQ(commands[0], 0x78) << "the customer set is active";
-    EXPECT_EQ(sim->Count(0x62), c.points);
+    std::vector<int> commands = sim->Commands();
+    std::erase(commands, 0x48);
+    EXPECT_EQ(sim->Count(0x78), c.resets);
+    if (c.resets > 0) {
+        EXPECT_EQ(commands.front(), 0x78) << "the customer set is active";
+    }
+    EXPECT_EQ(sim->Count(0x62), c.appends);
+    if (c.appends > 0) {
+        EXPECT_EQ(commands.back(), 0x75) << "every write ends with the table read back";
+    }
     EXPECT_EQ(FirstStatuses(2), (std::vector<std::string>{Progress(NimboJob::WriteHumCalTable),
                                                            c.ok ? "" : Error(NimboJob::WriteHumCalTable)}));
+    EXPECT_TRUE(HasField(sim->Control("state"), std::string("customer.table=") + c.table)) << sim->Control("state");
+    ASSERT_FALSE(recorder.entries.empty());
+    ASSERT_EQ(recorder.entries[0].type, wxEVT_NIMBO_WRITE_DONE);
+    EXPECT_EQ(recorder.entries[0].value, c.ok ? 1 : 0);
+    EXPECT_EQ(recorder.entries[0].text, std::to_string(c.status));
+    const DeviceInfo info = Info();
+    EXPECT_EQ(HumCalWriteReport::Succeeded(info.humCalWrite), c.ok);
+    EXPECT_EQ(HumCalWriteReport::RecordResult(info.humCalWrite), c.result);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, HumCalTableTest,
-    testing::Values(TableCase{"EmptyOnlyResets", "", true, 0},
-                    TableCase{"OverflowCountsAsSuccess", "10;10.5;10;50;50.2;50;90;89.6;90", true, 3},
-                    TableCase{"IncompleteTripleIsNotWritten", "10;10.5;10;50;50.2", false, 1}),
+    testing::Values(
+        TableCase{"EmptyOnlyResets", {}, "", true, 1, 0, "-", "OK", 0},
+        TableCase{"AllTaken", {}, "0;0;0;100;100;100", true, 1, 2, "0.000,0.000,0.000;100.000,100.000,100.000", "OK",
+                  0},
+        TableCase{"OverflowIsSentOnButFails", {}, "10;10.5;10;50;50.2;50;90;89.6;90", false, 1, 3,
+                  "10.000,10.500,10.000;50.000,50.200,50.000", "Listenueberlauf (2 von 3 Punkten uebernommen)", 0xEE},
+        TableCase{"IncompleteTripleErasesNothing", {}, "10;10.5;10;50;50.2", false, 0, 0, "-",
+                  "Unvollstaendige Tabelle, nicht gesendet", 0},
+        TableCase{"LostAnswerIsNotAppendedTwice", {"drop cmd=62 times=1"}, "0;0;0;100;100;100", true, 1, 2,
+                  "0.000,0.000,0.000;100.000,100.000,100.000", "OK", 0},
+        TableCase{"EntryThatDidNotLandIsSentAgain", {"lose cmd=62 times=1"},
+                  "0;0;0;100;100;100", true, 1, 3, "0.000,0.000,0.000;100.000,100.000,100.000", "OK", 0},
+        // The simulator appends before it refuses; the read-back finds it.
+        TableCase{"RefusalEndsTheTable", {"nak E0 cmd=62 times=1"}, "0;0;0;100;100;100", false, 1, 1,
+                  "0.000,0.000,0.000", "Abgelehnt (0 von 2 Punkten uebernommen); Abweichung beim Zuruecklesen", 0xE0},
+        TableCase{"UnknownLandingIsAMismatch", {"drop cmd=62 times=1", "nak E0 cmd=75 times=3"},
+                  "0;0;0;100;100;100", false, 1, 1, "0.000,0.000,0.000",
+                  "Keine Antwort (0 von 2 Punkten uebernommen); Abweichung beim Zuruecklesen", 0},
+        TableCase{"TableNotReadBack", {"nak E0 cmd=75 times=1"}, "0;0;0", false, 1, 1, "0.000,0.000,0.000",
+                  "Nicht zurueckgelesen", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NimboThreadTest, FailedAnalogCalibrationModeReadReachesNoSubscriber)
@@ -439,7 +519,7 @@ TEST_P(PressureAdjustTest, PressuresAreReadAgainWhateverTheAdjustmentAnswered)
     EXPECT_EQ(std::any_of(log.begin(), log.end(),
                           [](const std::string& line) { return line.starts_with("info: Drucktransmitter-Abgleich"); }),
               c.ok == 1)
-        << "only a full success is logged";
+        << "only an accepted adjustment is logged";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -449,6 +529,30 @@ INSTANTIATE_TEST_SUITE_P(
                     AdjustCase{"Unanswered", "drop cmd=79 times=always", {0x79, 0x79, 0x79, 0x79, 0x4A, 0x4B}, 0,
                                "0"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NimboThreadTest, AnAcceptedAdjustmentStaysAcceptedWhenTheReadingAfterItFails)
+{
+    Start({"--no-auto"});
+    ASSERT_TRUE(WaitForDeviceRead());
+    ASSERT_TRUE(nimbo.RequestPressure());
+    ASSERT_TRUE(Barrier());
+    ASSERT_EQ(sim->Control("fault nak FD cmd=4A"), "OK");
+    recorder.entries.clear();
+    host.statuses.clear();
+    ASSERT_TRUE(nimbo.RequestPressureAdjust());
+    ASSERT_TRUE(Barrier());
+    ASSERT_EQ(ResultTypes(), std::vector<wxEventType>{wxEVT_NIMBO_PRESSURE_ADJUST});
+    EXPECT_EQ(recorder.entries[0].value, 1);
+    EXPECT_EQ(recorder.entries[0].text, "0");
+    EXPECT_EQ(FirstStatuses(2), (std::vector<std::string>{Progress(NimboJob::PressureAdjust), Error(NimboJob::Pressure)}));
+    EXPECT_EQ(Info().pressureP1, DBL_MAX);
+    EXPECT_TRUE(Contains(host.Log(),
+                         "info: Drucktransmitter-Abgleich (autom.): P1=1013.75;P2=1013.25 --> P1=---;P2=1013.25"));
+    std::vector<CalibrationRecord::Row> rows;
+    ASSERT_TRUE(CalibrationRecord::ReadNewestFirst(dir.File("MeasData/Calibrations.csv"), rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][11], "OK") << "the record has the adjustment's answer, not the reading's";
+}
 
 // One job of the window's menu or a calibration dialog against the simulator.
 struct JobCase

@@ -46,7 +46,7 @@ EventRecorder::EventRecorder()
     for (wxEventType type :
          {wxEVT_NIMBO_PRESSURE, wxEVT_NIMBO_HUMIDITY, wxEVT_NIMBO_REF_TEMPERATURE, wxEVT_NIMBO_TEMPERATURE,
           wxEVT_NIMBO_MONITOR_TOLERANCE, wxEVT_NIMBO_CANDIDATE_VALUE, wxEVT_NIMBO_ANALOG_CAL_MODE,
-          wxEVT_NIMBO_PRESSURE_ADJUST})
+          wxEVT_NIMBO_PRESSURE_ADJUST, wxEVT_NIMBO_WRITE_DONE})
         Bind(wxEventTypeTag<wxNotifyEvent>(type), &EventRecorder::OnEvent, this);
 }
 

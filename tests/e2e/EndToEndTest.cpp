@@ -1,6 +1,7 @@
 // The staged nimbocal, started in a fresh copy of the program folder under
 // the test's display (Xvfb).
 #include "ProgramFolder.h"
+#include "ScreenInput.h"
 #include "base/ProgramVersion.h"
 #include "base/wxMyVersionInfo.h"
 #include "StderrCapture.h"
@@ -9,6 +10,8 @@
 
 #include <csignal>
 #include <wx/filename.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
 
 namespace {
 
@@ -256,7 +259,7 @@ TEST_F(EndToEndTest, SecondStartEndsAtOnceAndSilently)
     const std::vector<std::string> messages = Messages(m_folder.Log());
     EXPECT_EQ(std::count(messages.begin(), messages.end(), std::string(80, '=')), 2) << m_folder.Log();
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "Application shut down..."), 0) << m_folder.Log();
-    EXPECT_EQ(ReadBytes(m_folder.File("second.txt")), "");
+    EXPECT_EQ(ReadBytes(m_folder.File("second.txt")), "NimboCal läuft bereits.\n");
 
     first.Signal(SIGTERM);
     ASSERT_TRUE(first.WaitForExit(kEndMs, exitCode));
@@ -313,6 +316,95 @@ TEST_F(EndToEndTest, UnknownArgumentIsRefused)
         EXPECT_TRUE(Contains(output, c.complaint)) << output;
         EXPECT_TRUE(Contains(output, "Usage: nimbocal [-h] [-p]")) << output;
     }
+    EXPECT_FALSE(HasBanner(Messages(m_folder.Log())));
+}
+
+TEST_F(EndToEndTest, OversizedSettingsOrFactoryFilesAreRefusedWithAMessageAndTheDefaults)
+{
+    // The factory defaults: a Data.stg of a few kilobytes whose entry unpacks to 200 MB.
+    {
+        wxFFileOutputStream file(m_folder.File("Data.stg"));
+        wxZipOutputStream zip(file);
+        ASSERT_TRUE(zip.PutNextEntry("Factory.ini"));
+        const std::string block(1 << 20, ' ');
+        for (int i = 0; i < 200; ++i)
+            ASSERT_TRUE(zip.WriteAll(block.data(), block.size()));
+        ASSERT_TRUE(zip.Close());
+    }
+    m_folder.WriteSettings(SettingsWithoutDevice(m_folder));
+    {
+        Process program = Start();
+        ASSERT_TRUE(WaitUntil(kStartMs, [&] { return HasBanner(Messages(m_folder.Log())); })) << m_folder.Log();
+        const std::string line = "Error: Factory defaults in " + m_folder.File("Data.stg").utf8_string() +
+                                 " are larger than 1 MiB: not read, defaults used";
+        const std::vector<std::string> messages = Messages(m_folder.Log());
+        EXPECT_EQ(std::count(messages.begin(), messages.end(), line), 1) << m_folder.Log();
+        program.Signal(SIGKILL);
+    }
+
+    // The settings file: one line of 2 MiB. The port it names is not read,
+    // so the start asks for one; the file stays as it was.
+    const std::string settings = SettingsWithoutDevice(m_folder) + "Junk=" + std::string(2 << 20, 'x') + "\n";
+    m_folder.WriteSettings(settings);
+    {
+        Process program = Start();
+        const std::string line = "Error: Settings file " + m_folder.File("NimboCal.ini").utf8_string() +
+                                 " is larger than 1 MiB: not read, defaults used";
+        ASSERT_TRUE(WaitUntil(kStartMs, [&] { return Contains(m_folder.Log(), line); })) << m_folder.Log();
+        program.Signal(SIGKILL);
+        int exitCode = 0;
+        ASSERT_TRUE(program.WaitForExit(kEndMs, exitCode));
+    }
+    EXPECT_TRUE(ReadBytes(m_folder.File("NimboCal.ini")) == settings);
+}
+
+TEST_F(EndToEndTest, UsageAndRefusedCommandLinesNeedNoDisplay)
+{
+    m_folder.WriteSettings("[General]\nCOMPort=COM1\nLanguage=en\n");
+    const std::string display = wxGetenv("DISPLAY") ? wxString(wxGetenv("DISPLAY")).utf8_string() : "";
+    ::unsetenv("DISPLAY");
+    const struct {
+        const char* arg;
+        const char* text;
+    } cases[] = {
+        {"-h", "Run the automatic pressure sensor adjustment"},
+        {"--help", "Usage: nimbocal [-h] [-p]"},
+        {"-x", "Unknown option 'x'"},
+        {"notes.txt", "Unexpected file 'notes.txt'"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteBytes(m_folder.File("output.txt"), ""));
+        Process program = Start({c.arg});
+        int exitCode = 0;
+        ASSERT_TRUE(program.WaitForExit(kEndMs, exitCode)) << c.arg;
+        EXPECT_NE(exitCode, 0) << c.arg;
+        const std::string output = ReadBytes(m_folder.File("output.txt"));
+        EXPECT_TRUE(Contains(output, c.text)) << output;
+        EXPECT_FALSE(Contains(output, "GTK")) << output;
+        EXPECT_EQ(ToolkitWarnings(output), std::vector<std::string>{}) << output;
+    }
+    if (!display.empty())
+        ::setenv("DISPLAY", display.c_str(), 1);
+    const std::vector<std::string> messages = Messages(m_folder.Log());
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "Application shut down..."), 4) << m_folder.Log();
+    EXPECT_FALSE(HasBanner(messages));
+}
+
+TEST_F(EndToEndTest, AHomeFolderThatDoesNotExistIsNamedOnStderrAndInABox)
+{
+    m_folder.WriteSettings(SettingsWithoutDevice(m_folder));
+    const wxString home = m_folder.File("no-such-home");
+    Process program(m_folder.File("nimbocal"), {}, home, m_folder.File("output.txt"));
+    const std::string reason = "NimboCal kann nicht starten: Die Sperrdatei kann im Benutzerordner \"" +
+                               home.utf8_string() + "\" nicht angelegt werden (";
+    ASSERT_TRUE(WaitUntil(kStartMs, [&] { return Contains(ReadBytes(m_folder.File("output.txt")), reason); }))
+        << ReadBytes(m_folder.File("output.txt"));
+    const ScreenInput screen(m_folder);
+    ASSERT_TRUE(WaitUntil(kStartMs, [&] { return screen.Shown("^Fehler$"); })) << screen.Output();
+    ASSERT_TRUE(screen.Keys("^Fehler$", {"Return"})) << screen.Output();
+    int exitCode = 0;
+    ASSERT_TRUE(program.WaitForExit(kEndMs, exitCode));
+    EXPECT_NE(exitCode, 0);
     EXPECT_FALSE(HasBanner(Messages(m_folder.Log())));
 }
 

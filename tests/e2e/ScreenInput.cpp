@@ -24,6 +24,13 @@ bool ScreenInput::Keys(const std::string& title, const std::vector<std::string>&
     return Run({"search", "--name", title, "windowfocus", "--sync"}) && Run(press);
 }
 
+bool ScreenInput::KeysToFocus(const std::vector<std::string>& keys) const
+{
+    std::vector<std::string> press{"key", "--delay", kKeyDelayMs};
+    press.insert(press.end(), keys.begin(), keys.end());
+    return Run(press);
+}
+
 std::string ScreenInput::Output() const
 {
     return ReadBytes(m_folder.File("xdotool.txt"));

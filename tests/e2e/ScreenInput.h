@@ -15,6 +15,9 @@ public:
     bool Shown(const std::string& title) const;
     // Gives the window the input focus and presses the keys one after the other.
     bool Keys(const std::string& title, const std::vector<std::string>& keys) const;
+    // Presses the keys for whichever window has the focus, as an operator
+    // answers the box that just opened.
+    bool KeysToFocus(const std::vector<std::string>& keys) const;
     // What xdotool said, for a failure's message.
     std::string Output() const;
 

@@ -82,7 +82,7 @@ TEST_F(StagedCrashTest, KilledInTheSecondPointTheFileKeepsTheFirstAndTheNextStar
     const size_t releasesBefore = Releases();
     const wxString secondOutput = m_folder.File("second.txt");
     const std::unique_ptr<Process> second = StartProgram({}, secondOutput);
-    const std::string named = "Nicht beendete Messung: " + path.utf8_string() + "\n";
+    const std::string named = "Unfinished run: " + path.utf8_string() + "\n";
     ASSERT_TRUE(WaitUntil(kStartMs, [&] { return m_folder.Log().find(named) != std::string::npos; }))
         << m_folder.Log();
     ASSERT_TRUE(WaitUntil(kStartMs, [&] { return m_screen.Shown(kNoteBox); })) << m_screen.Output();

@@ -13,9 +13,11 @@ const std::string kShutdownLine = "Application shut down...";
 
 } // namespace
 
-void StagedProgramFixture::StartSimulator()
+void StagedProgramFixture::StartSimulator(const std::vector<std::string>& options)
 {
-    m_simulator = std::make_unique<SimulatorProcess>(m_folder, std::vector<std::string>{"--tau", "0.3", "--drift", "0"});
+    std::vector<std::string> all{"--tau", "0.3", "--drift", "0"};
+    all.insert(all.end(), options.begin(), options.end());
+    m_simulator = std::make_unique<SimulatorProcess>(m_folder, all);
     ASSERT_TRUE(m_simulator->WaitUntilReady(kStartMs)) << ReadBytes(m_folder.File("sim.txt"));
     m_folder.WriteSettings("[General]\nCOMPort=COM1\nLanguage=de\n[SerialDevices]\nCOM1=" +
                            m_simulator->Link().utf8_string() + "\n");

@@ -29,8 +29,9 @@ protected:
 
     StagedProgramFixture() : m_screen(m_folder) {}
 
-    // The chamber follows a set point within a few seconds and does not wander.
-    void StartSimulator();
+    // The chamber follows a set point within a few seconds and does not
+    // wander; more options for the simulator may follow.
+    void StartSimulator(const std::vector<std::string>& options = {});
     // The configuration as a .ncf file in the test directory; its path.
     wxString WriteConfiguration(const MeasDocument& configuration) const;
     std::unique_ptr<Process> StartProgram(const std::vector<std::string>& args, const wxString& output) const;

@@ -1,5 +1,6 @@
 // A measurement run of the staged nimbocal, operated from the keyboard
-// against the simulator: two points, then a run that a critical code ends.
+// against the simulator: two points, then a run that a critical code ends
+// after its first point.
 #include "StagedProgramFixture.h"
 #include "files/MeasDocumentFile.h"
 #include "run/MeasLog.h"
@@ -7,21 +8,23 @@
 
 #include <wx/strconv.h>
 
+#include <cfloat>
+
 namespace {
 
 class StagedRunTest : public StagedProgramFixture
 {
 };
 
-// The points and the operator's value of the manual candidate, typed in the
-// number format of the program's language.
+// The points and the operator's value of the manual candidate, typed with
+// the decimal separator of the program's language and with the other one.
 const struct {
     float setRH;
     const char* typed;
     double manual;
 } kPoints[] = {
     {30, "30,4", 30.4},
-    {60, "59,5", 59.5},
+    {60, "59.5", 59.5},
 };
 
 // One analogue candidate on unit 1, one typed in; a stabilisation of 1 s;
@@ -53,7 +56,7 @@ std::vector<std::string> KeysOf(const std::string& text)
 {
     std::vector<std::string> keys;
     for (char c : text)
-        keys.push_back(c == ',' ? "comma" : std::string(1, c));
+        keys.push_back(c == ',' ? "comma" : c == '.' ? "period" : std::string(1, c));
     return keys;
 }
 
@@ -144,11 +147,19 @@ TEST_F(StagedRunTest, TwoPointRunIsSavedAndACriticalCodeEndsTheNextRun)
     EXPECT_EQ(document.Calibrator.autoDevSerNr, "AN-24005");
     EXPECT_TRUE(document.Calibrator.tempUnitC);
 
-    // The second run is ended by a critical code (0x10) with the error box,
-    // and its set point is released.
+    // The second run: its first point is completed without the typed reading
+    // ("Ja" to the question), then a critical code (0x10) ends the run with
+    // the error box and its set point is released. The run's file keeps the
+    // completed point, the missing reading as an empty field, and says why
+    // the run ended.
     ASSERT_TRUE(m_screen.Keys(kMainWindow, {"alt+s"})) << m_screen.Output();
     ASSERT_TRUE(WaitUntil(kPointMs, [&] {
         return m_simulator->TraceCount(SimulatorProcess::SetpointRequest(kPoints[0].setRH)) == 2;
+    })) << m_simulator->Trace();
+    ASSERT_NO_FATAL_FAILURE(PressUntilShown({"alt+z"}, kQuestionBox));
+    ASSERT_NO_FATAL_FAILURE(Answer(kQuestionBox, "alt+j"));
+    ASSERT_TRUE(WaitUntil(kPointMs, [&] {
+        return m_simulator->TraceCount(SimulatorProcess::SetpointRequest(kPoints[1].setRH)) == 2;
     })) << m_simulator->Trace();
     const size_t releasesInRun = Releases();
     ASSERT_EQ(m_simulator->Control("messages 10"), "OK");
@@ -158,7 +169,24 @@ TEST_F(StagedRunTest, TwoPointRunIsSavedAndACriticalCodeEndsTheNextRun)
         return Releases() > releasesInRun && m_simulator->Control("state").find(" running=0 ") != std::string::npos;
     })) << m_simulator->Control("state");
     ASSERT_NO_FATAL_FAILURE(Answer(kErrorBox, "Return"));
-    EXPECT_EQ(MeasurementFiles(), files) << "an ended run leaves no file";
+    std::vector<wxString> both = MeasurementFiles();
+    ASSERT_EQ(both.size(), 2u);
+    std::erase(both, files[0]);
+    ASSERT_EQ(both.size(), 1u);
+    EXPECT_NE(m_folder.Log().find("Run ended (critical); its completed points are kept in " + both[0].utf8_string()),
+              std::string::npos)
+        << m_folder.Log();
+    MeasDocument ended;
+    ASSERT_TRUE(ReadMeasDocument(both[0], ended));
+    EXPECT_EQ(ended.EndReason, "critical");
+    EXPECT_FALSE(ended.DateTimeEnd.IsValid());
+    ASSERT_EQ(ended.Points.size(), std::size(kPoints));
+    EXPECT_TRUE(ended.Points[0].DateTimeEnd.IsValid());
+    EXPECT_FALSE(ended.Points[1].DateTimeEnd.IsValid());
+    ASSERT_EQ(ended.Points[0].Values.size(), 2u);
+    EXPECT_EQ(ended.Points[0].Values[1].CdtRH, DBL_MAX) << "the reading nobody typed is missing, not 0";
+    EXPECT_EQ(ended.Points[0].Values[1].DeviationRH, DBL_MAX);
+    EXPECT_NE(ReadBytes(both[0]).find("[MeasPt01-Cdt02]\nRH=\nDevRH=\n"), std::string::npos);
 
     ASSERT_NO_FATAL_FAILURE(CloseProgram(*program, output));
 

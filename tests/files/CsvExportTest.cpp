@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cfloat>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -144,6 +145,20 @@ TEST_F(CsvExportTest, TimeSpansCountHoursBeyondADay)
         document.Points.push_back(point);
         EXPECT_EQ(LinesOf(document)[5], wxString::Format(";1;0;;%s;00:00:00;0;0;", c.text));
     }
+}
+
+TEST_F(CsvExportTest, MissingValuesAreEmptyFields)
+{
+    MeasDocument document;
+    document.Candidates.resize(2);
+    MeasPoint point;
+    point.RH = 50;
+    point.StabTime = 900;
+    point.NimboTemp = DBL_MAX;
+    point.NimboRH = 49.5;
+    point.Values = {{DBL_MAX, DBL_MAX}, {50.5, 1}};
+    document.Points.push_back(point);
+    EXPECT_EQ(LinesOf(document)[7], ";1;50;;00:15:00;00:00:00;;49.5;;;50.5;1;");
 }
 
 TEST_F(CsvExportTest, TextsOutsideCodePage1252MakeAUtf8File)

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -150,6 +151,54 @@ TEST_F(MeasDocumentFileTest, NewerFormatIsRefused)
               "Laden der Messdaten fehlgeschlagen! Mit neuerer Programmversion gespeichert?");
 }
 
+// Points in the layout of format version 1, numbered from 1.
+std::string PointLines(size_t count)
+{
+    std::string lines = "[Head]\nFormatVersion=1\n[Cdt]\nCdt01=0;0;;A;;;;;;\n[MeasPts]\n";
+    for (size_t n = 1; n <= count; ++n)
+        lines += "Pt" + std::string(n < 10 ? "0" : "") + std::to_string(n) + "=50;;;;;;;900;0;;;0;0;\n";
+    return lines;
+}
+
+TEST_F(MeasDocumentFileTest, MorePointsOrBytesThanARunNeedsAreRefused)
+{
+    const MeasDocument most = Read(PointLines(kMaxMeasPoints));
+    EXPECT_EQ(most.Points.size(), kMaxMeasPoints);
+
+    const struct {
+        const char* name;
+        std::function<bool(const wxString&)> make;
+        const char* refusal;
+    } cases[] = {
+        {"one point more", [](const wxString& path) { return WriteBytes(path, PointLines(kMaxMeasPoints + 1)); },
+         "Laden der Messdaten fehlgeschlagen! Die Datei hat mehr als 10000 Messpunkte."},
+        // A valid head, then a hole up to one byte beyond the limit: the
+        // size alone refuses it, before anything is read.
+        {"one byte more",
+         [](const wxString& path) {
+             return WriteBytes(path, PointLines(1)) && ::truncate(path.fn_str(), kMaxMeasDocumentSize + 1) == 0;
+         },
+         "Laden der Messdaten fehlgeschlagen! Die Datei ist groesser als 64 MiB."},
+    };
+    for (const auto& c : cases) {
+        const wxString path = dir.File("Big.nmf");
+        ASSERT_TRUE(c.make(path)) << c.name;
+        MeasDocument document;
+        document.Candidates.resize(1);
+        wxString refusal;
+        EXPECT_FALSE(ReadMeasDocument(path, document, &refusal)) << c.name;
+        EXPECT_EQ(refusal, c.refusal) << c.name;
+        EXPECT_TRUE(document.Points.empty()) << c.name;
+        EXPECT_TRUE(document.Candidates.empty()) << c.name;
+    }
+
+    wxString refusal;
+    MeasDocument document;
+    ASSERT_TRUE(WriteBytes(dir.File("New.nmf"), "[Head]\nFormatVersion=2\n"));
+    EXPECT_FALSE(ReadMeasDocument(dir.File("New.nmf"), document, &refusal));
+    EXPECT_EQ(refusal, MeasDocumentRefusedText());
+}
+
 TEST_F(MeasDocumentFileTest, GapsEndTheLists)
 {
     const MeasDocument document = Read("[Cdt]\nCdt01=0;0;;A;;;;;;\nCdt03=0;0;;C;;;;;;\n"
@@ -161,6 +210,52 @@ TEST_F(MeasDocumentFileTest, GapsEndTheLists)
     ASSERT_EQ(document.Points.size(), 1u);
     ASSERT_EQ(document.Points[0].Values.size(), 1u);
     EXPECT_EQ(document.Points[0].Values[0].CdtRH, 50.5);
+}
+
+TEST_F(MeasDocumentFileTest, MissingValuesAreEmptyFieldsAndReadBackMissing)
+{
+    MeasDocument written;
+    written.Candidates.resize(3);
+    MeasPoint point;
+    point.RH = 50;
+    point.StabTime = 900;
+    point.NimboTemp = DBL_MAX;
+    point.NimboRH = 49.5;
+    point.Values = {{50.2, 0.7}, {DBL_MAX, DBL_MAX}, {51, 1.5}};
+    written.Points.push_back(point);
+    const wxString path = dir.File("Missing.nmf");
+    ASSERT_TRUE(WriteMeasDocument(path, written));
+    const std::string bytes = ReadBytes(path);
+    EXPECT_NE(bytes.find("Pt01=50;;;;;;;900;0;;;;49.5;\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("[MeasPt01-Cdt02]\nRH=\nDevRH=\n"), std::string::npos) << bytes;
+
+    MeasDocument read;
+    ASSERT_TRUE(ReadMeasDocument(path, read));
+    ASSERT_EQ(read.Points.size(), 1u);
+    EXPECT_EQ(read.Points[0].NimboTemp, DBL_MAX);
+    EXPECT_EQ(read.Points[0].NimboRH, 49.5);
+    ASSERT_EQ(read.Points[0].Values.size(), 3u);
+    EXPECT_EQ(read.Points[0].Values[1].CdtRH, DBL_MAX);
+    EXPECT_EQ(read.Points[0].Values[1].DeviationRH, DBL_MAX);
+    EXPECT_EQ(read.Points[0].Values[2].CdtRH, 51);
+}
+
+TEST_F(MeasDocumentFileTest, AMissingReadingDoesNotEndThePointsValues)
+{
+    const MeasDocument document = Read("[Cdt]\nCdt01=0;0;;A;;;;;;\nCdt02=0;0;;B;;;;;;\nCdt03=0;0;;C;;;;;;\n"
+                                       "[MeasPts]\nPt01=50;;;;;;;900;0;;;23;50;\nPt02=60;;;;;;;900;0;;;23;60;\n"
+                                       "[MeasPt01-Cdt01]\nRH=\nDevRH=\n"
+                                       "[MeasPt01-Cdt03]\nRH=51\nDevRH=1\n");
+    ASSERT_EQ(document.Points.size(), 2u);
+    const std::vector<CdtValue>& values = document.Points[0].Values;
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_EQ(values[0].CdtRH, DBL_MAX);
+    EXPECT_EQ(values[1].CdtRH, DBL_MAX);
+    EXPECT_EQ(values[1].DeviationRH, DBL_MAX);
+    EXPECT_EQ(values[2].CdtRH, 51);
+    EXPECT_EQ(values[2].DeviationRH, 1);
+    // A point written without values keeps none.
+    EXPECT_TRUE(document.Points[1].Values.empty());
 }
 
 std::string RandomBytes(size_t count)
@@ -245,7 +340,7 @@ TEST_F(MeasDocumentFileTest, BadInputGivesWhatTheFileHolds)
         {"absurd numbering", "[Cdt]\nCdt99999=0;0;;A;;;;;;\n[MeasPts]\nPt99999=50;\n[MeasPt99999-Cdt01]\nRH=1\n",
          false, [](const MeasDocument& d) { EXPECT_TRUE(d.Candidates.empty() && d.Points.empty()); }},
         {"numbers out of range", "[Head]\nFormatVersion=1\nAddLogIntervalSecs=99999999999999999999\n"
-                                 "[MeasPts]\nPt01=1e999;nan;;;;;;-inf;--;;;-1e999;inf;\n"
+                                 "[Cdt]\nCdt01=0;0;;A;;;;;;\n[MeasPts]\nPt01=1e999;nan;;;;;;-inf;--;;;-1e999;inf;\n"
                                  "[MeasPt01-Cdt01]\nRH=nan\nDevRH=-inf\n"
                                  "[Nimbo]\nOffsetP1=1e999\nOffsetP2=--\nOffsetT=nan\n",
          false,

@@ -149,6 +149,7 @@ void ExpectSameDocument(const MeasDocument& actual, const MeasDocument& expected
     EXPECT_EQ(actual.LogIntervalSecs, expected.LogIntervalSecs);
     EXPECT_EQ(actual.LogFileName, expected.LogFileName);
     EXPECT_EQ(actual.WarningsLog, expected.WarningsLog);
+    EXPECT_EQ(actual.EndReason, expected.EndReason);
     EXPECT_EQ(actual.ProgramVersion.GetNumericText(), expected.ProgramVersion.GetNumericText());
     EXPECT_EQ(actual.ProgramVersion.IsQualified(), expected.ProgramVersion.IsQualified());
 
@@ -180,13 +181,3 @@ void ExpectSameDocument(const MeasDocument& actual, const MeasDocument& expected
     EXPECT_EQ(a.offsT, e.offsT);
 }
 
-NumericLocale::NumericLocale(const char* name)
-    : m_old(std::setlocale(LC_NUMERIC, nullptr))
-    , m_ok(std::setlocale(LC_NUMERIC, name) != nullptr)
-{
-}
-
-NumericLocale::~NumericLocale()
-{
-    std::setlocale(LC_NUMERIC, m_old.c_str());
-}

@@ -1,4 +1,5 @@
 #pragma once
+#include "NumericLocale.h"
 #include "files/MeasDocument.h"
 
 #include <wx/string.h>
@@ -19,21 +20,6 @@ std::string DataBytes(const wxString& name);
 void ExpectSameDocument(const MeasDocument& actual, const MeasDocument& expected);
 
 wxDateTime At(int year, int month, int day, int hour, int minute, int second);
-
-// Sets the C library's numeric locale for the lifetime of the object.
-class NumericLocale
-{
-public:
-    explicit NumericLocale(const char* name);
-    ~NumericLocale();
-    NumericLocale(const NumericLocale&) = delete;
-    NumericLocale& operator=(const NumericLocale&) = delete;
-    bool IsOk() const { return m_ok; }
-
-private:
-    std::string m_old;
-    bool m_ok;
-};
 
 // Failure messages show texts as text.
 inline void PrintTo(const wxString& text, std::ostream* os)

@@ -9,7 +9,7 @@
 namespace {
 
 // One folder with a file of each kind; only the run saved after a point and
-// never ended counts.
+// never ended, without a reason for its end, counts.
 TEST(UnfinishedRunsTest, OnlyAStartedRunWithoutItsEndCounts)
 {
     TempDir folder;
@@ -24,6 +24,11 @@ TEST(UnfinishedRunsTest, OnlyAStartedRunWithoutItsEndCounts)
     write("2024-05-18_09_00_00.nmf", true, false);
     write("2024-05-17_14_03_22.nmf", true, true);
     write("2024-05-16_08_15_00.nmf", true, false);
+    // Ended before its last point on purpose: it says why.
+    MeasDocument aborted = SampleDocument();
+    aborted.DateTimeEnd = wxDateTime();
+    aborted.EndReason = "aborted";
+    ASSERT_TRUE(WriteMeasDocument(folder.File("2024-05-15_10_00_00.nmf"), aborted));
     // A configuration saved before any run, under either extension.
     write("config.nmf", false, false);
     write("run.ncf", true, false);

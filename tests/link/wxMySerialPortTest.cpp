@@ -222,6 +222,40 @@ INSTANTIATE_TEST_SUITE_P(
                     SettingsCase{"ThreeStopBits", "19200", "8N3", false, 19200, N, 8, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(wxMySerialPortTest, UnusableLineSettingsTakeTheirDefaultsAndSaySo)
+{
+    const struct {
+        const char* baud;
+        const char* bits;
+        int rate;
+        int parity;
+        int dataBits;
+        int stopBits;
+        std::vector<std::string> notes;
+    } cases[] = {
+        {"115200", "7e2", 115200, E, 7, 2, {}},
+        {"14400", "7E2", 9600, E, 7, 2, {"Setting Baud=\"14400\" cannot be used; 9600 used"}},
+        {"fast", "8N1", 9600, N, 8, 1, {"Setting Baud=\"fast\" cannot be used; 9600 used"}},
+        {"19200", "8X1", 19200, N, 8, 1, {"Setting Bits=\"8X1\": parity 'X' cannot be used; N used"}},
+        {"19200", "9N3", 19200, N, 8, 1,
+         {"Setting Bits=\"9N3\": data bits '9' cannot be used; 8 used",
+          "Setting Bits=\"9N3\": stop bits '3' cannot be used; 1 used"}},
+        {"4800", "8N", 4800, N, 8, 1, {"Setting Bits=\"8N\" cannot be used; 8N1 used"}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(port.SetLineSettings(1200, "5O2"));
+        const std::vector<wxString> notes = port.SetLineSettingsOrDefaults(c.baud, c.bits);
+        std::vector<std::string> texts;
+        for (const wxString& note : notes)
+            texts.push_back(note.utf8_string());
+        EXPECT_EQ(texts, c.notes) << c.baud << " " << c.bits;
+        EXPECT_EQ(port.GetBaudRate(), c.rate) << c.baud << " " << c.bits;
+        EXPECT_EQ(port.GetParity(), c.parity) << c.baud << " " << c.bits;
+        EXPECT_EQ(port.GetDataBits(), c.dataBits) << c.baud << " " << c.bits;
+        EXPECT_EQ(port.GetStopBits(), c.stopBits) << c.baud << " " << c.bits;
+    }
+}
+
 TEST_F(wxMySerialPortTest, OpenAppliesTheSettingsRead)
 {
     ASSERT_TRUE(SettingKeys::Baud.Write(*settings, "4800"));

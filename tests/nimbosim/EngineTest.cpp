@@ -88,6 +88,22 @@ TEST(FaultPlanTest, LastingRuleStaysUntilCleared)
     EXPECT_EQ(Answer(engine, due).size(), 1u);
 }
 
+TEST(FaultPlanTest, LostRequestIsNotActedOnWhileADroppedAnswerIs)
+{
+    Engine engine(DeviceModel::Config{}, 0, kNowUs, nullptr);
+    ASSERT_EQ(engine.Control("table customer 10;10;10", kNowUs), "OK");
+    ASSERT_EQ(engine.Control("fault lose cmd=78", kNowUs), "OK");
+    ASSERT_EQ(engine.Control("fault drop cmd=78", kNowUs), "OK");
+    const nimbosim::Bytes reset = WireText::Parse("78 00 78");
+    EXPECT_TRUE(engine.OnReceive(reset.data(), reset.size(), kNowUs).chunks.empty());
+    EXPECT_NE(engine.Control("state", kNowUs).find("customer.table=10.000,10.000,10.000"), std::string::npos)
+        << "a lost request changes nothing";
+    EXPECT_EQ(engine.Control("faults", kNowUs), "OK drop cmd=78 times=1") << "the drop waits for an answer";
+    EXPECT_TRUE(engine.OnReceive(reset.data(), reset.size(), kNowUs).chunks.empty());
+    EXPECT_NE(engine.Control("state", kNowUs).find("customer.table=-"), std::string::npos)
+        << "a dropped answer's request was carried out";
+}
+
 TEST(FaultPlanTest, UnplugReplacesTheAnswer)
 {
     Engine engine(DeviceModel::Config{}, 0, kNowUs, nullptr);

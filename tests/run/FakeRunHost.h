@@ -33,7 +33,7 @@ public:
         jobs.push_back(wxString::Format("ModeRange %d;%d", channel, range).utf8_string());
     }
     void ReleaseSetpoint() override { jobs.push_back("Release"); }
-    Reference ReadReference() override { return reference; }
+    bool IsTempUnitCelsius() override { return celsius; }
     bool IsModeRangeSupported() override { return modeRange; }
 
     int GetPointCount() const override { return static_cast<int>(rows.size()); }
@@ -72,6 +72,7 @@ public:
     // The clock of the run under test.
     wxDateTime Now() const { return now; }
     void Advance(long seconds) { now += wxTimeSpan::Seconds(seconds); }
+    void AdvanceMs(long milliseconds) { now += wxTimeSpan::Milliseconds(milliseconds); }
 
     std::vector<std::vector<wxString>> rows;
     std::vector<std::string> jobs;
@@ -84,7 +85,7 @@ public:
     std::vector<wxString> savedPaths;
     // Sees the run as it is at each save.
     std::function<void(const wxString&)> onSave;
-    Reference reference{23.5, 50.0, true};
+    bool celsius = true;
     bool modeRange = true;
     bool answerYes = false;
     wxString saveFailure;

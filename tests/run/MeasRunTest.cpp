@@ -50,11 +50,15 @@ protected:
         run->Start(options);
     }
 
-    // Seconds pass on the clock and on the window's one-second timer.
-    void Ticks(int seconds)
+    // Seconds pass on the clock and on the window's one-second timer; the
+    // calibrator answers its temperature poll every three seconds unless it
+    // is gone.
+    void Ticks(int seconds, bool answering = true)
     {
         for (int i = 0; i < seconds; ++i) {
             host->Advance(1);
+            if (answering && i % MeasRun::kPollSeconds == MeasRun::kPollSeconds - 1)
+                run->OnRefTemperature(23.5);
             run->Tick();
         }
     }
@@ -62,6 +66,7 @@ protected:
     // The set point is reached and its countdown runs out.
     void Stabilise()
     {
+        run->OnRefTemperature(23.5);
         run->OnHumidity(50.0);
         Ticks(run->GetRemaining());
         ASSERT_TRUE(run->IsStabilisationElapsed());
@@ -119,6 +124,52 @@ TEST_F(MeasRunTest, RunEndsAtTheFirstHumidityAfterTenWholeMinutes)
     EXPECT_EQ(host->controls.back(), false);
 }
 
+TEST_F(MeasRunTest, TheTimeLimitHoldsWithoutAnyReading)
+{
+    Begin({Manual()});
+    Ticks(599);
+    EXPECT_TRUE(run->IsRunning());
+    Ticks(1);
+    EXPECT_FALSE(run->IsRunning());
+    ASSERT_EQ(host->errors.size(), 1u);
+    EXPECT_EQ(host->errors[0], "Soll-Feuchtewert wurde innerhalb 10 Minuten nicht erreicht!");
+}
+
+// The line is lost during the countdown: the "Info" box says so, the values
+// read before are no longer the point's, and when the calibrator answers
+// again its set point is requested once more.
+TEST_F(MeasRunTest, ALostCalibratorIsShownAndItsOldValuesAreNotTaken)
+{
+    Begin({Analog(1), Manual()}, true, true);
+    run->OnRefTemperature(23.5);
+    run->OnHumidity(50);
+    Ticks(5);
+    run->OnCandidateValue("1;3;0", 0, 49.8);
+    host->rows[0][PointColumns::Reading(1)] = "50.1";
+    Ticks(MeasRun::kSilenceSeconds - 1, false);
+    EXPECT_FALSE(run->IsCalibratorSilent());
+    Ticks(1, false);
+    ASSERT_TRUE(run->IsCalibratorSilent());
+    EXPECT_TRUE(host->highlighted);
+    EXPECT_TRUE(host->info.StartsWith("Der Nimbo antwortet nicht")) << host->info;
+    for (int col : {PointColumns::RefTemperature, PointColumns::RefRH, PointColumns::Reading(0),
+                    PointColumns::Deviation(0), PointColumns::Deviation(1)})
+        EXPECT_EQ(host->rows[0][col], "") << col;
+    EXPECT_EQ(host->rows[0][PointColumns::Reading(1)], "50.1") << "the operator's reading stays";
+
+    Ticks(900, false);
+    ASSERT_TRUE(run->IsStabilisationElapsed());
+    EXPECT_FALSE(run->CompletePoint(false));
+    ASSERT_EQ(host->questions.size(), 1u);
+    EXPECT_NE(host->questions[0].find("Nimbo-Messwert ungueltig!"), wxString::npos) << host->questions[0];
+
+    host->jobs.clear();
+    run->OnHumidity(50.1);
+    EXPECT_FALSE(run->IsCalibratorSilent());
+    EXPECT_FALSE(host->highlighted);
+    EXPECT_TRUE(Requested("HumiditySetpoint 50"));
+}
+
 TEST_F(MeasRunTest, GaugeAndLabelFollowTheCountdownOf900Seconds)
 {
     Begin({Manual()});
@@ -134,6 +185,30 @@ TEST_F(MeasRunTest, GaugeAndLabelFollowTheCountdownOf900Seconds)
     EXPECT_EQ(host->gauge, 100);
     EXPECT_EQ(host->label, "00:00 Rest");
     EXPECT_TRUE(run->IsStabilisationElapsed());
+}
+
+// The set point is reached between two ticks of the timer: the countdown
+// and the stored time follow the clock, so the point is not taken early.
+TEST_F(MeasRunTest, TheStabilisationTimeIsMeasuredInRealSeconds)
+{
+    Begin({Manual()});
+    host->AdvanceMs(400);
+    run->OnRefTemperature(23.5);
+    run->OnHumidity(50);
+    // The timer's next tick comes 0.6 s later, then every second.
+    host->AdvanceMs(600);
+    run->Tick();
+    Ticks(899);
+    EXPECT_FALSE(run->IsStabilisationElapsed()) << "only 899.6 s have passed";
+    EXPECT_EQ(host->label, "00:01 Rest");
+    EXPECT_EQ(host->rows[0][PointColumns::ActualStabTime], "899");
+    Ticks(1);
+    ASSERT_TRUE(run->IsStabilisationElapsed());
+
+    host->AdvanceMs(700);
+    host->rows[0][PointColumns::Reading(0)] = "50.1";
+    ASSERT_TRUE(run->CompletePoint(false));
+    EXPECT_EQ(host->rows[0][PointColumns::ActualStabTime], "901") << "taken at completion: 901.3 s";
 }
 
 TEST_F(MeasRunTest, DriftAfterTheBandDoesNotRestartTheCountdown)
@@ -175,9 +250,37 @@ TEST_F(MeasRunTest, ManualCompletionWithAValidReadingAsksNothing)
     EXPECT_EQ(host->marks, (std::vector<int>{0, -1, 1}));
 }
 
+// A reference that could not be read is no value for the point.
+TEST_F(MeasRunTest, AMissingReferenceTemperatureAsksOrWaits)
+{
+    Begin({Analog(1)}, true);
+    run->OnRefTemperature(DBL_MAX);
+    run->OnHumidity(50);
+    // The humidity is read, the temperature is not.
+    for (int i = 0; i < 300; ++i) {
+        Ticks(3, false);
+        run->OnHumidity(50);
+    }
+    ASSERT_TRUE(run->IsStabilisationElapsed());
+    host->Advance(1);
+    run->OnCandidateValue("1;3;0", 0, 49.9);
+    EXPECT_EQ(run->GetCurrentPoint(), 0) << "automatic completion waits for the temperature";
+    EXPECT_EQ(host->rows[0][PointColumns::RefTemperature], "");
+
+    EXPECT_FALSE(run->CompletePoint(false));
+    ASSERT_EQ(host->questions.size(), 1u);
+    EXPECT_EQ(host->questions[0], "Nimbo-Temperatur ungueltig!\n\nSoll der Messpunkt dennoch abgeschlossen werden?");
+
+    run->OnRefTemperature(23.4);
+    host->Advance(1);
+    run->OnCandidateValue("1;3;0", 0, 49.9);
+    EXPECT_EQ(run->GetCurrentPoint(), 1);
+}
+
 TEST_F(MeasRunTest, AutomaticCompletionWaitsForTheFirstFreshReadingsAfterTheCountdown)
 {
     Begin({Analog(1)}, true);
+    run->OnRefTemperature(23.5);
     run->OnHumidity(50);
     Ticks(5);
     ASSERT_TRUE(Requested("CandidateValue 1;3;0"));
@@ -288,38 +391,64 @@ TEST_F(MeasRunTest, AFailedInterimSaveIsReportedAndTheRunGoesOn)
     EXPECT_NE(host->logFailures[0].find("Permission denied"), wxString::npos);
 }
 
-// A run that ends before its last point leaves no file, as it never did; a
-// completed one keeps the file of its last save.
-TEST_F(MeasRunTest, OnlyACompletedRunKeepsItsFile)
+// Every way out of a run keeps the points completed so far in the run's
+// file, which says why the run ended; the box or the "Info" box names it.
+TEST_F(MeasRunTest, EveryWayOutKeepsTheCompletedPointsAndSaysWhy)
 {
     const struct {
         const char* way;
         std::function<void()> end;
-        bool kept;
+        const char* reason;
+        bool box;
     } cases[] = {
-        {"abort", [this] { run->End(); }, false},
+        {"abort", [this] { run->End(RunEndReason::Aborted); }, "aborted", false},
+        {"window closed", [this] { run->End(RunEndReason::Closed); }, "closed", false},
         {"time limit",
          [this] {
              host->Advance(600);
              run->OnHumidity(20);
          },
-         false},
-        {"critical code", [this] { run->OnMessages({{DeviceInfo::Message::Calibrator, 0x11}}, host->Now()); }, false},
-        {"last point", [this] { run->CompletePoint(false); }, true},
+         "timeout", true},
+        {"critical code", [this] { run->OnMessages({{DeviceInfo::Message::Calibrator, 0x11}}, host->Now()); },
+         "critical", true},
+        {"last point", [this] { run->CompletePoint(false); }, "", false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
         TempDir data;
         options.dataFolder = data.Path();
         Begin({Manual()});
         host->answerYes = true;
-        host->onSave = [](const wxString& path) { ASSERT_TRUE(WriteBytes(path, "[Head]\n")); };
+        std::vector<wxString> reasons;
+        host->onSave = [&](const wxString& path) {
+            reasons.push_back(run->GetEndReason());
+            ASSERT_TRUE(WriteBytes(path, "[Head]\n"));
+        };
         run->CompletePoint(false);
         const wxString path = host->savedPaths.at(0);
-        ASSERT_TRUE(wxFileExists(path)) << c.way;
         c.end();
-        EXPECT_FALSE(run->IsRunning()) << c.way;
-        EXPECT_EQ(wxFileExists(path), c.kept) << c.way;
+        EXPECT_FALSE(run->IsRunning());
+        EXPECT_TRUE(wxFileExists(path));
+        ASSERT_EQ(host->savedPaths.size(), 2u) << "saved once more at the end";
+        EXPECT_EQ(host->savedPaths[1], path);
+        EXPECT_EQ(reasons.at(1), c.reason);
+        const wxString named = "\"" + path + "\"";
+        if (c.box) {
+            ASSERT_EQ(host->errors.size(), 1u);
+            EXPECT_NE(host->errors[0].find(named), wxString::npos) << host->errors[0];
+        } else {
+            EXPECT_TRUE(host->errors.empty());
+        }
+        EXPECT_EQ(host->info.find(named) != wxString::npos, *c.reason != '\0') << host->info;
     }
+}
+
+TEST_F(MeasRunTest, ARunEndedBeforeItsFirstPointLeavesNoFile)
+{
+    Begin({Manual()});
+    EXPECT_EQ(run->End(RunEndReason::Aborted), "");
+    EXPECT_TRUE(host->savedPaths.empty());
+    EXPECT_FALSE(run->IsRunning());
 }
 
 TEST_F(MeasRunTest, AFailedSaveEndsTheRunAndTellsFileAndReason)
@@ -347,7 +476,7 @@ TEST_F(MeasRunTest, FileNameReplacesTheColonsOfTheStartTime)
 TEST_F(MeasRunTest, EveryWayOutReleasesTheSetpoint)
 {
     const std::vector<std::function<void()>> ways = {
-        [this] { run->End(); },
+        [this] { run->End(RunEndReason::Aborted); },
         [this] {
             host->Advance(600);
             run->OnHumidity(20);
@@ -441,15 +570,39 @@ TEST_F(MeasRunTest, TheIntervalLogHoldsAHeaderAndOneLinePerCycle)
     options.intervalText = "0";
     options.logPath = folder.File(MeasLog::kFileName);
     Begin({Analog(1), Manual()});
-    Ticks(5);
+    Ticks(5, false);
     EXPECT_EQ(ReadBytes(options.logPath), "Datum;Zeit;Nimbo Temp. [\xB0" "C];Nimbo RH;Prfl. 1;Prfl. 2;\n")
         << "the first cycle has nothing to log yet";
+    run->OnRefTemperature(23.5);
+    run->OnHumidity(50);
     run->OnCandidateValue("1;3;0", 0, 45.0);
-    Ticks(5);
-    run->End();
+    // Nothing is read in the next cycle: its line has no values, not the
+    // last ones again.
+    Ticks(5, false);
+    run->End(RunEndReason::Aborted);
     EXPECT_EQ(ReadBytes(options.logPath), "Datum;Zeit;Nimbo Temp. [\xB0" "C];Nimbo RH;Prfl. 1;Prfl. 2;\n"
                                           "2024-05-17;14:03:27;23.50;50.00;45.00;;\n"
-                                          "2024-05-17;14:03:32;23.50;50.00;;;\n");
+                                          "2024-05-17;14:03:32;;;;;\n");
+}
+
+// With the interval of the log below the poll period of the humidity and
+// temperature, the last poll counts for the cycle.
+TEST_F(MeasRunTest, AShortLogIntervalTakesTheLastPollOfTheCalibrator)
+{
+    TempDir folder;
+    options.logEnabled = true;
+    options.intervalText = "1";
+    options.logPath = folder.File(MeasLog::kFileName);
+    Begin({Manual()});
+    run->OnRefTemperature(23.5);
+    run->OnHumidity(50);
+    Ticks(4, false);
+    run->End(RunEndReason::Aborted);
+    EXPECT_EQ(ReadBytes(options.logPath), "Datum;Zeit;Nimbo Temp. [\xB0" "C];Nimbo RH;Prfl. 1;\n"
+                                          "2024-05-17;14:03:23;23.50;50.00;;\n"
+                                          "2024-05-17;14:03:24;23.50;50.00;;\n"
+                                          "2024-05-17;14:03:25;;;;\n"
+                                          "2024-05-17;14:03:26;;;;\n");
 }
 
 TEST_F(MeasRunTest, WithoutIntervalLoggingTheFileIsNeverTouched)
@@ -458,7 +611,7 @@ TEST_F(MeasRunTest, WithoutIntervalLoggingTheFileIsNeverTouched)
     options.logPath = folder.File(MeasLog::kFileName);
     Begin({Analog(1)});
     Ticks(10);
-    run->End();
+    run->End(RunEndReason::Aborted);
     EXPECT_FALSE(wxFileExists(options.logPath));
 }
 

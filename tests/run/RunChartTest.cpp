@@ -197,6 +197,7 @@ TEST_F(RunChartFeedTest, ReadingsHumidityAndSetpointsReachTheChart)
     EXPECT_EQ(host->chartChanges, changes + 2);
 
     host->Advance(60);
+    run.OnRefTemperature(23.5);
     run.Tick();
     run.CompletePoint(false);
     ASSERT_EQ(chart.GetSetpoints().size(), 2u);
@@ -205,7 +206,7 @@ TEST_F(RunChartFeedTest, ReadingsHumidityAndSetpointsReachTheChart)
 
     host->Advance(100);
     changes = host->chartChanges;
-    run.End();
+    run.End(RunEndReason::Aborted);
     EXPECT_DOUBLE_EQ(chart.GetEnd(), 165) << "the last set point reaches the run's end";
     EXPECT_GT(host->chartChanges, changes);
     EXPECT_FALSE(chart.IsEmpty()) << "the chart stays until the next start";

@@ -2,13 +2,20 @@
 // that windows, timers and the clipboard behave as in the program.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/log.h>
 
 namespace {
 
 class TestApp : public wxApp
 {
 public:
-    bool OnInit() override { return true; }
+    bool OnInit() override
+    {
+        // The program's lines go to its log file; here they go to stderr
+        // instead of boxes that nobody would close.
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+        return true;
+    }
     int OnRun() override { return RUN_ALL_TESTS(); }
 };
 

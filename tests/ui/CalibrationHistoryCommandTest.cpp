@@ -6,6 +6,7 @@
 #include "ui/CalibrationHistoryDlg.h"
 #include "ui/MainMenu.h"
 
+#include <wx/display.h>
 #include <wx/grid.h>
 
 #include <functional>
@@ -65,6 +66,27 @@ TEST_F(CalibrationHistoryCommandTest, ShowsTheRecordNewestFirstAndReadOnly)
                       EXPECT_EQ(grid.GetCellValue(1, 11), "OK");
                       EXPECT_EQ(dialog.GetEscapeId(), wxID_CLOSE);
                       EXPECT_EQ(dialog.GetAffirmativeId(), wxID_CLOSE);
+                  }));
+}
+
+TEST_F(CalibrationHistoryCommandTest, FitsTheScreenWithTheResultFirstInSight)
+{
+    CreateFrame();
+    wxString reason;
+    CalibrationRecord::Entry wide = Written("Feinkalibriertabelle", 3);
+    for (int i = 0; i < 40; ++i)
+        wide.values += ";15.25;15.5;35";
+    wide.devType = "NimboCal mit einer sehr langen Typbezeichnung";
+    wide.result = "Listenueberlauf (8 von 10 Punkten uebernommen); Abweichung beim Zuruecklesen";
+    ASSERT_TRUE(CalibrationRecord::Append(CalibrationRecord::DefaultPath(), wide, reason));
+    wxTEST_DIALOG(Command(MainMenu::ID_CALIBRATION_HISTORY), ExpectHistory([&](CalibrationHistoryDlg& dialog) {
+                      const wxRect screen = wxDisplay(&dialog).GetClientArea();
+                      EXPECT_LE(dialog.GetSize().x, screen.width);
+                      EXPECT_LE(dialog.GetSize().y, screen.height);
+                      wxGrid& grid = *dialog.GetGrid();
+                      EXPECT_EQ(grid.GetColLabelValue(grid.GetColAt(0)), "Ergebnis");
+                      EXPECT_TRUE(grid.IsVisible(0, grid.GetColAt(0), true)) << "the result is in sight";
+                      EXPECT_EQ(grid.GetCellValue(0, grid.GetColAt(0)), wide.result);
                   }));
 }
 

@@ -1,7 +1,11 @@
 #include "ui/MeasPage.h"
 
 #include "FrameFixture.h"
+#include "NumericLocale.h"
+#include "ScreenWait.h"
+#include "base/wxMyApp.h"
 #include "files/MeasDocumentFile.h"
+#include "run/MeasLog.h"
 #include "run/PointColumns.h"
 #include "ui/wxMyGrid.h"
 
@@ -10,7 +14,9 @@
 #include <wx/dcclient.h>
 #include <wx/dir.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
+#include <cfloat>
 #include <functional>
 
 namespace {
@@ -26,6 +32,7 @@ protected:
         m_host.settings.MeasStartCountdownTolerance = 1;
         m_host.settings.MeasStartCountdownMaxMinutes = 10;
         m_host.info.devFWVersion = wxMyVersionInfo("2.00");
+        m_host.info.devType = "NimboCal";
         CreateFrame();
         page = m_frame->GetMeasPage();
         candidates = page->GetCandidatesGrid();
@@ -171,9 +178,13 @@ TEST_F(MeasPageTest, AManualRunIsCompletedWithSetzenAndSaved)
     EXPECT_FALSE(points->IsReadOnly(0, PointColumns::Reading(0))) << "the manual reading is typed in";
 
     m_host.info.humidity = 50.2;
+    m_host.info.refTemperature = 23.4;
+    wxNotifyEvent temperature(wxEVT_NIMBO_REF_TEMPERATURE, 0);
+    m_frame->ProcessWindowEvent(temperature);
     wxNotifyEvent humidity(wxEVT_NIMBO_HUMIDITY, 0);
     m_frame->ProcessWindowEvent(humidity);
-    page->OnTick();
+    // The page's run counts down on the real clock.
+    wxMilliSleep(2100);
     page->OnTick();
     ASSERT_TRUE(page->GetRun().IsStabilisationElapsed());
 
@@ -184,6 +195,180 @@ TEST_F(MeasPageTest, AManualRunIsCompletedWithSetzenAndSaved)
     wxDir::GetAllFiles(m_frame->GetDataFolder(), &files, "*.nmf");
     ASSERT_EQ(files.size(), 1u);
     EXPECT_TRUE(files[0].EndsWith(MeasRun::FileNameFor(page->GetRun().GetStart())));
+}
+
+// Starts a run of one manual candidate over one point of 2 s and waits it
+// out on the real clock.
+class MeasPageRunTest : public MeasPageTest
+{
+protected:
+    void StartStabilised()
+    {
+        page->ResizeCandidates(1);
+        page->ResizePoints(1, 1);
+        points->SetCellValue(0, PointColumns::SetRH, "50");
+        points->SetCellValue(0, PointColumns::StabTime, "2");
+        ExpectNoDialog([&] { Click(MeasPage::ID_START); });
+        ASSERT_TRUE(m_frame->IsRunActive());
+        m_host.info.humidity = 50.2;
+        m_host.info.refTemperature = 23.4;
+        wxNotifyEvent temperature(wxEVT_NIMBO_REF_TEMPERATURE, 0);
+        m_frame->ProcessWindowEvent(temperature);
+        wxNotifyEvent humidity(wxEVT_NIMBO_HUMIDITY, 0);
+        m_frame->ProcessWindowEvent(humidity);
+        wxMilliSleep(2100);
+        page->OnTick();
+        ASSERT_TRUE(page->GetRun().IsStabilisationElapsed());
+    }
+
+    // The text stands in the open cell editor, not yet confirmed with Enter.
+    void TypeWithoutEnter(int row, int col, const wxString& text)
+    {
+        points->SetFocus();
+        points->SetGridCursor(row, col);
+        points->EnableCellEditControl();
+        ASSERT_TRUE(points->IsCellEditControlShown());
+        wxGridCellEditor* editor = points->GetCellEditor(row, col);
+        auto* control = dynamic_cast<wxTextCtrl*>(editor->GetControl());
+        editor->DecRef();
+        ASSERT_NE(control, nullptr);
+        control->SetValue(text);
+        control->MarkDirty();
+    }
+
+    MeasDocument SavedRun()
+    {
+        wxArrayString files;
+        wxDir::GetAllFiles(m_frame->GetDataFolder(), &files, "*.nmf");
+        MeasDocument document;
+        EXPECT_EQ(files.size(), 1u);
+        if (files.size() == 1) {
+            EXPECT_TRUE(ReadMeasDocument(files[0], document));
+        }
+        return document;
+    }
+};
+
+// A German operator types "50.6" and presses "Set&zen" at once: the
+// reading is 50.6, not 506 and not the cell's old content.
+TEST_F(MeasPageRunTest, ATypedReadingIsTakenAsTypedWhenSetzenIsPressed)
+{
+    const NumericLocale german("de_DE.UTF-8");
+    ASSERT_TRUE(german.IsOk());
+    StartStabilised();
+    TypeWithoutEnter(0, PointColumns::Reading(0), "50.6");
+    ExpectNoDialog([&] { Click(MeasPage::ID_COMPLETE); });
+    EXPECT_FALSE(m_frame->IsRunActive());
+    EXPECT_EQ(points->GetCellValue(0, PointColumns::Reading(0)), "50,6");
+    const MeasDocument run = SavedRun();
+    ASSERT_EQ(run.Points.size(), 1u);
+    ASSERT_EQ(run.Points[0].Values.size(), 1u);
+    EXPECT_DOUBLE_EQ(run.Points[0].Values[0].CdtRH, 50.6);
+    EXPECT_DOUBLE_EQ(run.Points[0].NimboTemp, 23.4);
+}
+
+// Completed with "Ja" despite the empty reading: the file says missing.
+TEST_F(MeasPageRunTest, AnEmptyReadingIsStoredMissingNotZero)
+{
+    StartStabilised();
+    wxTEST_DIALOG(Click(MeasPage::ID_COMPLETE),
+                  ExpectBox(m_host,
+                            "Pruefling Nr. 1: Messwert ungueltig!\n\nSoll der Messpunkt dennoch abgeschlossen werden?",
+                            "Bestaetigung noetig", wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION, wxID_YES));
+    const MeasDocument run = SavedRun();
+    ASSERT_EQ(run.Points.size(), 1u);
+    ASSERT_EQ(run.Points[0].Values.size(), 1u);
+    EXPECT_EQ(run.Points[0].Values[0].CdtRH, DBL_MAX);
+    EXPECT_EQ(run.Points[0].Values[0].DeviationRH, DBL_MAX);
+}
+
+TEST_F(MeasPageRunTest, DuringARunTheCountsAreLockedAndAltAAborts)
+{
+    StartStabilised();
+    m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    for (int id : {MeasPage::ID_CANDIDATE_COUNT_LABEL, MeasPage::ID_CANDIDATE_COUNT, MeasPage::ID_POINT_COUNT_LABEL,
+                   MeasPage::ID_POINT_COUNT})
+        EXPECT_FALSE(m_frame->FindWindow(id)->IsEnabled()) << id;
+
+    m_frame->Show();
+    m_frame->GetPageBook()->SetSelection(MyFrame::PAGE_MEASUREMENT);
+    ScreenWait::Settle();
+    ASSERT_TRUE(ScreenWait::Activate(*m_frame));
+    points->SetFocus();
+    ScreenWait::Settle();
+    wxTEST_DIALOG(
+        {
+            wxUIActionSimulator keyboard;
+            keyboard.Char('a', wxMOD_ALT);
+            for (int i = 0; i < 20 && m_frame->IsRunActive(); ++i)
+                ScreenWait::Settle();
+        },
+        ExpectBox::Confirmation(m_host, "Messablauf abbrechen?", wxID_YES));
+    EXPECT_FALSE(m_frame->IsRunActive());
+}
+
+TEST_F(MeasPageTest, ARunWithoutPointsOrDevicesIsRefused)
+{
+    const struct {
+        int candidates;
+        int points;
+        const char* message;
+    } cases[] = {
+        {1, 0, "Keine Messpunkte definiert!"},
+        {0, 1, "Keine Prueflinge konfiguriert!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        page->ResizeCandidates(c.candidates);
+        page->ResizePoints(c.points, c.candidates);
+        if (c.points > 0) {
+            points->SetCellValue(0, PointColumns::SetRH, "50");
+            points->SetCellValue(0, PointColumns::StabTime, "60");
+        }
+        wxTEST_DIALOG(Click(MeasPage::ID_START), ExpectBox(m_host, c.message, "Fehler", wxOK | wxICON_ERROR, wxID_OK));
+        EXPECT_FALSE(m_frame->IsRunActive());
+    }
+}
+
+TEST_F(MeasPageTest, ARunIsRefusedWhileTheCalibratorDoesNotAnswer)
+{
+    m_host.info.devType.clear();
+    wxTEST_DIALOG(Click(MeasPage::ID_START),
+                  ExpectBox(m_host,
+                            "Der Nimbo antwortet nicht: ohne ihn kann keine Messung laufen.\n\n"
+                            "Bitte Verbindung pruefen und die Geraetedaten lesen.",
+                            "Fehler", wxOK | wxICON_ERROR, wxID_OK));
+    EXPECT_FALSE(m_frame->IsRunActive());
+}
+
+// The interval log cannot be written: the box comes after the tick, so the
+// run's timers go on while it is open, and one box stands for the failures
+// until it is closed.
+TEST_F(MeasPageTest, AFailedLogLineIsReportedAfterTheTickOnce)
+{
+    ASSERT_TRUE(wxMkdir(wxMyApp::GetProgramDir(true) + "/" + MeasLog::kFileName));
+    page->ResizeCandidates(1);
+    page->ResizePoints(1, 1);
+    points->SetCellValue(0, PointColumns::SetRH, "50");
+    points->SetCellValue(0, PointColumns::StabTime, "60");
+    static_cast<wxCheckBox*>(m_frame->FindWindow(MeasPage::ID_LOG_ENABLED))->SetValue(true);
+    static_cast<wxTextCtrl*>(m_frame->FindWindow(MeasPage::ID_LOG_INTERVAL))->ChangeValue("1");
+    ExpectNoDialog([&] { Click(MeasPage::ID_START); });
+    ASSERT_TRUE(m_frame->IsRunActive());
+    ExpectNoDialog([&] {
+        for (int i = 0; i < 4; ++i)
+            page->OnTick();
+    });
+    wxTEST_DIALOG(wxYield(), ExpectBox(m_host, "Schreiben in Datei fehlgeschlagen! Durch andere Anwendung gesperrt?",
+                                       "Fehler", wxOK | wxICON_ERROR, wxID_OK));
+    page->EndRun();
+}
+
+TEST_F(MeasPageTest, ANegativeAllowedDeviationIsStoredByItsAmount)
+{
+    page->ResizePoints(1, 2);
+    points->SetCellValue(0, PointColumns::MaxDeviation, "-1,5");
+    EXPECT_DOUBLE_EQ(page->BuildDocument().Points.at(0).MaxDeviationRH, 1.5);
 }
 
 TEST_F(MeasPageTest, AConfigurationRoundTripsCountsGridsAndOptions)
@@ -267,6 +452,22 @@ TEST_F(MeasPageTest, ClosingDuringARunAsksAndNoKeepsTheRun)
     wxTEST_DIALOG(m_frame->Close(), ExpectBox::Confirmation(m_host, "Messablauf abbrechen?", wxID_NO));
     EXPECT_TRUE(m_frame->IsRunActive());
     EXPECT_TRUE(m_host.calls.empty() || m_host.calls.back() != "Shutdown");
+}
+
+TEST_F(MeasPageTest, ForcedCloseDuringARunEndsItWithoutAsking)
+{
+    for (int row = 0; row < points->GetNumberRows(); ++row) {
+        points->SetCellValue(row, PointColumns::SetRH, "50");
+        points->SetCellValue(row, PointColumns::StabTime, "60");
+    }
+    ExpectNoDialog([&] { Click(MeasPage::ID_START); });
+    ASSERT_TRUE(m_frame->IsRunActive());
+    m_host.jobs.clear();
+    ExpectNoDialog([&] { m_frame->Close(true); });
+    EXPECT_FALSE(m_frame->IsRunActive());
+    EXPECT_NE(std::find(m_host.jobs.begin(), m_host.jobs.end(), "ModeRange 0;0"), m_host.jobs.end())
+        << "the switches go to rest as at the end of a run";
+    EXPECT_EQ(m_host.calls.back(), "Shutdown");
 }
 
 } // namespace

@@ -74,6 +74,7 @@ protected:
     void SetUp() override
     {
         FrameFixture::SetUp();
+        m_host.info.devType = "NimboCal";
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
             wxImage::AddHandler(new wxPNGHandler);
         m_host.fontSize = GetParam();

@@ -495,6 +495,11 @@ void DeviceModel::SetAutoMessages(const Bytes& codes)
     autoMessages_ = codes;
 }
 
+void DeviceModel::StopAuto()
+{
+    autoRunning_ = false;
+}
+
 void DeviceModel::SetClockSkew(int64_t seconds)
 {
     clockSkewS_ = seconds;

@@ -51,6 +51,8 @@ public:
     void SetHumidity(double percent, int64_t nowMs);
     void SetMessages(const Bytes& codes);
     void SetAutoMessages(const Bytes& codes);
+    // The unit stops on its own, as after a fault of its own.
+    void StopAuto();
     void SetClockSkew(int64_t seconds);
     // The unit's clock battery is dead: its clock reads zeros until 0x97 sets it.
     void KillClock();

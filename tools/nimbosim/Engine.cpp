@@ -66,6 +66,10 @@ Engine::Reaction Engine::OnReceive(const uint8_t* data, size_t size, int64_t now
             received_.pop_front();
         received_.push_back(request);
         Note("RX " + FrameText(request));
+        if (faults_.TakeLoss(request.command)) {
+            Note("-- fault lose: request not taken");
+            continue;
+        }
 
         std::optional<Frame> answer = model_.Handle(request, nowMs);
         if (!answer) {
@@ -124,6 +128,12 @@ std::string Engine::Control(const std::string& line, int64_t nowUs)
         if (!(in >> a) || !ParseNumber(a, value) || value < 0 || value > 100 || !RestOf(in).empty())
             return kBadArguments;
         model_.SetHumidity(value, nowMs);
+        return "OK";
+    }
+    if (command == "autostop") {
+        if (!RestOf(in).empty())
+            return kBadArguments;
+        model_.StopAuto();
         return "OK";
     }
     if (command == "messages" || command == "automessages") {

@@ -18,6 +18,7 @@ constexpr KindName kKindNames[] = {
     {FaultPlan::Kind::Split, "split"},     {FaultPlan::Kind::Garbage, "garbage"},
     {FaultPlan::Kind::Foreign, "foreign"}, {FaultPlan::Kind::Nak, "nak"},
     {FaultPlan::Kind::Delay, "delay"},     {FaultPlan::Kind::Unplug, "unplug"},
+    {FaultPlan::Kind::Lose, "lose"},
 };
 
 const char* NameOf(FaultPlan::Kind kind)
@@ -102,6 +103,7 @@ bool FaultPlan::Add(const std::string& text, std::string& error)
     case Kind::Drop:
     case Kind::Checksum:
     case Kind::Foreign:
+    case Kind::Lose:
         ok = args.empty();
         break;
     case Kind::Split:
@@ -153,7 +155,7 @@ FaultPlan::Shape FaultPlan::Take(uint8_t command)
     std::vector<Kind> taken;
     for (auto it = rules_.begin(); it != rules_.end();) {
         Rule& rule = *it;
-        const bool hits = rule.command < 0 || rule.command == command;
+        const bool hits = rule.kind != Kind::Lose && (rule.command < 0 || rule.command == command);
         bool duplicate = false;
         for (Kind kind : taken)
             duplicate = duplicate || kind == rule.kind;
@@ -178,6 +180,7 @@ FaultPlan::Shape FaultPlan::Take(uint8_t command)
             shape.unplug = true;
             shape.replugMs = rule.a;
             break;
+        case Kind::Lose: break;
         }
         if (rule.times > 0 && --rule.times == 0)
             it = rules_.erase(it);
@@ -185,6 +188,18 @@ FaultPlan::Shape FaultPlan::Take(uint8_t command)
             ++it;
     }
     return shape;
+}
+
+bool FaultPlan::TakeLoss(uint8_t command)
+{
+    for (auto it = rules_.begin(); it != rules_.end(); ++it) {
+        if (it->kind != Kind::Lose || (it->command >= 0 && it->command != command))
+            continue;
+        if (it->times > 0 && --it->times == 0)
+            rules_.erase(it);
+        return true;
+    }
+    return false;
 }
 
 } // namespace nimbosim

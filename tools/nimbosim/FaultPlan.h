@@ -13,7 +13,7 @@ namespace nimbosim {
 // given; rules of different kinds combine on the same answer.
 class FaultPlan {
 public:
-    enum class Kind { Drop, Checksum, Split, Garbage, Foreign, Nak, Delay, Unplug };
+    enum class Kind { Drop, Checksum, Split, Garbage, Foreign, Nak, Delay, Unplug, Lose };
 
     // What happens to one answer.
     struct Shape {
@@ -34,8 +34,12 @@ public:
     void Clear();
     std::string Describe() const;
 
-    // Consumes the rules that hit the answer to this command.
+    // Consumes the rules that hit the answer to this command; `lose` rules
+    // are left for TakeLoss.
     Shape Take(uint8_t command);
+    // Consumes a `lose` rule that hits this request: the request is lost on
+    // the way, so the device neither acts on it nor answers.
+    bool TakeLoss(uint8_t command);
 
 private:
     struct Rule {

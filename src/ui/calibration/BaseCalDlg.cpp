@@ -12,10 +12,13 @@
 #include <wx/textctrl.h>
 #include <wx/valgen.h>
 
+#include <cfloat>
 #include <cstdlib>
 
 namespace {
 
+// Shown for a pressure the calibrator did not answer.
+constexpr char kNotRead[] = "---";
 // The newest firmware without the automatic adjustment.
 const wxMyVersionInfo kLastFirmwareWithout("01.01");
 constexpr int kBorder = 8;
@@ -86,8 +89,10 @@ void BaseCalDlg::OnPollTimer(wxTimerEvent&)
 
 void BaseCalDlg::OnPressure(wxNotifyEvent&)
 {
+    const double p2 = ReadDevice(&DeviceInfo::pressureP2);
+    m_p2Read = p2 != DBL_MAX;
     TransferDataFromWindow();
-    m_p2Text = wxString::Format("%.2f", ReadDevice(&DeviceInfo::pressureP2));
+    m_p2Text = m_p2Read ? wxString::Format("%.2f", p2) : wxString(kNotRead);
     TransferDataToWindow();
 }
 
@@ -104,11 +109,20 @@ void BaseCalDlg::OnAdjusted(wxNotifyEvent& event)
 {
     if (event.GetInt() == 0) {
         const int status = std::atoi(event.GetString().utf8_str());
-        SetInstruction(_("Drucktransmitter-Abgleich fehlgeschlagen!") + "\n\n" + GetMessageText(status));
+        SetInstruction(_("Drucktransmitter-Abgleich fehlgeschlagen!") + "\n\n" + DescribeWriteFailure(status));
         return;
     }
-    if (!m_automatic && ReadDevice(&DeviceInfo::autoPresent))
-        ShowNote(_("Nimbo erfolgreich abgeglichen.\n\nAm Nimbo-Display wird jetzt 100% RH angezeigt."));
+    if (!m_automatic) {
+        wxString note;
+        if (ReadDevice(&DeviceInfo::autoPresent))
+            note = _("Nimbo erfolgreich abgeglichen.\n\nAm Nimbo-Display wird jetzt 100% RH angezeigt.");
+        // The calibrator took the adjustment; only the reading afterwards failed.
+        if (ReadDevice(&DeviceInfo::pressureP1) == DBL_MAX || ReadDevice(&DeviceInfo::pressureP2) == DBL_MAX)
+            note += (note.empty() ? "" : "\n\n") +
+                    _("Der Abgleich wurde ausgefuehrt; die Druecke konnten danach nicht gelesen werden.");
+        if (!note.empty())
+            ShowNote(note);
+    }
     EndWith(wxID_OK);
 }
 
@@ -119,5 +133,5 @@ void BaseCalDlg::OnCancel(wxCommandEvent&)
 
 void BaseCalDlg::OnUpdateSave(wxUpdateUIEvent& event)
 {
-    event.Enable(!m_p2Text.empty());
+    event.Enable(m_p2Read);
 }

@@ -33,6 +33,8 @@ private:
     void OnUpdateSave(wxUpdateUIEvent& event);
 
     wxString m_p2Text;
+    // The last reading of P2 came; without it the adjustment cannot start.
+    bool m_p2Read = false;
     bool m_automatic = false;
     wxTimer m_pollTimer;
 };

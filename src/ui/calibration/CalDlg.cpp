@@ -15,8 +15,10 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/arrstr.h>
 #include <wx/valtext.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -43,6 +45,7 @@ CalDlg::CalDlg(CalibrationHost& host) : m_host(host), m_retryTimer(this, TIMER_R
     Bind(wxEVT_TIMER, &CalDlg::OnRetryTimer, this, TIMER_RETRY);
     Bind(wxEVT_NIMBO_WRITE_DONE, &CalDlg::OnWriteDone, this);
     Bind(wxEVT_NIMBO_JOB_DROPPED, &CalDlg::OnJobDropped, this);
+    Bind(wxEVT_UPDATE_UI, &CalDlg::OnUpdateCancel, this, wxID_CANCEL);
 }
 
 CalDlg::~CalDlg()
@@ -71,12 +74,12 @@ bool CalDlg::Create(wxWindow* parent, wxWindowID id, const wxString& title)
 wxSizer* CalDlg::CreateInfoBox(wxWindowID id)
 {
     auto* box = new wxStaticBoxSizer(wxVERTICAL, this, _("Info"));
-    auto* info = new wxTextCtrl(box->GetStaticBox(), id, wxString(), wxDefaultPosition, wxDefaultSize,
-                                wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2 | wxSUNKEN_BORDER,
-                                wxTextValidator(wxFILTER_NONE, &m_infoText));
-    info->SetInitialSize(info->GetSizeFromTextSize(info->GetCharWidth() * kInfoColumns,
-                                                   info->GetCharHeight() * kInfoLines));
-    box->Add(info, 1, wxEXPAND | wxALL, kBorder / 2);
+    m_info = new wxTextCtrl(box->GetStaticBox(), id, wxString(), wxDefaultPosition, wxDefaultSize,
+                            wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2 | wxSUNKEN_BORDER,
+                            wxTextValidator(wxFILTER_NONE, &m_infoText));
+    m_info->SetInitialSize(m_info->GetSizeFromTextSize(m_info->GetCharWidth() * kInfoColumns,
+                                                       m_info->GetCharHeight() * kInfoLines));
+    box->Add(m_info, 1, wxEXPAND | wxALL, kBorder / 2);
     return box;
 }
 
@@ -103,6 +106,27 @@ void CalDlg::ShowInfo()
     if (m_connectionLost)
         m_infoText += "\n\n" + _("Keine Verbindung zum Nimbo: der Auftrag wurde nicht ausgefuehrt!");
     TransferDataToWindow();
+    FitInfoToText();
+}
+
+void CalDlg::FitInfoToText()
+{
+    if (!m_info)
+        return;
+    const int columns = m_info->GetCharWidth() * kInfoColumns;
+    // What a line may take before it wraps; the control's frame and its
+    // scroll bar's room aside.
+    const int width = std::max(columns, m_info->GetClientSize().x - 2 * m_info->GetCharWidth());
+    int lines = 0;
+    for (const wxString& line : wxSplit(m_infoText, '\n', '\0'))
+        lines += std::max(1, (m_info->GetTextExtent(line).x + width - 1) / width);
+    // A line of the text view is taller than the font's characters.
+    const int lineHeight = m_info->GetCharHeight() + m_info->GetCharHeight() / 4;
+    const int height = m_info->GetSizeFromTextSize(columns, lineHeight * std::max(lines, kInfoLines)).y;
+    if (height <= m_info->GetMinSize().y)
+        return;
+    m_info->SetMinSize(wxSize(m_info->GetMinSize().x, height));
+    wxMyFitToContents::Grow(*this);
 }
 
 bool CalDlg::Confirm(const wxString& question)
@@ -169,8 +193,19 @@ void CalDlg::OnWriteDone(wxNotifyEvent& event)
         return;
     }
     const int status = std::atoi(event.GetString().utf8_str());
-    const wxString cause = status != 0 ? GetMessageText(status) : _("Der Nimbo hat nicht geantwortet.");
-    ShowError(NimboJob::ErrorText(job) + "\n\n" + cause + "\n\n" + m_writeConsequence);
+    const wxString text = NimboJob::ErrorText(job) + "\n\n" + DescribeWriteFailure(status) + "\n\n" + m_writeConsequence;
+    SetInstruction(text);
+    ShowError(text);
+}
+
+wxString CalDlg::DescribeWriteFailure(int status)
+{
+    return status != 0 ? GetMessageText(status) : _("Der Nimbo hat nicht geantwortet.");
+}
+
+void CalDlg::OnUpdateCancel(wxUpdateUIEvent& event)
+{
+    event.Enable(!IsWriting());
 }
 
 void CalDlg::OnJobDropped(wxNotifyEvent& event)
@@ -182,6 +217,9 @@ void CalDlg::OnJobDropped(wxNotifyEvent& event)
 
 bool CalDlg::TryBefore(wxEvent& event)
 {
+    // Escape and the close box click "&Abbrechen" even while it is disabled.
+    if (IsWriting() && event.GetEventType() == wxEVT_BUTTON && event.GetId() == wxID_CANCEL)
+        return true;
     if (m_connectionLost) {
         for (wxEventType type : kAnswerTypes) {
             if (event.GetEventType() == type) {

@@ -11,6 +11,7 @@ class StabilisationCountdown;
 class wxGauge;
 class wxNotifyEvent;
 class wxStaticText;
+class wxTextCtrl;
 
 // What the calibration dialogs share: building with sizers and validators,
 // the font size, the "Info" box with its instruction, the buttons
@@ -37,6 +38,7 @@ public:
     const wxString& GetInstruction() const { return m_instruction; }
     // The text the "Info" box shows.
     const wxString& GetInfoText() const { return m_infoText; }
+    wxTextCtrl* GetInfoControl() const { return m_info; }
     bool IsWriting() const { return m_awaitedWrite != 0; }
 
 protected:
@@ -71,8 +73,12 @@ protected:
     void RequestAgainLater(std::function<bool()> request);
     // After a write job was handed over: onWritten runs when it succeeded;
     // a failure is shown with the job's error text, its cause and what it
-    // means for the operator (consequence).
+    // means for the operator (consequence), in a box and in the "Info" box.
+    // While the write runs, "&Abbrechen" is disabled and ignored: the job
+    // goes on whatever the dialog does.
     void AwaitWrite(bool handedOver, int jobKind, std::function<void()> onWritten, const wxString& consequence);
+    // Why the awaited write failed: the calibrator's refusal or its silence.
+    virtual wxString DescribeWriteFailure(int status);
 
     // One field of the shared DeviceInfo, copied under its lock.
     template <class T>
@@ -94,10 +100,14 @@ private:
     void OnRetryTimer(wxTimerEvent& event);
     void OnWriteDone(wxNotifyEvent& event);
     void OnJobDropped(wxNotifyEvent& event);
+    void OnUpdateCancel(wxUpdateUIEvent& event);
     void ShowInfo();
+    // The "Info" box grows to show every line of its text, wrapped ones too.
+    void FitInfoToText();
 
     wxString m_instruction;
     wxString m_infoText;
+    wxTextCtrl* m_info = nullptr;
     bool m_connectionLost = false;
     wxTimer m_retryTimer;
     std::function<bool()> m_retry;

@@ -43,8 +43,8 @@ void CalibrationLauncher::RunSixPointAdjust()
                                     wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_EXCLAMATION, m_parent);
     if (answer != wxYES)
         return;
-    m_host.RequestResetHumidityCal();
     FineCalDlg dialog(m_host);
+    dialog.SetTableReset(m_host.RequestResetHumidityCal());
     RunModal(dialog, ID_FINE_CAL_DLG);
 }
 

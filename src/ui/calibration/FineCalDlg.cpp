@@ -1,10 +1,12 @@
 #include "ui/calibration/FineCalDlg.h"
 
 #include "base/AppSettings.h"
+#include "calibrator/HumCalWriteReport.h"
 #include "calibrator/NimboEvents.h"
 #include "calibrator/NimboJob.h"
 #include "ui/calibration/CalibrationHost.h"
 #include "ui/calibration/NumberEntry.h"
+#include "ui/wxGridCellDecimalEditor.h"
 #include "ui/wxMyGrid.h"
 #include "util/wxMyString.h"
 
@@ -18,6 +20,7 @@
 #include <wx/valgen.h>
 
 #include <algorithm>
+#include <cfloat>
 
 namespace {
 
@@ -31,6 +34,7 @@ constexpr int kColLabelHeight = 25;
 constexpr int kRowHeight = 25;
 constexpr int kColWidth = 50;
 constexpr int kDecimals = 2;
+constexpr char kDecimalType[] = "fineCalDecimal2";
 
 const char* const kColumnLabels[FineCalTable::COL_COUNT] = {
     wxTRANSLATE("Soll %rH"),
@@ -108,7 +112,14 @@ wxSizer* FineCalDlg::BuildControls()
     auto* table = new wxStaticBoxSizer(wxVERTICAL, this, _("Kalibrationstabelle"));
     wxWindow* tableBox = table->GetStaticBox();
     m_grid = new wxMyGrid(tableBox, ID_TABLE);
+    // Numbers typed with either separator; a text that is none stays out of the cell.
+    m_grid->RegisterDataType(kDecimalType, new wxGridCellFloatRenderer(-1, kDecimals), new wxGridCellDecimalEditor);
     m_grid->CreateGrid(0, FineCalTable::COL_COUNT);
+    // The grid takes its label font from the system, not from the dialog.
+    wxFont labelFont = GetFont();
+    labelFont.MakeBold();
+    m_grid->SetLabelFont(labelFont);
+    m_grid->SetDefaultCellFont(GetFont());
     m_grid->SetRowLabelSize(kRowLabelWidth);
     m_grid->SetColLabelSize(kColLabelHeight);
     m_grid->SetDefaultRowSize(kRowHeight);
@@ -143,6 +154,9 @@ void FineCalDlg::Begin()
     m_pollTimer.Start(kPollMs);
     m_countdown.Reset();
     ShowCountdownState();
+    // "St&art" shares its mnemonic with "&Abbrechen", which in GTK only moves
+    // the focus between them; with the focus the keyboard starts at once.
+    FindWindow(ID_START)->SetFocus();
 }
 
 void FineCalDlg::FillTable()
@@ -161,7 +175,7 @@ void FineCalDlg::FillTable()
         m_grid->SetCellAlignment(row, FineCalTable::COL_SETPOINT, wxALIGN_CENTRE, wxALIGN_CENTRE);
         if (row == 0) {
             for (int col = FineCalTable::COL_NIMBO; col < FineCalTable::COL_COUNT; ++col)
-                m_grid->SetColFormatFloat(col, -1, kDecimals);
+                m_grid->SetColFormatCustom(col, kDecimalType);
         }
         for (int col = 0; col < FineCalTable::COL_COUNT; ++col)
             SetCellLocked(row, col, true);
@@ -174,6 +188,38 @@ void FineCalDlg::FillTable()
         m_grid->SetRowSize(row, std::max(m_grid->GetRowSize(row), kRowHeight));
     for (int col = 0; col < FineCalTable::COL_COUNT; ++col)
         m_grid->SetColSize(col, std::max(m_grid->GetColSize(col), kColWidth));
+}
+
+bool FineCalDlg::CommitCellEdit()
+{
+    if (!m_grid->IsCellEditControlEnabled())
+        return true;
+    const int row = m_grid->GetGridCursorRow();
+    const int col = m_grid->GetGridCursorCol();
+    const wxString before = m_grid->GetCellValue(row, col);
+    wxString typed = before;
+    if (wxGridCellEditor* editor = m_grid->GetCellEditor(row, col)) {
+        typed = editor->GetValue();
+        editor->DecRef();
+    }
+    m_grid->DisableCellEditControl();
+    const wxString after = m_grid->GetCellValue(row, col);
+    // An editor that refuses a text keeps the cell as it was.
+    if (after == before && typed.Strip(wxString::both) != before &&
+        !(NumberEntry::IsNumberWithin(typed, -DBL_MAX, DBL_MAX) &&
+          NumberEntry::Parse(typed) == NumberEntry::Parse(before))) {
+        ShowError(FineCalTable::FaultText(col == FineCalTable::COL_REFERENCE ? FineCalTable::Fault::ReferenceInvalid
+                                                                              : FineCalTable::Fault::NimboInvalid));
+        MoveCursor(row, col);
+        m_grid->SetFocus();
+        return false;
+    }
+    return true;
+}
+
+wxString FineCalDlg::DescribeWriteFailure(int)
+{
+    return HumCalWriteReport::Describe(ReadDevice(&DeviceInfo::humCalWrite), ReadDevice(&DeviceInfo::humCalTable));
 }
 
 void FineCalDlg::SetCellLocked(int row, int col, bool locked)
@@ -223,6 +269,8 @@ void FineCalDlg::UnlockAllRows()
         SetCellLocked(row, FineCalTable::COL_REFERENCE, false);
     }
     MoveCursor(0, FineCalTable::COL_NIMBO);
+    // The operator types the table from its first cell on.
+    m_grid->SetFocus();
     m_grid->ForceRefresh();
 }
 
@@ -271,6 +319,8 @@ bool FineCalDlg::CheckRow(int row)
 
 void FineCalDlg::OnStart(wxCommandEvent&)
 {
+    if (!CommitCellEdit())
+        return;
     if (m_running && !Confirm(_("Laufenden Vorgang abbrechen?")))
         return;
     m_countdown.Reset();
@@ -301,6 +351,8 @@ void FineCalDlg::OnStart(wxCommandEvent&)
 
 void FineCalDlg::OnNext(wxCommandEvent&)
 {
+    if (!CommitCellEdit())
+        return;
     const int row = m_currentRow;
     if (!CheckRow(row))
         return;
@@ -323,14 +375,17 @@ void FineCalDlg::OnNext(wxCommandEvent&)
 
 void FineCalDlg::OnSave(wxCommandEvent&)
 {
+    if (!CommitCellEdit())
+        return;
     std::vector<FineCalTable::Row> rows;
     for (int row = 0; row < m_grid->GetNumberRows(); ++row) {
         if (!CheckRow(row))
             return;
         rows.push_back(RowAt(row));
     }
-    AwaitWrite(m_host.RequestWriteHumCalTable(FineCalTable::CalibrationText(rows)), NimboJob::WriteHumCalTable,
-               [this] { EndWith(wxID_OK); },
+    const bool handedOver = m_host.RequestWriteHumCalTable(FineCalTable::CalibrationText(rows));
+    m_tableReset = m_tableReset || handedOver;
+    AwaitWrite(handedOver, NimboJob::WriteHumCalTable, [this] { EndWith(wxID_OK); },
                _("Die Feuchte-Kalibrationsdaten im Nimbo sind jetzt unvollstaendig. Die Tabelle bleibt erhalten; "
                  "SPEICHERN sendet sie erneut."));
     m_setpoint.Release();
@@ -338,7 +393,12 @@ void FineCalDlg::OnSave(wxCommandEvent&)
 
 void FineCalDlg::OnCancel(wxCommandEvent&)
 {
-    if (Confirm(_("Wirklich abbrechen und evt. Aenderungen verwerfen?")))
+    wxString question = _("Wirklich abbrechen und evt. Aenderungen verwerfen?");
+    if (m_tableReset)
+        question = _("Die Feuchte-Kalibrationsdaten im Nimbo wurden bereits zurueckgesetzt; die alte Tabelle ist "
+                     "nicht mehr im Nimbo.") +
+                   "\n\n" + question;
+    if (Confirm(question))
         EndWith(wxID_CANCEL);
 }
 

@@ -37,6 +37,11 @@ public:
     explicit FineCalDlg(CalibrationHost& host);
     ~FineCalDlg() override;
 
+    // The launcher has reset the calibrator's table before opening the
+    // dialog; the cancel question then says that the old table is gone.
+    void SetTableReset(bool reset) { m_tableReset = reset; }
+    bool IsTableReset() const { return m_tableReset; }
+
     wxMyGrid* GetTable() const { return m_grid; }
     int GetCurrentRow() const { return m_currentRow; }
     bool IsRunning() const { return m_running; }
@@ -45,7 +50,11 @@ public:
 private:
     wxSizer* BuildControls() override;
     void Begin() override;
+    wxString DescribeWriteFailure(int status) override;
     void FillTable();
+    // Ends an edit still open in the table as Enter would; false when the
+    // cell refused the text, which the operator is then shown.
+    bool CommitCellEdit();
     void SetCellLocked(int row, int col, bool locked);
     void MoveCursor(int row, int col);
     void UnlockRow(int row);
@@ -83,6 +92,8 @@ private:
     bool m_pointsDone = false;
     bool m_nextEnabled = false;
     bool m_saveEnabled = false;
+    // The calibrator's table no longer holds what it held before the dialog.
+    bool m_tableReset = false;
     StabilisationCountdown m_countdown;
     wxTimer m_countdownTimer;
     wxTimer m_pollTimer;

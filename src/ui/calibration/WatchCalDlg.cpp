@@ -202,6 +202,12 @@ void WatchCalDlg::OnToleranceRead(wxNotifyEvent&)
     }
     m_toleranceRead = true;
     m_host.Unsubscribe(this, wxEVT_NIMBO_MONITOR_TOLERANCE);
+    // "St&art" shares its mnemonic with "&Abbrechen"; with the focus, Enter
+    // and Space start the procedure.
+    if (m_step == STEP_IDLE && FindFocus() == FindWindow(ID_INFO)) {
+        FindWindow(ID_START)->Enable();
+        FindWindow(ID_START)->SetFocus();
+    }
 }
 
 void WatchCalDlg::OnHumidity(wxNotifyEvent&)

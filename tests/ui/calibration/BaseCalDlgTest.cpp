@@ -2,6 +2,8 @@
 
 #include "ui/calibration/BaseCalDlg.h"
 
+#include <wx/textctrl.h>
+
 namespace {
 
 using BaseCalDlgTest = CalDlgFixture;
@@ -133,6 +135,73 @@ INSTANTIATE_TEST_SUITE_P(WithTheUnit, BaseCalDlgUnitTest,
                          testing::Values(UnitCase{"by hand, OK", false, wxID_OK, true},
                                          UnitCase{"by hand, Cancel", false, wxID_CANCEL, false},
                                          UnitCase{"automatic, OK", true, wxID_OK, true}));
+
+TEST_F(BaseCalDlgTest, PressureNotReadShowsNoNumberAndKeepsSaveDisabled)
+{
+    Connect({"--no-auto"});
+    std::unique_ptr<BaseCalDlg> dialog;
+    NIMBO_TEST_NO_DIALOG(dialog = Open<BaseCalDlg>());
+    ASSERT_TRUE(WaitFor([&] { return dialog->GetP2Text() == "1013.25"; }));
+    ASSERT_EQ(sim->Control("fault nak FD cmd=4B times=always"), "OK");
+    Tick(*dialog, BaseCalDlg::TIMER_POLL);
+    ASSERT_TRUE(WaitFor([&] { return dialog->GetP2Text() != "1013.25"; }));
+    EXPECT_EQ(dialog->GetP2Text(), "---");
+    EXPECT_EQ(static_cast<wxTextCtrl*>(dialog->FindWindow(BaseCalDlg::ID_P2))->GetValue(), "---");
+    EXPECT_FALSE(IsEnabled(*dialog, wxID_OK));
+    ASSERT_EQ(sim->Control("fault clear"), "OK");
+    Tick(*dialog, BaseCalDlg::TIMER_POLL);
+    ASSERT_TRUE(WaitFor([&] { return dialog->GetP2Text() == "1013.25"; }));
+    EXPECT_TRUE(IsEnabled(*dialog, wxID_OK));
+    NIMBO_TEST_NO_DIALOG(dialog.reset());
+}
+
+struct AdjustResultCase
+{
+    const char* name;
+    const char* fault;
+    // Empty: the adjustment ends the dialog.
+    const char* failure;
+};
+
+void PrintTo(const AdjustResultCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BaseCalDlgResultTest : public CalDlgFixture, public testing::WithParamInterface<AdjustResultCase>
+{
+};
+
+TEST_P(BaseCalDlgResultTest, AdjustmentIsToldApartFromTheReadingAfterIt)
+{
+    const AdjustResultCase& c = GetParam();
+    Connect({"--no-auto"});
+    std::unique_ptr<BaseCalDlg> dialog;
+    NIMBO_TEST_NO_DIALOG(dialog = Open<BaseCalDlg>());
+    ASSERT_TRUE(WaitFor([&] { return !dialog->GetP2Text().empty(); }));
+    ASSERT_EQ(sim->Control(std::string("fault ") + c.fault), "OK");
+    if (*c.failure) {
+        NIMBO_TEST_NO_DIALOG(Click(*dialog, wxID_OK));
+        ASSERT_TRUE(WaitFor([&] { return dialog->GetInstruction().StartsWith("Drucktransmitter"); }));
+        EXPECT_EQ(dialog->GetInstruction(), wxString("Drucktransmitter-Abgleich fehlgeschlagen!\n\n") + c.failure);
+        EXPECT_EQ(dialog->GetReturnCode(), 0);
+    } else {
+        wxTEST_DIALOG(
+            {
+                Click(*dialog, wxID_OK);
+                EXPECT_TRUE(WaitFor([&] { return dialog->GetReturnCode() == wxID_OK; }));
+            },
+            ExpectMessage::Note("Der Abgleich wurde ausgefuehrt; die Druecke konnten danach nicht gelesen werden."));
+    }
+    NIMBO_TEST_NO_DIALOG(dialog.reset());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, BaseCalDlgResultTest,
+    testing::Values(AdjustResultCase{"ReadingRefusedAfterTheAdjustment", "nak FD cmd=4A", ""},
+                    AdjustResultCase{"AdjustmentUnanswered", "drop cmd=79 times=always",
+                                     "Der Nimbo hat nicht geantwortet."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BaseCalDlgTest, CancelEndsAtOnce)
 {

@@ -137,7 +137,7 @@ int ExpectMessage::OnInvoked(wxMessageDialog* dialog) const
 {
     constexpr long kChecked = wxOK | wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_EXCLAMATION | wxICON_ERROR |
                               wxICON_INFORMATION | wxICON_QUESTION;
-    EXPECT_EQ(dialog->GetMessage(), m_message);
+    EXPECT_EQ(dialog->GetMessage().utf8_string(), m_message.utf8_string());
     EXPECT_EQ(dialog->GetCaption(), m_caption);
     EXPECT_EQ(dialog->GetMessageDialogStyle() & kChecked, m_style) << m_message;
     return m_answer;

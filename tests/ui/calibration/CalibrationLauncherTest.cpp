@@ -12,6 +12,7 @@
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -22,8 +23,9 @@ template <class Dialog>
 class ExpectCalDlg : public wxExpectModalBase<Dialog, ExpectCalDlg<Dialog>>
 {
 public:
-    ExpectCalDlg(const wxWindow* parent, int id, int answer, int fontIncrease = 0)
-        : m_parent(parent), m_id(id), m_answer(answer), m_fontIncrease(fontIncrease)
+    ExpectCalDlg(const wxWindow* parent, int id, int answer, int fontIncrease = 0,
+                 std::function<void(Dialog&)> check = nullptr)
+        : m_parent(parent), m_id(id), m_answer(answer), m_fontIncrease(fontIncrease), m_check(std::move(check))
     {
     }
 
@@ -37,6 +39,8 @@ protected:
         EXPECT_GE(dialog->GetSize().x, dialog->GetMinSize().x) << "fitted to its controls";
         EXPECT_EQ(dialog->GetFont().GetPointSize(),
                   wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetPointSize() + m_fontIncrease);
+        if (m_check)
+            m_check(*dialog);
         return m_answer;
     }
     wxString GetDefaultDescription() const override { return wxString::Format("calibration dialog %d", m_id); }
@@ -46,6 +50,7 @@ private:
     int m_id;
     int m_answer;
     int m_fontIncrease;
+    std::function<void(Dialog&)> m_check;
 };
 
 class CalibrationLauncherTest : public FrameFixture
@@ -77,7 +82,11 @@ TEST_F(CalibrationLauncherTest, SixPointSequenceGoesOnOnlyAfterOkAndYes)
     wxTEST_DIALOG(Command(MainMenu::ID_HUMIDITY_ADJUST_6PT),
                   ExpectCalDlg<BaseCalDlg>(m_frame, CalibrationLauncher::ID_CAL_DLG, wxID_OK),
                   ExpectBox::Confirmation(m_host, kResetQuestion, wxID_YES),
-                  ExpectCalDlg<FineCalDlg>(m_frame, CalibrationLauncher::ID_FINE_CAL_DLG, wxID_CANCEL));
+                  ExpectCalDlg<FineCalDlg>(m_frame, CalibrationLauncher::ID_FINE_CAL_DLG, wxID_CANCEL, 0,
+                                           [](FineCalDlg& dialog) {
+                                               EXPECT_TRUE(dialog.IsTableReset())
+                                                   << "its cancel question says the old table is gone";
+                                           }));
     EXPECT_EQ(std::count(m_host.jobs.begin(), m_host.jobs.end(), "ResetHumidityCal"), 1);
     EXPECT_FALSE(Called("EndProgram"));
 }

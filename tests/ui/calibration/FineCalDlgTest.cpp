@@ -1,4 +1,5 @@
 #include "CalDlgFixture.h"
+#include "NumericLocale.h"
 
 #include "ui/calibration/FineCalDlg.h"
 #include "ui/wxMyGrid.h"
@@ -289,8 +290,12 @@ TEST_F(FineCalDlgTest, FailedWriteKeepsTheDialogAndItsTable)
             Click(*dialog, wxID_OK);
             ASSERT_TRUE(WaitFor([&] { return !dialog->IsWriting(); }));
         },
+        // The simulator appends the point it refuses; the read-back shows it.
         ExpectMessage::Error("FEHLER beim Schreiben der Feuchtekalibrationsdaten!\n\n"
-                             "Ungueltiger oder falscher Parameter\n\n"
+                             "Der Nimbo hat 0 von 3 Punkten uebernommen.\n"
+                             "Nicht uebernommen: Punkt 1 (0;0;0): Ungueltiger oder falscher Parameter\n"
+                             "Die zurueckgelesene Tabelle weicht von der gesendeten ab: Eintrag 1 ist 0;0;0, erwartet "
+                             "kein Eintrag.\n\n"
                              "Die Feuchte-Kalibrationsdaten im Nimbo sind jetzt unvollstaendig. Die Tabelle bleibt "
                              "erhalten; SPEICHERN sendet sie erneut."));
     EXPECT_EQ(dialog->GetReturnCode(), 0);
@@ -301,6 +306,172 @@ TEST_F(FineCalDlgTest, FailedWriteKeepsTheDialogAndItsTable)
     NIMBO_TEST_NO_DIALOG(Click(*dialog, wxID_OK));
     ASSERT_TRUE(WaitFor([&] { return dialog->GetReturnCode() == wxID_OK; }));
     EXPECT_EQ(sim->Count(kResetCustomerTableCommand), 2);
+}
+
+// The operator types into a cell and clicks a button without Enter.
+void TypeWithoutEnter(wxGrid& grid, int row, int col, const wxString& text)
+{
+    grid.SetGridCursor(row, col);
+    grid.EnableCellEditControl();
+    ASSERT_TRUE(grid.IsCellEditControlShown());
+    wxGridCellEditor* editor = grid.GetCellEditor(row, col);
+    static_cast<wxTextCtrl*>(editor->GetControl())->ChangeValue(text);
+    editor->DecRef();
+}
+
+TEST_F(FineCalDlgTest, ButtonsTakeTheCellStillBeingEdited)
+{
+    appSettings.FineCalCustomerPoints = "85";
+    Connect({"--no-auto"});
+    std::unique_ptr<FineCalDlg> dialog = OpenAndStart("0.05");
+    wxMyGrid* table = dialog->GetTable();
+    RunDown(*dialog, 85.9, 3);
+    TypeWithoutEnter(*table, 0, REFERENCE, "85.5");
+    NIMBO_TEST_NO_DIALOG(Click(*dialog, FineCalDlg::ID_NEXT));
+    EXPECT_FALSE(table->IsCellEditControlEnabled());
+    EXPECT_EQ(table->GetCellValue(0, REFERENCE), "85.5");
+    EXPECT_EQ(table->GetCellValue(0, DEVIATION), "0.4");
+    EXPECT_TRUE(IsEnabled(*dialog, wxID_OK)) << "the only point is taken";
+
+    // Table mode: the cell being edited goes to the calibrator, not the one before.
+    NIMBO_TEST_NO_DIALOG(dialog = OpenAndStart("0"));
+    table = dialog->GetTable();
+    Type(*table, 0, NIMBO, "85.9");
+    Type(*table, 0, REFERENCE, "85.9");
+    TypeWithoutEnter(*table, 0, REFERENCE, "85.5");
+    NIMBO_TEST_NO_DIALOG(Click(*dialog, wxID_OK));
+    ASSERT_TRUE(WaitFor([&] { return dialog->GetReturnCode() == wxID_OK; }));
+    EXPECT_EQ(TableOnTheWire(), "0;0;0;85;85.9;85.5;100;100;100");
+}
+
+struct SeparatorCase
+{
+    const char* typed;
+    // What the calibrator gets as the reference of the row.
+    double written;
+};
+
+class FineCalDlgSeparatorTest : public FineCalDlgTest, public testing::WithParamInterface<SeparatorCase>
+{
+};
+
+TEST_P(FineCalDlgSeparatorTest, EitherSeparatorIsTheDecimalOneInTheGermanLocale)
+{
+    const NumericLocale locale("de_DE.UTF-8");
+    ASSERT_TRUE(locale.IsOk());
+    appSettings.FineCalCustomerPoints = "10";
+    Connect({"--no-auto"});
+    std::unique_ptr<FineCalDlg> dialog = OpenAndStart("0");
+    wxMyGrid* table = dialog->GetTable();
+    TypeWithoutEnter(*table, 0, NIMBO, "10,2");
+    table->DisableCellEditControl();
+    TypeWithoutEnter(*table, 0, REFERENCE, GetParam().typed);
+    NIMBO_TEST_NO_DIALOG(Click(*dialog, wxID_OK));
+    ASSERT_TRUE(WaitFor([&] { return dialog->GetReturnCode() == wxID_OK; }));
+    const std::vector<std::vector<double>> triples = FloatsOf(kWriteHumCalPointCommand, 1);
+    ASSERT_EQ(triples.size(), 3u);
+    EXPECT_FLOAT_EQ(triples[1][1], 10.2f);
+    EXPECT_FLOAT_EQ(triples[1][2], static_cast<float>(GetParam().written));
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, FineCalDlgSeparatorTest,
+                         testing::Values(SeparatorCase{"10.4", 10.4}, SeparatorCase{"10,4", 10.4},
+                                         SeparatorCase{" 9.75 ", 9.75}));
+
+TEST_F(FineCalDlgTest, TextThatIsNoNumberIsRefusedInTheCell)
+{
+    appSettings.FineCalCustomerPoints = "10";
+    Connect({"--no-auto"});
+    std::unique_ptr<FineCalDlg> dialog = OpenAndStart("0");
+    wxMyGrid* table = dialog->GetTable();
+    Type(*table, 0, NIMBO, "10");
+    Type(*table, 0, REFERENCE, "10");
+    TypeWithoutEnter(*table, 0, REFERENCE, "1o.4");
+    wxTEST_DIALOG(Click(*dialog, wxID_OK), ExpectMessage::Error("Referenzwert ist ungueltig!"));
+    EXPECT_EQ(table->GetCellValue(0, REFERENCE), "10") << "the cell keeps its number";
+    EXPECT_EQ(table->GetGridCursorCol(), REFERENCE);
+    Settle();
+    EXPECT_EQ(sim->Count(kResetCustomerTableCommand), 0) << "nothing is written";
+}
+
+TEST_F(FineCalDlgTest, TableTooLongForTheCalibratorStaysAndSaysWhatWasTaken)
+{
+    Connect({"--no-auto", "--table-size", "6"});
+    std::unique_ptr<FineCalDlg> dialog = OpenAndStart("0");
+    wxMyGrid* table = dialog->GetTable();
+    for (int row = 0; row < 5; ++row) {
+        Type(*table, row, NIMBO, table->GetCellValue(row, SETPOINT));
+        Type(*table, row, REFERENCE, table->GetCellValue(row, SETPOINT));
+    }
+    const wxString text = "FEHLER beim Schreiben der Feuchtekalibrationsdaten!\n\n"
+                          "Der Nimbo hat 6 von 7 Punkten uebernommen.\n"
+                          "Abgelehnt: Punkt 7 (100;100;100): Listenueberlauf - kein Platz mehr fuer weitere Elemente"
+                          "\n\nDie Feuchte-Kalibrationsdaten im Nimbo sind jetzt unvollstaendig. Die Tabelle bleibt "
+                          "erhalten; SPEICHERN sendet sie erneut.";
+    wxTEST_DIALOG(
+        {
+            Click(*dialog, wxID_OK);
+            ASSERT_TRUE(WaitFor([&] { return !dialog->IsWriting(); }));
+        },
+        ExpectMessage::Error(text));
+    EXPECT_EQ(dialog->GetReturnCode(), 0) << "the dialog stays";
+    EXPECT_EQ(dialog->GetInstruction(), text) << "and keeps saying so";
+    EXPECT_EQ(table->GetCellValue(4, REFERENCE), "85");
+    EXPECT_EQ(sim->Count(kWriteHumCalPointCommand), 7) << "every point is offered";
+    EXPECT_NE((sim->Control("state") + " ").find(" customer.table=0.000,0.000,0.000;15.000,15.000,15.000;"
+                                         "35.000,35.000,35.000;55.000,55.000,55.000;75.000,75.000,75.000;"
+                                         "85.000,85.000,85.000 "),
+              std::string::npos)
+        << "the calibrator holds what the dialog said: " << sim->Control("state");
+}
+
+TEST_F(FineCalDlgTest, LostAnswersLeaveEveryPointOnceInTheCalibrator)
+{
+    appSettings.FineCalCustomerPoints = "15;35";
+    Connect({"--no-auto", "--fault", "drop cmd=62 times=2"});
+    std::unique_ptr<FineCalDlg> dialog = OpenAndStart("0");
+    wxMyGrid* table = dialog->GetTable();
+    Type(*table, 0, NIMBO, "15,2");
+    Type(*table, 0, REFERENCE, "15,1");
+    Type(*table, 1, NIMBO, "35,3");
+    Type(*table, 1, REFERENCE, "35");
+    NIMBO_TEST_NO_DIALOG(Click(*dialog, wxID_OK));
+    ASSERT_TRUE(WaitFor([&] { return dialog->GetReturnCode() == wxID_OK; }));
+    EXPECT_NE((sim->Control("state") + " ").find(" customer.table=0.000,0.000,0.000;15.000,15.200,15.100;"
+                                         "35.000,35.300,35.000;100.000,100.000,100.000 "),
+              std::string::npos)
+        << sim->Control("state");
+}
+
+TEST_F(FineCalDlgTest, CancelWaitsWhileTheTableIsWritten)
+{
+    appSettings.FineCalCustomerPoints = "15";
+    Connect({"--no-auto", "--fault", "delay 300 cmd=62 times=always"});
+    std::unique_ptr<FineCalDlg> dialog = OpenAndStart("0");
+    wxMyGrid* table = dialog->GetTable();
+    Type(*table, 0, NIMBO, "15");
+    Type(*table, 0, REFERENCE, "15");
+    NIMBO_TEST_NO_DIALOG(Click(*dialog, wxID_OK));
+    ASSERT_TRUE(dialog->IsWriting());
+    EXPECT_FALSE(IsEnabled(*dialog, wxID_CANCEL));
+    EXPECT_FALSE(IsEnabled(*dialog, FineCalDlg::ID_START));
+    NIMBO_TEST_NO_DIALOG(Click(*dialog, wxID_CANCEL));
+    EXPECT_EQ(dialog->GetReturnCode(), 0) << "no cancel while the calibrator takes the table";
+    ASSERT_TRUE(WaitFor([&] { return dialog->GetReturnCode() == wxID_OK; }));
+}
+
+TEST_F(FineCalDlgTest, CancelQuestionSaysTheTableWasAlreadyReset)
+{
+    Connect({"--no-auto"});
+    auto dialog = std::make_unique<FineCalDlg>(*this);
+    dialog->SetTableReset(true);
+    NIMBO_TEST_NO_DIALOG(dialog->Create(nullptr, 10061, wxString()));
+    wxTEST_DIALOG(Click(*dialog, wxID_CANCEL),
+                  ExpectMessage::Confirmation("Die Feuchte-Kalibrationsdaten im Nimbo wurden bereits zurueckgesetzt; "
+                                              "die alte Tabelle ist nicht mehr im Nimbo.\n\n" +
+                                                  wxString(kCancelQuestion),
+                                              wxID_YES));
+    EXPECT_EQ(dialog->GetReturnCode(), wxID_CANCEL);
 }
 
 TEST_F(FineCalDlgTest, WithTheUnitEachRowRequestsItsSetpointAndClosingReleasesIt)

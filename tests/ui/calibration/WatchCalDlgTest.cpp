@@ -2,6 +2,9 @@
 
 #include "ui/calibration/WatchCalDlg.h"
 
+#include "ScreenWait.h"
+
+#include <wx/button.h>
 #include <wx/gauge.h>
 #include <wx/stattext.h>
 
@@ -184,6 +187,27 @@ TEST_F(WatchCalDlgTest, CancelBeforeStartAsksNothingAndRequestsNothing)
     NIMBO_TEST_NO_DIALOG(dialog = Open<WatchCalDlg>(); Click(*dialog, wxID_CANCEL); dialog.reset());
     Settle();
     EXPECT_EQ(sim->Count(kSetpointCommand), 0);
+}
+
+} // namespace
+
+namespace {
+
+// "St&art" and "&Abbrechen" share their mnemonic; once the tolerance is in,
+// "St&art" has the focus, so Enter and Space reach it.
+TEST_F(WatchCalDlgTest, StartTakesTheFocusOnceItCanStart)
+{
+    Connect({"--no-auto"});
+    std::unique_ptr<WatchCalDlg> dialog;
+    NIMBO_TEST_NO_DIALOG(dialog = Open<WatchCalDlg>());
+    dialog->Show();
+    ASSERT_TRUE(ScreenWait::Activate(*dialog));
+    ASSERT_TRUE(WaitFor([&] { return dialog->FindWindow(WatchCalDlg::ID_START)->IsEnabled(); }));
+    ScreenWait::Settle();
+    EXPECT_EQ(wxWindow::FindFocus(), dialog->FindWindow(WatchCalDlg::ID_START));
+    EXPECT_EQ(static_cast<wxButton*>(dialog->FindWindow(WatchCalDlg::ID_START))->GetLabel(), "St&art")
+        << "the text stays";
+    dialog->Hide();
 }
 
 } // namespace
