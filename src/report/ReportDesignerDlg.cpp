@@ -359,6 +359,8 @@ void ReportDesignerDlg::RebuildProperties()
             grid.Append(EnumProperty(_("Ausrichtung"), "align", kAlignLabels,
                                            static_cast<int>(object.align)));
         }
+        if (object.kind == ReportObject::Kind::Text && m_selection.area == Area::After)
+            grid.Append(new wxBoolProperty(_("Waechst mit dem Text"), "grow", object.grow));
         AddText(grid, _("Farbe"), "colour", object.colour);
         if (object.kind != ReportObject::Kind::Text && object.kind != ReportObject::Kind::Image)
             AddNumber(grid, _("Linienbreite (mm)"), "lineWidth", object.lineWidth);
@@ -446,6 +448,8 @@ void ReportDesignerDlg::ApplyProperties()
             object.italic = Flag(grid, "italic");
             object.align = static_cast<ReportObject::Align>(Choice(grid, "align"));
         }
+        if (grid.GetPropertyByName("grow"))
+            object.grow = Flag(grid, "grow");
         object.colour = Text(grid, "colour");
         if (grid.GetPropertyByName("lineWidth"))
             object.lineWidth = Number(grid, "lineWidth");

@@ -121,7 +121,9 @@ TEST_F(ReportDesignerDlgTest, AnImageIsKeptRelativeToTheProjectWhateverTheWorkin
 {
     ASSERT_TRUE(wxFileName::Mkdir(dir.File("forms/bilder"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
     ASSERT_TRUE(wxFileName::Mkdir(dir.File("elsewhere/deep"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
-    wxImage(4, 4).SaveFile(dir.File("forms/bilder/logo.png"), wxBITMAP_TYPE_PNG);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxInitAllImageHandlers();
+    ASSERT_TRUE(wxImage(4, 4).SaveFile(dir.File("forms/bilder/logo.png"), wxBITMAP_TYPE_PNG));
     const wxString cwd = wxGetCwd();
     ASSERT_TRUE(wxSetWorkingDirectory(dir.File("elsewhere/deep")));
     const wxString path = dir.File("forms/p.lst");
@@ -149,6 +151,23 @@ TEST_F(ReportDesignerDlgTest, TheShippedDesignsSaveBackAsTheyWereWritten)
         ASSERT_EQ(ReportProjectFile::Read(path, project, detail), ReportCodes::Ok) << detail;
         EXPECT_EQ(ReportProjectFile::Format(project), ReadBytes(path)) << file;
     }
+}
+
+TEST_F(ReportDesignerDlgTest, ATextAfterTheTableCanBeMadeToGrow)
+{
+    const wxString path = dir.File("p.lst");
+    ReportDesignerDlg designer(nullptr, "Designer", path, ReportDesignerDlg::NewProject(), variables, fields);
+    designer.Select(designer.GetEditor().AddObject(ReportProjectEditor::Area::Header, ReportObject::Kind::Text));
+    EXPECT_FALSE(designer.GetPropertyGrid()->GetPropertyByName("grow"));
+    designer.Select(designer.GetEditor().AddObject(ReportProjectEditor::Area::After, ReportObject::Kind::Text));
+    ASSERT_TRUE(designer.GetPropertyGrid()->GetPropertyByName("grow"));
+    designer.GetPropertyGrid()->ChangePropertyValue("grow", true);
+    ASSERT_TRUE(designer.Save());
+    ReportProject saved;
+    wxString detail;
+    ASSERT_EQ(ReportProjectFile::Read(path, saved, detail), ReportCodes::Ok) << detail;
+    ASSERT_EQ(saved.after.objects.size(), 1u);
+    EXPECT_TRUE(saved.after.objects[0].grow);
 }
 
 } // namespace
