@@ -101,13 +101,12 @@ wxString HumCalWriteReport::Describe(const Write& write, const std::vector<Devic
             if (point.answer == Write::Taken)
                 taken.push_back(point.values);
         }
-        const std::vector<DeviceInfo::HumCalPoint>& read = readBack;
         size_t at = 0;
-        while (at < taken.size() && at < read.size() && PointText(taken[at]) == PointText(read[at]))
+        while (at < taken.size() && at < readBack.size() && PointText(taken[at]) == PointText(readBack[at]))
             ++at;
         text += "\n" + _("Die zurueckgelesene Tabelle weicht von der gesendeten ab:") + " ";
         text += wxString::Format(_("Eintrag %d ist %s, erwartet %s."), static_cast<int>(at + 1),
-                                 at < read.size() ? PointText(read[at]) : _("leer"),
+                                 at < readBack.size() ? PointText(readBack[at]) : _("leer"),
                                  at < taken.size() ? PointText(taken[at]) : _("kein Eintrag"));
     }
     return text;

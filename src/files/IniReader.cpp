@@ -2,6 +2,7 @@
 
 #include "base/wxMyApp.h"
 
+#include <algorithm>
 #include <cwctype>
 
 namespace {
@@ -45,6 +46,8 @@ IniReader::IniReader(const wxString& text)
     : m_text(text.ToStdWstring())
 {
     const std::wstring_view all(m_text);
+    // At most a key a line: the table is not rebuilt as it fills.
+    m_values.reserve(static_cast<size_t>(std::count(all.begin(), all.end(), L'\n')) + 1);
     std::wstring section;
     size_t start = 0;
     while (start < all.size()) {
@@ -102,7 +105,12 @@ wxString IniReader::Get(const wxString& section, const wxString& key) const
     return found == m_values.end() ? wxString() : wxString(found->second.data(), found->second.size());
 }
 
-bool IniReader::Has(const wxString& section, const wxString& key) const
+
+bool IniReader::Find(const wxString& section, const wxString& key, wxString& value) const
 {
-    return m_values.contains(Name(Lower(section), Lower(key)));
+    const auto found = m_values.find(Name(Lower(section), Lower(key)));
+    if (found == m_values.end())
+        return false;
+    value.assign(found->second.data(), found->second.size());
+    return true;
 }

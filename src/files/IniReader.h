@@ -26,8 +26,9 @@ public:
 
     // Empty when the file has no such key.
     wxString Get(const wxString& section, const wxString& key) const;
-    // The file has the key, whatever its value.
-    bool Has(const wxString& section, const wxString& key) const;
+    // Whether the file has the key, whatever its value, which goes into
+    // `value` (left alone without the key): one look-up for both.
+    bool Find(const wxString& section, const wxString& key, wxString& value) const;
 
 private:
     // The lower-case section name, a line feed (which no name holds) and

@@ -236,7 +236,14 @@ public:
 
     bool Flag(const wxString& section, const wxString& key) const { return Int(section, key) != 0; }
 
-    bool Has(const wxString& section, const wxString& key) const { return m_ini.Has(section, key); }
+    // A measured value (see ToMeasured); whether the file has the key at all.
+    bool Measured(const wxString& section, const wxString& key, double& value) const
+    {
+        wxString text;
+        const bool found = m_ini.Find(section, key, text);
+        value = ToMeasured(text);
+        return found;
+    }
 
     double Double(const wxString& section, const wxString& key) const { return ToDouble(Text(section, key)); }
 
@@ -251,6 +258,9 @@ public:
     // A measured value: DBL_MAX, the missing value, when empty or unreadable.
     static double ToMeasured(const wxString& text)
     {
+        // Most of a configuration's values, which were never measured.
+        if (text.empty())
+            return DBL_MAX;
         wxMyString number(text);
         double value = 0;
         return number.ToDouble(value, true) ? value : DBL_MAX;
@@ -378,9 +388,11 @@ bool ReadMeasDocument(const wxString& path, MeasDocument& document, wxString* re
         bool written = false;
         for (size_t m = 1; m <= document.Candidates.size(); ++m) {
             const wxString section = ValueSection(p + 1, m);
-            written = written || file.Has(section, kValueRH) || file.Has(section, kValueDevRH);
-            values.push_back({Reader::ToMeasured(file.Text(section, kValueRH)),
-                              Reader::ToMeasured(file.Text(section, kValueDevRH))});
+            CdtValue value;
+            const bool rh = file.Measured(section, kValueRH, value.CdtRH);
+            const bool devRH = file.Measured(section, kValueDevRH, value.DeviationRH);
+            written = written || rh || devRH;
+            values.push_back(value);
         }
         if (written)
             document.Points[p].Values = std::move(values);

@@ -22,6 +22,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
+#include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/gauge.h>
 #include <wx/msgdlg.h>
@@ -108,6 +109,30 @@ void SetCellLocked(wxGrid* grid, int row, int col, bool locked)
 {
     grid->SetReadOnly(row, col, locked);
     grid->SetCellBackgroundColour(row, col, locked ? kReadOnly : kEditable);
+}
+
+// The same for every cell of a column that has no attribute of its own: one
+// attribute instead of one per cell, which a grid of many rows and columns
+// would have to look up and merge for every cell it draws or sizes.
+void SetColumnLocked(wxGrid* grid, int col, bool locked)
+{
+    wxGridCellAttr* attr = grid->GetTable()->GetAttr(-1, col, wxGridCellAttr::Col);
+    if (!attr)
+        attr = new wxGridCellAttr;
+    attr->SetReadOnly(locked);
+    attr->SetBackgroundColour(locked ? kReadOnly : kEditable);
+    grid->SetColAttr(col, attr);
+}
+
+// A grid asks for the room of the rows the page is built with and at most
+// two thirds of the screen's width; longer or wider ones scroll in the room
+// the page has, so that the window keeps to the screen at every font size
+// and the controls beside the grids keep theirs.
+void LimitGridSize(wxMyGrid* grid, int rows)
+{
+    const int rowHeight = grid->GetNumberRows() > 0 ? grid->GetRowSize(0) : grid->GetDefaultRowSize();
+    grid->SetMaxBestWidth(wxDisplay(grid).GetClientArea().width * 2 / 3);
+    grid->SetMaxBestHeight(rows * rowHeight);
 }
 
 int IntOf(const wxString& text)
@@ -346,6 +371,7 @@ void MeasPage::SetupCandidateRow(int row, bool reset)
 void MeasPage::ResizeCandidates(int count)
 {
     count = std::max(0, count);
+    m_candidates->BeginBatch();
     if (m_candidates->GetNumberRows() > count)
         m_candidates->DeleteRows(count, m_candidates->GetNumberRows() - count);
     while (m_candidates->GetNumberRows() < count) {
@@ -356,7 +382,9 @@ void MeasPage::ResizeCandidates(int count)
         SetupCandidateRow(row, false);
     }
     ApplyCandidateReadOnly();
-    m_candidates->AutoSize();
+    m_candidates->AutoSizeCells(false);
+    m_candidates->EndBatch();
+    LimitGridSize(m_candidates, kInitialCandidates);
     // The field shows the rows the grid has, whichever way the count came.
     m_candidateCount = wxString::Format("%d", count);
     FindWindow(ID_CANDIDATE_COUNT)->GetValidator()->TransferToWindow();
@@ -386,6 +414,7 @@ void MeasPage::ResizePoints(int count, int candidates)
     count = std::max(0, count);
     candidates = std::max(0, candidates);
     const int cols = PointColumns::Count(candidates);
+    m_points->BeginBatch();
     if (m_points->GetNumberRows() > count)
         m_points->DeleteRows(count, m_points->GetNumberRows() - count);
     if (m_points->GetNumberRows() < count)
@@ -413,7 +442,6 @@ void MeasPage::ResizePoints(int count, int candidates)
     }
     ApplyPointsReadOnly();
     m_points->AutoSizeLabels();
-    m_points->AutoSize();
     // The time spans are filled in later; their columns fit the widest one from the start.
     wxClientDC dc(m_points);
     dc.SetFont(m_points->GetDefaultCellFont());
@@ -424,6 +452,8 @@ void MeasPage::ResizePoints(int count, int candidates)
         if (m_points->GetColSize(col) < timeWidth)
             m_points->SetColSize(col, timeWidth);
     }
+    m_points->EndBatch();
+    LimitGridSize(m_points, kInitialPoints);
     // The field shows the rows the grid has, whichever way the count came.
     m_pointCount = wxString::Format("%d", count);
     FindWindow(ID_POINT_COUNT)->GetValidator()->TransferToWindow();
@@ -433,10 +463,8 @@ void MeasPage::ApplyPointsReadOnly()
 {
     const bool running = m_run.IsRunning();
     m_points->SetDefaultCellBackgroundColour(running ? kReadOnly : kEditable);
-    for (int row = 0; row < m_points->GetNumberRows(); ++row) {
-        for (int col = 0; col < m_points->GetNumberCols(); ++col)
-            SetCellLocked(m_points, row, col, col > PointColumns::MaxDeviation || running);
-    }
+    for (int col = 0; col < m_points->GetNumberCols(); ++col)
+        SetColumnLocked(m_points, col, col > PointColumns::MaxDeviation || running);
     m_points->ForceRefresh();
 }
 
@@ -731,9 +759,12 @@ void MeasPage::LoadConfiguration(const wxString& path)
     TransferDataToWindow();
 
     ResizeCandidates(static_cast<int>(document.Candidates.size()));
+    m_candidates->BeginBatch();
     for (size_t row = 0; row < document.Candidates.size(); ++row)
         WriteCandidate(static_cast<int>(row), document.Candidates[row]);
+    m_candidates->EndBatch();
     ResizePoints(static_cast<int>(document.Points.size()), static_cast<int>(document.Candidates.size()));
+    m_points->BeginBatch();
     for (size_t i = 0; i < document.Points.size(); ++i) {
         const int row = static_cast<int>(i);
         const MeasPoint& point = document.Points[i];
@@ -744,6 +775,7 @@ void MeasPage::LoadConfiguration(const wxString& path)
         m_points->SetCellValue(row, PointColumns::MaxDeviation,
                                point.MaxDeviationRH != 0 ? PointValue::Format(point.MaxDeviationRH) : wxString());
     }
+    m_points->EndBatch();
     // A measurement file shows its run; a configuration leaves the last one.
     if (document.DateTimeStart.IsValid())
         m_run.ShowDocumentChart(document, m_host.GetAppSettings().MeasStartCountdownTolerance);
@@ -844,7 +876,11 @@ void MeasPage::MarkPointRow(int row, bool marked)
         const int col = PointColumns::Reading(i);
         if (ReadCandidate(i).OutputKind != Candidate::KIND_MANUAL || col >= m_points->GetNumberCols())
             continue;
-        SetCellLocked(m_points, row, col, !marked);
+        // Unmarked, the cell follows its column again.
+        if (marked)
+            SetCellLocked(m_points, row, col, false);
+        else
+            m_points->SetAttr(row, col, nullptr);
         cursorCol = col;
     }
     m_points->SetGridCursor(row, cursorCol);
@@ -886,22 +922,22 @@ void MeasPage::SetRunControls(bool active)
     m_autoTakeBox->Enable(!active && m_autoCapability);
     ApplyCandidateReadOnly();
     if (active) {
+        m_points->BeginBatch();
         for (int row = 0; row < m_points->GetNumberRows(); ++row) {
             for (int col = PointColumns::ActualStabTime; col < m_points->GetNumberCols(); ++col)
                 m_points->SetCellValue(row, col, wxString());
         }
+        m_points->EndBatch();
     }
     // The reading cells of the current row stay as the run marked them.
     m_points->SetDefaultCellBackgroundColour(active ? kReadOnly : kEditable);
-    for (int row = 0; row < m_points->GetNumberRows(); ++row) {
-        for (int col = 0; col <= PointColumns::MaxDeviation; ++col)
-            SetCellLocked(m_points, row, col, active);
-        if (!active) {
-            for (int col = PointColumns::ActualStabTime; col < m_points->GetNumberCols(); ++col)
-                SetCellLocked(m_points, row, col, true);
-        }
+    // A run that ended early leaves its current row's reading cells open.
+    const int current = m_run.GetCurrentPoint();
+    if (!active && current < m_points->GetNumberRows()) {
+        for (int col = PointColumns::FirstCandidate; col < m_points->GetNumberCols(); ++col)
+            m_points->SetAttr(current, col, nullptr);
     }
-    m_points->ForceRefresh();
+    ApplyPointsReadOnly();
     Layout();
 }
 

@@ -388,6 +388,9 @@ void MyFrame::OnMessageRequest(wxCommandEvent& event)
         m_book->ChangeSelection(selected);
         if (focus && FindFocus() != focus)
             focus->SetFocus();
+        // A page keeping its size is not laid out again by being shown:
+        // the resized grids get their room here, the window grows if needed.
+        wxMyFitToContents::Grow(*this);
         break;
     }
     case REQUEST_ERROR_BOX:

@@ -8,6 +8,8 @@
 #include <wx/textentry.h>
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -108,8 +110,8 @@ void wxMyGrid::AutoSizeLabels()
     wxClientDC dc(this);
     dc.SetFont(GetLabelFont());
 
+    AutoSizeCells(true);
     if (GetNumberCols() > 0) {
-        AutoSizeColumns(true);
         const bool vertical = GetColLabelTextOrientation() == wxVERTICAL;
         int labelHeight = 0;
         for (int col = 0; col < GetNumberCols(); ++col) {
@@ -130,12 +132,87 @@ void wxMyGrid::AutoSizeLabels()
     }
 
     if (GetNumberRows() > 0) {
-        AutoSizeRows(true);
         // The label after the last row is as wide as any numbered one.
         int width = dc.GetTextExtent(GetRowLabelValue(GetNumberRows())).x;
         if (width == 0)
             width = GetDefaultRowLabelSize();
         SetRowLabelSize(width + 10);
+    }
+    EndBatch();
+}
+
+void wxMyGrid::AutoSizeCells(bool setAsMin)
+{
+    if (IsCellEditControlShown()) {
+        HideCellEditControl();
+        SaveEditControlValue();
+    }
+    const int rows = GetNumberRows();
+    const int cols = GetNumberCols();
+    BeginBatch();
+    wxClientDC dc(GetGridWindow());
+    wxGridCellAttrProvider* provider = GetTable() ? GetTable()->GetAttrProvider() : nullptr;
+    const auto hasOwnAttr = [provider](int row, int col, wxGridCellAttr::wxAttrKind kind) {
+        return provider && wxGridCellAttrPtr(provider->GetAttr(row, col, kind));
+    };
+    std::vector<bool> rowAttr(rows);
+    for (int row = 0; row < rows; ++row)
+        rowAttr[row] = hasOwnAttr(row, -1, wxGridCellAttr::Row);
+
+    std::vector<int> rowHeights(rows, 0);
+    for (int col = 0; col < cols; ++col) {
+        // The best sizes of the texts in cells with the column's attributes.
+        std::unordered_map<wxString, wxSize> measured;
+        int width = 0;
+        for (int row = 0; row < rows; ++row) {
+            const bool shared = !rowAttr[row] && !hasOwnAttr(row, col, wxGridCellAttr::Cell);
+            const wxString text = shared ? GetCellValue(row, col) : wxString();
+            auto known = shared ? measured.find(text) : measured.end();
+            wxSize best;
+            if (known != measured.end()) {
+                best = known->second;
+            } else {
+                const wxGridCellAttrPtr attr = GetCellAttrPtr(row, col);
+                const wxGridCellRendererPtr renderer = attr->GetRendererPtr(this, row, col);
+                if (renderer)
+                    best = renderer->GetBestSize(*this, *attr, dc, row, col);
+                if (shared)
+                    measured.emplace(text, best);
+            }
+            width = std::max(width, best.x);
+            rowHeights[row] = std::max(rowHeights[row], best.y);
+        }
+        dc.SetFont(GetLabelFont());
+        const wxSize label = dc.GetMultiLineTextExtent(GetColLabelValue(col));
+        width = std::max(width, GetColLabelTextOrientation() == wxVERTICAL ? label.y : label.x);
+        // As the library sizes them: a margin around a text; a column
+        // without any gets the default size or its minimum, and keeps the
+        // minimum it had.
+        if (width == 0) {
+            SetColSize(col, setAsMin ? GetDefaultColSize() : GetColMinimalWidth(col));
+            continue;
+        }
+        width += 10;
+        if (!setAsMin)
+            width = std::max(width, GetColMinimalWidth(col));
+        SetColSize(col, width);
+        if (setAsMin)
+            SetColMinimalWidth(col, width);
+    }
+
+    dc.SetFont(GetLabelFont());
+    for (int row = 0; row < rows; ++row) {
+        int height = std::max(rowHeights[row], dc.GetMultiLineTextExtent(GetRowLabelValue(row)).y);
+        if (height == 0) {
+            SetRowSize(row, setAsMin ? GetDefaultRowSize() : GetRowMinimalHeight(row));
+            continue;
+        }
+        height += 6;
+        if (!setAsMin)
+            height = std::max(height, GetRowMinimalHeight(row));
+        SetRowSize(row, height);
+        if (setAsMin)
+            SetRowMinimalHeight(row, height);
     }
     EndBatch();
 }

@@ -24,6 +24,14 @@ public:
 
     virtual void AutoSizeLabels();
 
+    // Sizes every column and row to its cells and labels as the library's
+    // AutoSizeColumns and AutoSizeRows do, without asking every cell for its
+    // attributes and measuring it: a text is measured once per column among
+    // the cells that take the column's attributes (no attribute of their own,
+    // none of their row). That holds for renderers whose best size follows
+    // from the attributes and the text, as every renderer of the program's.
+    void AutoSizeCells(bool setAsMin);
+
     // SetCellValue for a text that stays inside its cell, as a measured value
     // in its column does: an unchanged text is left alone and only the cell is
     // drawn again, where the library draws the row's whole width for a text

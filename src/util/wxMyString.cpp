@@ -227,16 +227,16 @@ wxMyString& wxMyString::LocaleDecimal()
 {
     const wxUniChar point = CLocaleDecimalPoint();
     if (point == '.')
-        Replace(",", ".");
+        Replace(L",", L".");
     else if (point == ',')
-        Replace(".", ",");
+        Replace(L".", L",");
     return *this;
 }
 
 wxMyString& wxMyString::DotDecimal(bool force)
 {
     if (force || CLocaleDecimalPoint() == ',')
-        Replace(",", ".");
+        Replace(L",", L".");
     return *this;
 }
 

@@ -50,6 +50,23 @@ TEST(IniReaderTest, ReadsLikeTheSettingsFileClass)
     }
 }
 
+// An empty value is there; a missing key leaves the value alone.
+TEST(IniReaderTest, FindTellsAnEmptyValueFromAMissingKey)
+{
+    const IniReader ini{wxString("[A]\nempty=\nk=v\n;gone=x\n")};
+    const struct {
+        const char* key;
+        bool found;
+        const char* value;
+    } cases[] = {{"empty", true, ""}, {"K", true, "v"}, {"gone", false, "before"}, {"other", false, "before"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        wxString value = "before";
+        EXPECT_EQ(ini.Find("a", c.key, value), c.found);
+        EXPECT_EQ(value, c.value);
+    }
+}
+
 TEST(IniReaderTest, FileInEitherEncodingAndMissingFile)
 {
     const TempDir dir;

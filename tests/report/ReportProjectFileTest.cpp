@@ -174,6 +174,9 @@ TEST(ReportProjectFileTest, WritingReplacesTheFile)
 
 TEST(ReportProjectFileTest, ImagesAreTakenOnlyFromTheProjectsFolderAndBelow)
 {
+    // The pictures are made here before any paginator registers the formats.
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
     TempDir dir;
     ASSERT_TRUE(wxFileName::Mkdir(dir.File("forms/sub"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))

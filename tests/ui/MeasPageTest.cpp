@@ -164,39 +164,6 @@ TEST_F(MeasPageTest, AnInvalidPointRefusesTheStart)
     EXPECT_EQ(points->GetGridCursorCol(), PointColumns::SetRH);
 }
 
-// One manual candidate over two points, completed with "Set&zen"; the run is
-// then in the data folder under its start time.
-TEST_F(MeasPageTest, AManualRunIsCompletedWithSetzenAndSaved)
-{
-    page->ResizeCandidates(1);
-    page->ResizePoints(1, 1);
-    points->SetCellValue(0, PointColumns::SetRH, "50");
-    points->SetCellValue(0, PointColumns::StabTime, "2");
-    ExpectNoDialog([&] { Click(MeasPage::ID_START); });
-    ASSERT_TRUE(m_frame->IsRunActive());
-    EXPECT_EQ(static_cast<wxButton*>(m_frame->FindWindow(MeasPage::ID_START))->GetLabel(), "&Abbrechen");
-    EXPECT_FALSE(points->IsReadOnly(0, PointColumns::Reading(0))) << "the manual reading is typed in";
-
-    m_host.info.humidity = 50.2;
-    m_host.info.refTemperature = 23.4;
-    wxNotifyEvent temperature(wxEVT_NIMBO_REF_TEMPERATURE, 0);
-    m_frame->ProcessWindowEvent(temperature);
-    wxNotifyEvent humidity(wxEVT_NIMBO_HUMIDITY, 0);
-    m_frame->ProcessWindowEvent(humidity);
-    // The page's run counts down on the real clock.
-    wxMilliSleep(2100);
-    page->OnTick();
-    ASSERT_TRUE(page->GetRun().IsStabilisationElapsed());
-
-    points->SetCellValue(0, PointColumns::Reading(0), "50.6");
-    ExpectNoDialog([&] { Click(MeasPage::ID_COMPLETE); });
-    EXPECT_FALSE(m_frame->IsRunActive());
-    wxArrayString files;
-    wxDir::GetAllFiles(m_frame->GetDataFolder(), &files, "*.nmf");
-    ASSERT_EQ(files.size(), 1u);
-    EXPECT_TRUE(files[0].EndsWith(MeasRun::FileNameFor(page->GetRun().GetStart())));
-}
-
 // Starts a run of one manual candidate over one point of 2 s and waits it
 // out on the real clock.
 class MeasPageRunTest : public MeasPageTest
@@ -248,6 +215,22 @@ protected:
         return document;
     }
 };
+
+// One manual candidate over one point, completed with "Set&zen"; the run is
+// then in the data folder under its start time.
+TEST_F(MeasPageRunTest, AManualRunIsCompletedWithSetzenAndSaved)
+{
+    StartStabilised();
+    EXPECT_EQ(static_cast<wxButton*>(m_frame->FindWindow(MeasPage::ID_START))->GetLabel(), "&Abbrechen");
+    EXPECT_FALSE(points->IsReadOnly(0, PointColumns::Reading(0))) << "the manual reading is typed in";
+    points->SetCellValue(0, PointColumns::Reading(0), "50.6");
+    ExpectNoDialog([&] { Click(MeasPage::ID_COMPLETE); });
+    EXPECT_FALSE(m_frame->IsRunActive());
+    wxArrayString files;
+    wxDir::GetAllFiles(m_frame->GetDataFolder(), &files, "*.nmf");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(files[0].EndsWith(MeasRun::FileNameFor(page->GetRun().GetStart())));
+}
 
 // A German operator types "50.6" and presses "Set&zen" at once: the
 // reading is 50.6, not 506 and not the cell's old content.
@@ -305,6 +288,41 @@ TEST_F(MeasPageRunTest, DuringARunTheCountsAreLockedAndAltAAborts)
         },
         ExpectBox::Confirmation(m_host, "Messablauf abbrechen?", wxID_YES));
     EXPECT_FALSE(m_frame->IsRunActive());
+}
+
+// Which cells take typing, and their colour, before a run, during it (the
+// current row's manual reading open) and after it was aborted.
+TEST_F(MeasPageRunTest, TheReadOnlyRuleFollowsTheRunAndEndsWithIt)
+{
+    const wxColour white(255, 255, 255);
+    const wxColour grey(224, 224, 224);
+    const auto expectCells = [this](const char* when, std::initializer_list<std::pair<int, bool>> cells,
+                                    const wxColour& open, const wxColour& locked) {
+        for (const auto& [col, readOnly] : cells) {
+            SCOPED_TRACE(testing::Message() << when << ", column " << col);
+            EXPECT_EQ(points->IsReadOnly(0, col), readOnly);
+            EXPECT_EQ(points->GetCellBackgroundColour(0, col), readOnly ? locked : open);
+        }
+    };
+    page->ResizeCandidates(1);
+    page->ResizePoints(1, 1);
+    expectCells("idle",
+                {{PointColumns::SetRH, false}, {PointColumns::MaxDeviation, false},
+                 {PointColumns::ActualStabTime, true}, {PointColumns::Reading(0), true},
+                 {PointColumns::Deviation(0), true}},
+                white, grey);
+    StartStabilised();
+    expectCells("running",
+                {{PointColumns::SetRH, true}, {PointColumns::MaxDeviation, true}, {PointColumns::RefRH, true},
+                 {PointColumns::Reading(0), false}, {PointColumns::Deviation(0), true}},
+                white, grey);
+    wxTEST_DIALOG(Click(MeasPage::ID_START), ExpectBox::Confirmation(m_host, "Messablauf abbrechen?", wxID_YES));
+    ASSERT_FALSE(m_frame->IsRunActive());
+    expectCells("aborted",
+                {{PointColumns::SetRH, false}, {PointColumns::StabTime, false},
+                 {PointColumns::ActualStabTime, true}, {PointColumns::Reading(0), true},
+                 {PointColumns::Deviation(0), true}},
+                white, grey);
 }
 
 TEST_F(MeasPageTest, ARunWithoutPointsOrDevicesIsRefused)

@@ -4,6 +4,9 @@
 #include "LayoutCheck.h"
 #include "ScreenWait.h"
 #include "StderrCapture.h"
+#include "files/MeasDocumentFile.h"
+#include "ui/MeasPage.h"
+#include "ui/wxMyGrid.h"
 
 #include <wx/toolbook.h>
 
@@ -91,6 +94,51 @@ TEST_P(MyFrameLayoutTest, ValueColumnKeepsItsWidthWhateverTheTextsBesideIt)
         ScreenWait::Settle();
         EXPECT_EQ(value->GetRect(), before);
         EXPECT_EQ(LayoutCheck::Problems(frame), std::vector<std::string>{});
+    }
+}
+
+// A configuration of many devices and points, then a small one: after each
+// load the points grid keeps to its room beside the gauge and the Info box
+// and shows its rows.
+TEST_P(MyFrameLayoutTest, ThePageLaysOutAfterALargeAndASmallFile)
+{
+    const auto configuration = [this](const char* name, int candidates, int points) {
+        MeasDocument document;
+        document.Candidates.resize(candidates);
+        for (int i = 0; i < points; ++i) {
+            MeasPoint point;
+            point.RH = 10 + i % 80;
+            point.StabTime = 900;
+            point.Values.resize(candidates);
+            document.Points.push_back(point);
+        }
+        const wxString path = m_programDir.File(name);
+        EXPECT_TRUE(WriteMeasDocument(path, document));
+        return path;
+    };
+    const wxString large = configuration("large.ncf", 60, 40);
+    const wxString small = configuration("small.ncf", 2, 3);
+
+    MyFrame& frame = ShowFrame();
+    frame.GetPageBook()->SetSelection(MyFrame::PAGE_MEASUREMENT);
+    ScreenWait::Settle();
+    MeasPage* page = frame.GetMeasPage();
+    wxMyGrid* points = page->GetPointsGrid();
+    const wxWindow* gauge = frame.FindWindow(MeasPage::ID_GAUGE);
+    const wxWindow* infoBox = frame.FindWindow(MeasPage::ID_INFO)->GetParent();
+    for (const wxString& path : {large, small}) {
+        SCOPED_TRACE(path.utf8_string());
+        page->LoadConfiguration(path);
+        ScreenWait::Settle();
+        EXPECT_EQ(LayoutCheck::Problems(frame), std::vector<std::string>{});
+        const wxRect grid = points->GetScreenRect();
+        EXPECT_FALSE(grid.Intersects(gauge->GetScreenRect()));
+        EXPECT_FALSE(grid.Intersects(infoBox->GetScreenRect()));
+        // The rows of the small file, all of them, inside the cell area.
+        int rowsHeight = 0;
+        for (int row = 0; row < 3; ++row)
+            rowsHeight += points->GetRowSize(row);
+        EXPECT_GE(points->GetGridWindow()->GetClientSize().y, rowsHeight);
     }
 }
 

@@ -221,6 +221,59 @@ TEST_F(GridFixture, AutoSizedColumnsFitTheirText)
     EXPECT_GE(m_grid->GetColSize(0), dc.GetTextExtent("a rather long cell text").x);
 }
 
+// The sizes the library's own auto-sizing gives, cell by cell, on two grids
+// built alike: texts repeated down a column, empty cells and columns, a cell
+// and a row with attributes of their own (a larger font, another renderer),
+// a column renderer and a two-line label.
+TEST_F(GridFixture, AutoSizedCellsAreSizedAsByTheLibrary)
+{
+    const auto build = [this](wxMyGrid& grid) {
+        grid.CreateGrid(6, 5);
+        grid.SetColLabelValue(1, "two\nlines");
+        grid.SetColLabelValue(4, "");
+        for (int row = 0; row < 6; ++row) {
+            grid.SetCellValue(row, 0, row % 2 == 0 ? "12.5" : "a longer text");
+            grid.SetCellValue(row, 2, "3.14159");
+        }
+        grid.SetCellValue(3, 3, "x");
+        grid.SetCellValue(5, 1, "wide text in a cell of its own");
+        auto* bold = new wxGridCellAttr;
+        bold->SetFont(grid.GetDefaultCellFont().Bold().Scaled(1.8f));
+        grid.SetAttr(5, 1, bold);
+        auto* rowAttr = new wxGridCellAttr;
+        rowAttr->SetRenderer(new wxGridCellFloatRenderer(-1, 3));
+        grid.SetRowAttr(4, rowAttr);
+        auto* colAttr = new wxGridCellAttr;
+        colAttr->SetRenderer(new wxGridCellFloatRenderer(-1, 1));
+        grid.SetColAttr(2, colAttr);
+    };
+    for (const bool setAsMin : {true, false}) {
+        SCOPED_TRACE(setAsMin ? "set as minimum" : "not as minimum");
+        auto* library = new wxMyGrid(m_frame, wxID_ANY);
+        auto* own = new wxMyGrid(m_frame, wxID_ANY);
+        build(*library);
+        build(*own);
+        // Sized again without the texts, the columns and rows keep what was
+        // set as their minimum.
+        for (const bool emptied : {false, true}) {
+            SCOPED_TRACE(emptied ? "emptied" : "filled");
+            if (emptied) {
+                library->ClearGrid();
+                own->ClearGrid();
+            }
+            library->AutoSizeColumns(setAsMin && !emptied);
+            library->AutoSizeRows(setAsMin && !emptied);
+            own->AutoSizeCells(setAsMin && !emptied);
+            for (int col = 0; col < 5; ++col)
+                EXPECT_EQ(own->GetColSize(col), library->GetColSize(col)) << "column " << col;
+            for (int row = 0; row < 6; ++row)
+                EXPECT_EQ(own->GetRowSize(row), library->GetRowSize(row)) << "row " << row;
+        }
+        library->Destroy();
+        own->Destroy();
+    }
+}
+
 class GridBestSizeTest : public GridFixture
 {
 protected:

@@ -1,5 +1,7 @@
 #include "util/wxMyString.h"
 
+#include "NumericLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -13,26 +15,6 @@ namespace {
 
 constexpr const char* kPointLocale = "C";
 constexpr const char* kCommaLocale = "de_DE.UTF-8";
-
-// Switches LC_NUMERIC for one test and restores the previous setting.
-class ScopedNumericLocale
-{
-public:
-    explicit ScopedNumericLocale(const char* name)
-        : m_previous(std::setlocale(LC_NUMERIC, nullptr))
-        , m_ok(std::setlocale(LC_NUMERIC, name) != nullptr)
-    {
-    }
-    ~ScopedNumericLocale() { std::setlocale(LC_NUMERIC, m_previous.c_str()); }
-    ScopedNumericLocale(const ScopedNumericLocale&) = delete;
-    ScopedNumericLocale& operator=(const ScopedNumericLocale&) = delete;
-
-    bool IsOk() const { return m_ok; }
-
-private:
-    std::string m_previous;
-    bool m_ok;
-};
 
 std::string Name(const char* name)
 {
@@ -68,7 +50,7 @@ class ToDoubleTest : public testing::TestWithParam<ToDoubleCase> {};
 TEST_P(ToDoubleTest, ParsesTolerantly)
 {
     const ToDoubleCase& c = GetParam();
-    ScopedNumericLocale locale(c.locale);
+    NumericLocale locale(c.locale);
     ASSERT_TRUE(locale.IsOk()) << c.locale;
     wxMyString text(c.text);
     double out = 99.0;
@@ -171,7 +153,7 @@ TEST(wxMyStringNumbers, SetDoubleMapsMarkersAndFormatsWithG)
         {1234567.0, L"", L"", L"1.23457e+06"},
         {0.0, L"", L"", L"0"},
     };
-    ScopedNumericLocale locale(kPointLocale);
+    NumericLocale locale(kPointLocale);
     for (const Case& c : cases) {
         wxMyString text(L"old");
         text.SetDouble(c.value, c.textIfMin, c.textIfMax);
@@ -183,7 +165,7 @@ TEST(wxMyStringNumbers, SetDoubleMapsMarkersAndFormatsWithG)
 
 TEST(wxMyStringNumbers, FileNumbersUseThePointInAGermanLocale)
 {
-    ScopedNumericLocale locale(kCommaLocale);
+    NumericLocale locale(kCommaLocale);
     ASSERT_TRUE(locale.IsOk());
     wxMyString text;
     text.SetDouble(0.5);
@@ -205,7 +187,7 @@ TEST(wxMyStringNumbers, DecimalSeparatorsFollowTheCLocale)
         {kCommaLocale, "1,5;2.5", "1,5;2,5", "1.5;2.5", "1.5;2.5"},
     };
     for (const Case& c : cases) {
-        ScopedNumericLocale locale(c.locale);
+        NumericLocale locale(c.locale);
         ASSERT_TRUE(locale.IsOk()) << c.locale;
         EXPECT_EQ(wxMyString(c.text).LocaleDecimal(), c.localeDecimal) << c.locale;
         EXPECT_EQ(wxMyString(c.text).DotDecimal(false), c.dotDecimal) << c.locale;
