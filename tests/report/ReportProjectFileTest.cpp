@@ -179,8 +179,6 @@ TEST(ReportProjectFileTest, ImagesAreTakenOnlyFromTheProjectsFolderAndBelow)
         wxImage::AddHandler(new wxPNGHandler);
     TempDir dir;
     ASSERT_TRUE(wxFileName::Mkdir(dir.File("forms/sub"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxInitAllImageHandlers();
     wxImage image(4, 4);
     for (const char* name : {"secret.png", "forms/sub/logo.png"})
         ASSERT_TRUE(image.SaveFile(dir.File(name), wxBITMAP_TYPE_PNG));
