@@ -60,9 +60,11 @@ std::vector<ReportPage> LayOut(const ReportProject& project)
     ReportValues fields(&variables);
     DefineVariables(variables);
     for (const char* name : {"DataType", "LineCnt", "Cfg.RH", "Cfg.MaxDeviationRH", "Cfg.StabTime", "Mes.NimboRH",
-                             "Mes.NimboTemp", "Mes.CdtRH", "Mes.StabTime", "Mes.DeviationRH"})
+                             "Mes.NimboTemp", "Mes.CdtRH", "Mes.StabTime", "Mes.DeviationRH", "Mes.Completed"})
         fields.Define(name, wxString());
     ReportPaginator paginator(variables, fields);
+    // The German protocol.
+    paginator.SetDecimalSeparator(',');
     if (paginator.Start(project, wxFileName(kDesign).GetPath()) != ReportCodes::Ok)
         throw std::runtime_error(paginator.GetError().utf8_string());
     paginator.BeginPage();
@@ -81,6 +83,7 @@ std::vector<ReportPage> LayOut(const ReportProject& project)
         fields.Define("Mes.CdtRH", wxString::FromCDouble(rh + 0.03 + deviation));
         fields.Define("Mes.StabTime", "15.5");
         fields.Define("Mes.DeviationRH", wxString::FromCDouble(deviation));
+        fields.Define("Mes.Completed", "1");
         int code = paginator.PrintLine();
         if (code == ReportCodes::PageFull) {
             paginator.BeginPage();

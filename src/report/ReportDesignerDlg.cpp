@@ -2,8 +2,10 @@
 
 #include "base/ErrorBox.h"
 #include "base/wxMyApp.h"
+#include "report/ReportCodes.h"
 #include "report/ReportDesignerCanvas.h"
 #include "report/ReportProjectFile.h"
+#include "util/AtomicFile.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -357,6 +359,8 @@ void ReportDesignerDlg::RebuildProperties()
             grid.Append(EnumProperty(_("Ausrichtung"), "align", kAlignLabels,
                                            static_cast<int>(object.align)));
         }
+        if (object.kind == ReportObject::Kind::Text && m_selection.area == Area::After)
+            grid.Append(new wxBoolProperty(_("Waechst mit dem Text"), "grow", object.grow));
         AddText(grid, _("Farbe"), "colour", object.colour);
         if (object.kind != ReportObject::Kind::Text && object.kind != ReportObject::Kind::Image)
             AddNumber(grid, _("Linienbreite (mm)"), "lineWidth", object.lineWidth);
@@ -444,14 +448,20 @@ void ReportDesignerDlg::ApplyProperties()
             object.italic = Flag(grid, "italic");
             object.align = static_cast<ReportObject::Align>(Choice(grid, "align"));
         }
+        if (grid.GetPropertyByName("grow"))
+            object.grow = Flag(grid, "grow");
         object.colour = Text(grid, "colour");
         if (grid.GetPropertyByName("lineWidth"))
             object.lineWidth = Number(grid, "lineWidth");
         if (grid.GetPropertyByName("fill"))
             object.fill = Text(grid, "fill");
         if (grid.GetPropertyByName("file")) {
+            // The property may give the path relative to the project's folder:
+            // it is resolved there, not in the working folder.
+            const wxString folder = wxFileName(m_path).GetPath();
             wxFileName file(grid.GetPropertyByName("file")->GetValue().GetString());
-            file.MakeRelativeTo(wxFileName(m_path).GetPath());
+            file.MakeAbsolute(folder);
+            file.MakeRelativeTo(folder);
             object.file = file.GetFullPath(wxPATH_UNIX);
         }
         if (object.kind == ReportObject::Kind::Chart) {
@@ -492,7 +502,12 @@ void ReportDesignerDlg::ApplyProperties()
 void ReportDesignerDlg::RefreshPage()
 {
     m_sample = ReportSampleLayout::Build(m_editor.GetProject(), wxFileName(m_path).GetPath(), m_variables, m_fields);
-    m_problem->SetLabel(m_sample.problem);
+    // What the reader would refuse comes first: that is what Save refuses.
+    wxString problem;
+    ReportProject check;
+    if (ReportProjectFile::Parse(ReportProjectFile::Format(m_editor.GetProject()), check, problem) == ReportCodes::Ok)
+        problem = m_sample.problem;
+    m_problem->SetLabel(problem);
     const ReportProject& project = m_editor.GetProject();
     size_t page = 0;
     wxRect2DDouble area;
@@ -651,14 +666,23 @@ void ReportDesignerDlg::OnUpdateButton(wxUpdateUIEvent& event)
     }
 }
 
+wxString ReportDesignerDlg::GetProblemText() const
+{
+    return m_problem->GetLabel();
+}
+
 bool ReportDesignerDlg::Save()
 {
+    // What is written is read back with the reader's own rules first: the
+    // designer never writes a project that it or the printing cannot open.
     wxString detail;
-    if (ReportProjectFile::Validate(m_editor.GetProject(), detail) != 0) {
+    const std::string bytes = ReportProjectFile::Format(m_editor.GetProject());
+    ReportProject check;
+    if (ReportProjectFile::Parse(bytes, check, detail) != ReportCodes::Ok) {
         ErrorBox::Show(wxString::Format(_("Das Projekt kann so nicht gespeichert werden:\n%s"), detail), this);
         return false;
     }
-    if (!ReportProjectFile::Write(m_path, m_editor.GetProject())) {
+    if (!WriteFileAtomically(m_path, bytes)) {
         ErrorBox::Show(wxString::Format(_("Die Datei \"%s\" konnte nicht geschrieben werden."), m_path), this);
         return false;
     }

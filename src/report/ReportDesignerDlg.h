@@ -48,6 +48,8 @@ public:
     wxPropertyGrid* GetPropertyGrid() const { return m_properties; }
     wxTreeCtrl* GetTree() const { return m_tree; }
     const ReportSampleLayout::Result& GetSample() const { return m_sample; }
+    // What is wrong with the project as it stands, shown below the page.
+    wxString GetProblemText() const;
     // Appends "{name}" to the selected text property.
     void Insert(const wxString& name);
     // Writes the file after checking the project; a fault is shown instead.

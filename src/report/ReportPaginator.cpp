@@ -24,9 +24,15 @@ void EnsureImageHandlers()
         wxInitAllImageHandlers();
 }
 
-wxColour ColourOf(const wxString& text)
+// A colour the reader would refuse (the designer's page shows it before it
+// is mended) draws with the fallback.
+wxColour ColourOf(const wxString& text, const wxColour& fallback = wxColour())
 {
-    return text.empty() ? wxColour() : wxColour(text);
+    if (text.empty())
+        return fallback;
+    wxLogNull quiet;
+    const wxColour colour(text);
+    return colour.IsOk() ? colour : fallback;
 }
 
 // A project file is outside input: its images are named relative to its
@@ -327,7 +333,7 @@ int ReportPaginator::BuildObject(const ReportObject& object, double left, double
     item.bold = object.bold;
     item.italic = object.italic;
     item.align = object.align;
-    item.colour = ColourOf(object.colour);
+    item.colour = ColourOf(object.colour, *wxBLACK);
     item.lineWidth = object.lineWidth;
     item.fill = ColourOf(object.fill);
     item.decimalSeparator = m_decimalSeparator;

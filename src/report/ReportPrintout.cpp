@@ -11,9 +11,7 @@
 
 namespace {
 
-// The page is mapped in tenths of a millimetre, which the DC's integer
-// coordinates can still place precisely.
-constexpr double kUnitsPerMm = 10;
+constexpr double kMmPerInch = 25.4;
 
 } // namespace
 
@@ -36,10 +34,19 @@ bool ReportPrintout::OnPrintPage(int page)
     if (!dc || !HasPage(page))
         return false;
     const ReportPage& content = (*m_pages)[page - 1];
-    FitThisSizeToPaper(wxSize(static_cast<int>(std::lround(content.width * kUnitsPerMm)),
-                              static_cast<int>(std::lround(content.height * kUnitsPerMm))));
-    // The DC's context follows its mapping; a DC without one gets a context
-    // of its own with the mapping applied by hand.
+    // Millimetres of the page map to the paper one to one, from the paper's
+    // corner, as in the PDF: the printer's resolution and where the paper
+    // lies relative to the printable area come from the print framework. The DC keeps its own mapping untouched, so that a context
+    // that follows it and one that does not start alike, in device pixels.
+    dc->SetUserScale(1, 1);
+    dc->SetDeviceOrigin(0, 0);
+    dc->SetLogicalOrigin(0, 0);
+    int ppiX = 0;
+    int ppiY = 0;
+    GetPPIPrinter(&ppiX, &ppiY);
+    if (ppiX <= 0 || ppiY <= 0)
+        return false;
+    const wxRect paper = GetPaperRectPixels();
     std::unique_ptr<wxGraphicsContext> own;
     wxGraphicsContext* gc = dc->GetGraphicsContext();
     if (!gc) {
@@ -47,15 +54,10 @@ bool ReportPrintout::OnPrintPage(int page)
         gc = own.get();
         if (!gc)
             return false;
-        double scaleX = 1;
-        double scaleY = 1;
-        dc->GetUserScale(&scaleX, &scaleY);
-        const wxPoint origin = dc->GetDeviceOrigin();
-        gc->Translate(origin.x, origin.y);
-        gc->Scale(scaleX, scaleY);
     }
     gc->PushState();
-    gc->Scale(kUnitsPerMm, kUnitsPerMm);
+    gc->Translate(paper.x, paper.y);
+    gc->Scale(ppiX / kMmPerInch, ppiY / kMmPerInch);
     ReportRenderer(*gc).DrawPage(content);
     gc->PopState();
     return true;

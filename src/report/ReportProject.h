@@ -3,6 +3,7 @@
 #include "report/ReportTable.h"
 
 #include <optional>
+#include <vector>
 
 // A report project: the page, its header and footer, the table (list
 // projects) and the area after the table. Sizes in millimetres; areas are
@@ -25,6 +26,8 @@ struct ReportProject
     ReportArea footer;
     std::optional<ReportTable> table;
     ReportArea after;
+    // The file's comments before its root element, kept through a save.
+    std::vector<wxString> comments;
 
     double PrintableWidth() const { return pageWidth - marginLeft - marginRight; }
     // Where the table starts and ends on a page, from the page's top edge.

@@ -408,19 +408,20 @@ void WriteObject(wxXmlNode& parent, const ReportObject& object)
     }
     auto* node = AddElement(&parent, name);
     const ReportObject defaults;
+    // In the order of the shipped designs, so that a saved design reads as
+    // it was written.
     WriteNumber(*node, "x", object.x);
     WriteNumber(*node, "y", object.y);
     WriteNumber(*node, "width", object.width);
     WriteNumber(*node, "height", object.height);
-    if (object.pages != defaults.pages)
-        node->AddAttribute("pages", NameOf(kPagesNames, object.pages));
-    if (!object.condition.empty())
-        node->AddAttribute("condition", object.condition);
     // What an object's kind does not use is still written when it was read,
     // so that saving a project never loses a value.
     const bool hasText = object.kind == ReportObject::Kind::Text || object.kind == ReportObject::Kind::Chart;
     if (hasText || object.fontSize != defaults.fontSize)
         WriteNumber(*node, "size", object.fontSize);
+    const bool hasLine = object.kind != ReportObject::Kind::Text && object.kind != ReportObject::Kind::Image;
+    if (hasLine || object.lineWidth != defaults.lineWidth)
+        WriteNumber(*node, "line-width", object.lineWidth);
     if (object.bold)
         node->AddAttribute("bold", "1");
     if (object.italic)
@@ -431,11 +432,12 @@ void WriteObject(wxXmlNode& parent, const ReportObject& object)
         node->AddAttribute("align", NameOf(kAlignNames, object.align));
     if (object.colour != defaults.colour)
         node->AddAttribute("colour", object.colour);
-    const bool hasLine = object.kind != ReportObject::Kind::Text && object.kind != ReportObject::Kind::Image;
-    if (hasLine || object.lineWidth != defaults.lineWidth)
-        WriteNumber(*node, "line-width", object.lineWidth);
     if (!object.fill.empty())
         node->AddAttribute("fill", object.fill);
+    if (object.pages != defaults.pages)
+        node->AddAttribute("pages", NameOf(kPagesNames, object.pages));
+    if (!object.condition.empty())
+        node->AddAttribute("condition", object.condition);
     if (!object.file.empty())
         node->AddAttribute("file", object.file);
     const std::pair<const char*, const wxString*> chart[] = {
@@ -543,6 +545,11 @@ int ReportProjectFile::Parse(const std::string& bytes, ReportProject& project, w
             return ReportCodes::BadProject;
         }
     }
+    // The comments before the root are the design's description.
+    for (const wxXmlNode* node = document.GetDocumentNode()->GetChildren(); node; node = node->GetNext()) {
+        if (node->GetType() == wxXML_COMMENT_NODE)
+            project.comments.push_back(node->GetContent());
+    }
     Reader reader(detail);
     const int code = reader.Root(*document.GetRoot(), project);
     if (code != ReportCodes::Ok) {
@@ -615,6 +622,8 @@ std::string ReportProjectFile::Format(const ReportProject& project)
     auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, kRoot);
     root->AddAttribute("version", wxString::Format("%d", ReportProject::kFormatVersion));
     document.SetRoot(root);
+    for (const wxString& comment : project.comments)
+        document.GetDocumentNode()->InsertChild(new wxXmlNode(wxXML_COMMENT_NODE, wxString(), comment), root);
     auto* page = AddElement(root, "page");
     WriteNumber(*page, "width", project.pageWidth);
     WriteNumber(*page, "height", project.pageHeight);

@@ -3,7 +3,14 @@
 
 #include "TempDir.h"
 
+#include "TestModalHook.h"
+#include "report/ReportCodes.h"
+
 #include <gtest/gtest.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/msgdlg.h>
 #include <wx/propgrid/propgrid.h>
 
 namespace {
@@ -72,6 +79,95 @@ TEST_F(ReportDesignerDlgTest, AFaultyExpressionIsShownNotSavedSilentlyAway)
     project.table->lines[0].cells[0] = "{Cfg.RH * }";
     ReportDesignerDlg designer(nullptr, "Designer", dir.File("p.lst"), project, variables, fields);
     EXPECT_NE(designer.GetSample().problem.Find("Cfg.RH * "), wxNOT_FOUND) << designer.GetSample().problem;
+}
+
+// A message box whose caption is checked and whose text holds a part.
+class ExpectError : public wxExpectModalBase<wxMessageDialog>
+{
+public:
+    explicit ExpectError(const wxString& part) : m_part(part) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        EXPECT_EQ(dialog->GetCaption(), "Fehler");
+        EXPECT_NE(dialog->GetMessage().Find(m_part), wxNOT_FOUND) << dialog->GetMessage();
+        return wxID_OK;
+    }
+
+private:
+    wxString m_part;
+};
+
+TEST_F(ReportDesignerDlgTest, AValueTheReaderRefusesIsShownAndNeverSaved)
+{
+    const wxString path = dir.File("p.lst");
+    ReportDesignerDlg designer(nullptr, "Designer", path, ReportDesignerDlg::NewProject(), variables, fields);
+    designer.Select(designer.GetEditor().AddObject(ReportProjectEditor::Area::Header, ReportObject::Kind::Text));
+    designer.GetPropertyGrid()->ChangePropertyValue("colour", "rot");
+    EXPECT_NE(designer.GetProblemText().Find("#RRGGBB"), wxNOT_FOUND) << designer.GetProblemText();
+    wxTEST_DIALOG(EXPECT_FALSE(designer.Save()), ExpectError("#RRGGBB"));
+    EXPECT_FALSE(wxFileName::FileExists(path));
+
+    designer.GetPropertyGrid()->ChangePropertyValue("colour", "#C00000");
+    EXPECT_TRUE(designer.GetProblemText().empty()) << designer.GetProblemText();
+    ASSERT_TRUE(designer.Save());
+    ReportProject saved;
+    wxString detail;
+    EXPECT_EQ(ReportProjectFile::Read(path, saved, detail), ReportCodes::Ok) << detail;
+}
+
+TEST_F(ReportDesignerDlgTest, AnImageIsKeptRelativeToTheProjectWhateverTheWorkingFolder)
+{
+    ASSERT_TRUE(wxFileName::Mkdir(dir.File("forms/bilder"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    ASSERT_TRUE(wxFileName::Mkdir(dir.File("elsewhere/deep"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxInitAllImageHandlers();
+    ASSERT_TRUE(wxImage(4, 4).SaveFile(dir.File("forms/bilder/logo.png"), wxBITMAP_TYPE_PNG));
+    const wxString cwd = wxGetCwd();
+    ASSERT_TRUE(wxSetWorkingDirectory(dir.File("elsewhere/deep")));
+    const wxString path = dir.File("forms/p.lst");
+    ReportDesignerDlg designer(nullptr, "Designer", path, ReportDesignerDlg::NewProject(), variables, fields);
+    designer.Select(designer.GetEditor().AddObject(ReportProjectEditor::Area::Header, ReportObject::Kind::Image));
+    for (const wxString& chosen : {dir.File("forms/bilder/logo.png"), wxString("bilder/logo.png")}) {
+        designer.GetPropertyGrid()->ChangePropertyValue("file", chosen);
+        // Moving the image keeps its file.
+        designer.GetPropertyGrid()->ChangePropertyValue("x", 12.0);
+        ASSERT_TRUE(designer.Save());
+        ReportProject saved;
+        wxString detail;
+        ASSERT_EQ(ReportProjectFile::Read(path, saved, detail), ReportCodes::Ok) << detail;
+        EXPECT_EQ(saved.header.objects.at(0).file, "bilder/logo.png") << chosen;
+    }
+    wxSetWorkingDirectory(cwd);
+}
+
+TEST_F(ReportDesignerDlgTest, TheShippedDesignsSaveBackAsTheyWereWritten)
+{
+    for (const char* file : {"/designs/Protocol/Protokoll.lst", "/designs/Protocol/en/Protocol.lst"}) {
+        const wxString path = wxString(NIMBO_SOURCE_DIR) + file;
+        ReportProject project;
+        wxString detail;
+        ASSERT_EQ(ReportProjectFile::Read(path, project, detail), ReportCodes::Ok) << detail;
+        EXPECT_EQ(ReportProjectFile::Format(project), ReadBytes(path)) << file;
+    }
+}
+
+TEST_F(ReportDesignerDlgTest, ATextAfterTheTableCanBeMadeToGrow)
+{
+    const wxString path = dir.File("p.lst");
+    ReportDesignerDlg designer(nullptr, "Designer", path, ReportDesignerDlg::NewProject(), variables, fields);
+    designer.Select(designer.GetEditor().AddObject(ReportProjectEditor::Area::Header, ReportObject::Kind::Text));
+    EXPECT_FALSE(designer.GetPropertyGrid()->GetPropertyByName("grow"));
+    designer.Select(designer.GetEditor().AddObject(ReportProjectEditor::Area::After, ReportObject::Kind::Text));
+    ASSERT_TRUE(designer.GetPropertyGrid()->GetPropertyByName("grow"));
+    designer.GetPropertyGrid()->ChangePropertyValue("grow", true);
+    ASSERT_TRUE(designer.Save());
+    ReportProject saved;
+    wxString detail;
+    ASSERT_EQ(ReportProjectFile::Read(path, saved, detail), ReportCodes::Ok) << detail;
+    ASSERT_EQ(saved.after.objects.size(), 1u);
+    EXPECT_TRUE(saved.after.objects[0].grow);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/print.h>
@@ -203,6 +205,58 @@ TEST_F(ReportJobTest, ProjectFaultsStopTheStartWithTheirText)
               ReportCodes::NoTable);
     EXPECT_EQ(job.PrintWithBoxStart(ReportJob::PROJECT_LIST, dir.File("missing.lst"), nullptr, "Printing..."),
               ReportCodes::ProjectNotFound);
+}
+
+TEST_F(ReportJobTest, APrinterWithUnprintableEdgesGetsThePageAtThePapersScaleAndPlace)
+{
+    ASSERT_EQ(job.PrintWithBoxStart(ReportJob::PROJECT_LIST, projectPath, nullptr, "Printing..."), ReportCodes::Ok);
+    job.PrintSetOptionString(ReportJob::OPTION_TARGET, ReportJob::kTargetPreview);
+    ASSERT_EQ(PrintLines(3), ReportCodes::Ok);
+    ASSERT_EQ(job.PrintEnd(), ReportCodes::Ok);
+    // A5 at 127 dpi (5 pixels per millimetre); the device draws from the
+    // printable area, which starts 6 mm right and 8 mm down of the paper's
+    // corner, as a printer's DC does.
+    constexpr int kPixelsPerMm = 5;
+    const wxRect paper(-6 * kPixelsPerMm, -8 * kPixelsPerMm, 148 * kPixelsPerMm, 210 * kPixelsPerMm);
+    const wxSize printable((148 - 12) * kPixelsPerMm, (210 - 16) * kPixelsPerMm);
+    wxBitmap bitmap(printable);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    ReportPrintout printout("A5", std::make_shared<const std::vector<ReportPage>>(job.GetPages()));
+    printout.SetDC(&dc);
+    printout.SetPageSizePixels(printable.x, printable.y);
+    printout.SetPageSizeMM(148 - 12, 210 - 16);
+    printout.SetPaperRectPixels(paper);
+    printout.SetPPIScreen(96, 96);
+    printout.SetPPIPrinter(127, 127);
+    ASSERT_TRUE(printout.OnPrintPage(1));
+    dc.SelectObject(wxNullBitmap);
+    const wxImage image = bitmap.ConvertToImage();
+    // The leftmost and topmost ink, in millimetres of the paper.
+    int left = image.GetWidth();
+    int top = image.GetHeight();
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            if (image.GetRed(x, y) < 128) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+            }
+        }
+    }
+    // The title starts at the margins, 20 mm and 15 mm from the paper's
+    // edges, as in the PDF.
+    EXPECT_NEAR((left - paper.x) / double(kPixelsPerMm), 20, 0.6);
+    EXPECT_NEAR((top - paper.y) / double(kPixelsPerMm), 15, 1.5);
+    // The table's right edge: 20 mm margin plus two columns of 30 mm.
+    int right = 0;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            if (image.GetRed(x, y) < 128)
+                right = std::max(right, x);
+        }
+    }
+    EXPECT_NEAR((right - paper.x) / double(kPixelsPerMm), 80, 0.6);
 }
 
 } // namespace
