@@ -56,14 +56,6 @@ constexpr int kGaugeRange = 100;
 constexpr char kConfigWildcard[] =
     "Nimbo Configuration Files (*.ncf)|*.ncf|Nimbo Measurement Files (*.nmf)|*.nmf||";
 
-// The digital protocols; the kind only comes from files.
-constexpr ChoiceList::Entry kProtocolEntries[] = {
-    {0, wxTRANSLATE("<waehlen>")},
-    {1000, wxTRANSLATE("Traxx Protokoll")},
-    {5000, wxTRANSLATE("QB-Interface")},
-};
-constexpr ChoiceList kProtocols(kProtocolEntries);
-
 const char* const kCandidateLabels[MeasPage::CDT_COUNT] = {
     wxTRANSLATE("Ausgang"), wxTRANSLATE("Ber./Prot."), wxTRANSLATE("Unit/Port"),
     wxTRANSLATE("Pruefling"), wxTRANSLATE("Ser.Nr."), wxTRANSLATE("Type"),
@@ -354,7 +346,7 @@ void MeasPage::SetupCandidateRow(int row, bool reset)
         SetChoiceCell(m_candidates, row, CDT_RANGE, Candidate::AnalogRanges());
         hint = _("<Unit 1-4>");
     } else if (kind == Candidate::KIND_DIGITAL) {
-        SetChoiceCell(m_candidates, row, CDT_RANGE, kProtocols);
+        SetChoiceCell(m_candidates, row, CDT_RANGE, Candidate::DigitalProtocols());
         hint = _("<COM 1..n>");
     } else {
         SetTextCell(m_candidates, row, CDT_RANGE);
