@@ -1,5 +1,5 @@
 // A measurement run of the staged nimbocal against the simulator on a line
-// that is unplugged during a point.
+// that is unplugged during a point, and on one that is slow.
 #include "StagedProgramFixture.h"
 #include "files/MeasDocumentFile.h"
 #include "run/MeasRun.h"
@@ -144,6 +144,47 @@ TEST_F(StagedLineTest, RunIsRefusedWhileTheCalibratorDoesNotAnswer)
     ASSERT_NO_FATAL_FAILURE(CloseProgram(*program, output));
     EXPECT_EQ(m_simulator->TraceCount(SimulatorProcess::SetpointRequest(kSetRH)), 0u) << m_simulator->Trace();
     EXPECT_EQ(MeasurementFiles().size(), 0u);
+}
+
+// A slow line: every analogue read takes 700 ms, four of them in a log
+// interval of 2 s. A device's read still waiting is not queued again, so
+// the readings keep up with the line and the point completes within a
+// cycle or two after its stabilisation time, with all four readings.
+TEST_F(StagedLineTest, SlowLineCompletesThePointSoonAfterItsStabilisation)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSimulator({"--fault", "delay 700 cmd=4F times=always"}));
+    constexpr long kStabSeconds = 40;
+    constexpr long kIntervalSeconds = 2;
+    // A loaded machine answers late; the queue growing without bound took
+    // minutes.
+    constexpr long kMarginSeconds = 20;
+    const wxString output = m_folder.File("output.txt");
+    const std::unique_ptr<Process> program = StartProgram(
+        {WriteConfiguration(OnePointConfiguration({Analog(1), Analog(2), Analog(3), Analog(4)}, kStabSeconds,
+                                                  kIntervalSeconds))
+             .utf8_string()},
+        output);
+    ASSERT_NO_FATAL_FAILURE(WaitForDeviceRead());
+    ASSERT_NO_FATAL_FAILURE(ShowMeasurementPage());
+    ASSERT_TRUE(m_screen.Keys(kMainWindow, {"alt+s"})) << m_screen.Output();
+    ASSERT_TRUE(WaitUntil(kPointMs, [&] {
+        return m_simulator->TraceCount(SimulatorProcess::SetpointRequest(kSetRH)) == 1;
+    })) << m_simulator->Trace();
+    // The readings are taken by themselves.
+    MeasDocument document;
+    ASSERT_TRUE(WaitUntil(kPointMs + kStabSeconds * 1000, [&] { return ReadCompletedRun(document); }))
+        << m_folder.Log();
+    ASSERT_EQ(document.Points.size(), 1u);
+    const MeasPoint& point = document.Points[0];
+    EXPECT_GE(point.ActualStabTime, kStabSeconds);
+    EXPECT_LE(point.ActualStabTime, kStabSeconds + 2 * kIntervalSeconds + kMarginSeconds);
+    ASSERT_EQ(point.Values.size(), 4u);
+    for (size_t i = 0; i < point.Values.size(); ++i) {
+        SCOPED_TRACE(i);
+        // The simulator's units read the humidity plus 0.1 % per unit number.
+        EXPECT_NEAR(point.Values[i].CdtRH, point.NimboRH + 0.1 * static_cast<double>(i + 1), 0.5);
+    }
+    ASSERT_NO_FATAL_FAILURE(CloseProgram(*program, output));
 }
 
 } // namespace
