@@ -20,6 +20,8 @@ struct CandidateReading
     wxMyMeasVal history;
     // Invalid until the first accepted reading.
     wxDateTime lastReading;
+    // When the read now on the line was asked for; invalid once it is answered.
+    wxDateTime requestedAt;
     // Why the last reading failed; empty after a good one.
     wxString status;
 };

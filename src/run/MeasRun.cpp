@@ -416,6 +416,7 @@ void MeasRun::OnCandidateValue(const wxString& text, int status, double value)
         return;
 
     CandidateReading& reading = m_readings[index];
+    reading.requestedAt = wxDateTime();
     NoteAnswer();
     if (status != 0) {
         reading.status = CandidateStatus(index, status, UnitNumber(unitField));
@@ -466,9 +467,17 @@ void MeasRun::CheckReadings()
 
 void MeasRun::RequestReadings()
 {
+    // On a line slower than the interval a cycle lasts until its reads are
+    // answered: a new one would make each reading stale before the last one
+    // came in. A read unanswered as long as a silent calibrator is lost.
+    const wxDateTime now = m_clock.Now();
+    if (std::ranges::any_of(m_readings, [&](const CandidateReading& r) {
+            return r.requestedAt.IsValid() && (now - r.requestedAt).GetSeconds().ToLong() < kSilenceSeconds;
+        }))
+        return;
     WriteLogLine();
     m_requestPending = true;
-    m_requestTime = m_clock.Now();
+    m_requestTime = now;
     const bool modeRange = m_host.IsModeRangeSupported();
     for (size_t i = 0; i < m_options.candidates.size(); ++i) {
         const Candidate& candidate = m_options.candidates[i];
@@ -479,6 +488,7 @@ void MeasRun::RequestReadings()
         // point is stabilised, so the operator switches only then.
         if (!modeRange && !m_stabElapsed && unit != m_firstUnit)
             continue;
+        m_readings[i].requestedAt = now;
         m_host.RequestCandidateValue(unit, candidate.RangeCode / 100, static_cast<int>(i));
     }
 }

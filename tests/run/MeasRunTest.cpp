@@ -300,6 +300,33 @@ TEST_F(MeasRunTest, AutomaticCompletionWaitsForTheFirstFreshReadingsAfterTheCoun
     EXPECT_EQ(host->rows[0][PointColumns::Reading(0)], "49.9");
 }
 
+// A line slower than the interval: the next cycle waits for the reads of
+// the current one, so a cycle gets all its readings; a read lost on the
+// line holds the cycles up only as long as a silent calibrator.
+TEST_F(MeasRunTest, ACycleLastsUntilItsReadsAreAnswered)
+{
+    Begin({Analog(1), Analog(2)}, true);
+    Stabilise();
+    host->jobs.clear();
+    for (int i = 0; i <= MeasRun::kSilenceSeconds && !Requested("CandidateValue 2;3;1"); ++i)
+        Ticks(1);
+    ASSERT_TRUE(Requested("CandidateValue 1;3;0"));
+    host->jobs.clear();
+    host->Advance(1);
+    run->OnCandidateValue("1;3;0", 0, 49.8);
+    Ticks(MeasRun::kDefaultInterval);
+    EXPECT_EQ(host->jobs, std::vector<std::string>{}) << "a read of the cycle is still on the line";
+    run->OnCandidateValue("2;3;1", 0, 50.1);
+    EXPECT_EQ(run->GetCurrentPoint(), 1);
+
+    host->jobs.clear();
+    Ticks(MeasRun::kDefaultInterval);
+    ASSERT_TRUE(Requested("CandidateValue 2;3;1"));
+    host->jobs.clear();
+    Ticks(MeasRun::kSilenceSeconds + MeasRun::kDefaultInterval);
+    EXPECT_TRUE(Requested("CandidateValue 2;3;1")) << "a lost read holds the cycles up for good";
+}
+
 TEST_F(MeasRunTest, FailedReadsAreNeverStored)
 {
     Begin({Analog(1, 300), Analog(2, 600)}, true);
@@ -524,6 +551,8 @@ TEST_F(MeasRunTest, WithoutItsOwnSwitchingOnlyTheFirstUnitIsReadUntilStabilised)
     EXPECT_TRUE(Requested("CandidateValue 2;3;0"));
     EXPECT_FALSE(Requested("CandidateValue 1;3;1"));
     Stabilise();
+    // The read on the line is answered; the next cycle reads both.
+    run->OnCandidateValue("2;3;0", 0, 50.2);
     host->jobs.clear();
     Ticks(5);
     EXPECT_TRUE(Requested("CandidateValue 1;3;1"));
