@@ -542,7 +542,7 @@ bool MeasPage::ValidateRun()
     const DeviceInfo& info = m_host.LockDeviceInfo();
     const CandidateCheck check(info.devFWVersion);
     // The device read names the calibrator only when it answered.
-    const bool answered = !info.devType.empty();
+    const bool answered = !info.devType.empty() && !m_lineLost;
     m_host.UnlockDeviceInfo();
     if (!answered) {
         ErrorBox::Show(_("Der Nimbo antwortet nicht: ohne ihn kann keine Messung laufen.\n\n"

@@ -73,6 +73,9 @@ public:
     // The automatic humidity unit's presence after a device read decides
     // about the check box "Messwerte autom. uebernehmen".
     void ApplyAutoCapability(bool present);
+    // The worker dropped a job for a lost port (true), or the calibrator was
+    // read again (false): no run starts while the line is lost.
+    void NoteLineLost(bool lost) { m_lineLost = lost; }
     // Ends a run without asking (the window closes).
     void EndRun();
 
@@ -158,6 +161,7 @@ private:
     bool m_startBusy = false;
     // The box about a failed interval log line is open or about to open.
     bool m_logFailureShown = false;
+    bool m_lineLost = false;
 
     wxMyGrid* m_candidates = nullptr;
     wxMyGrid* m_points = nullptr;

@@ -93,7 +93,7 @@ MyFrame::MyFrame(MyFrameHost& host, wxWindow* parent, wxWindowID id, const wxStr
     SetExtraStyle(wxWS_EX_VALIDATE_RECURSIVELY);
     Create(parent, id, title, pos, size, style, "frame");
     for (wxEventType type : {wxEVT_NIMBO_HUMIDITY, wxEVT_NIMBO_REF_TEMPERATURE, wxEVT_NIMBO_CANDIDATE_VALUE,
-                             wxEVT_NIMBO_ANALOG_CAL_MODE})
+                             wxEVT_NIMBO_ANALOG_CAL_MODE, wxEVT_NIMBO_JOB_DROPPED})
         m_host.Subscribe(this, type);
 
     if (const int increase = m_host.GetFontSize()) {
@@ -308,6 +308,9 @@ void MyFrame::BindCommands()
     Bind(wxEVT_NIMBO_HUMIDITY, &MyFrame::OnHumidity, this);
     Bind(wxEVT_NIMBO_REF_TEMPERATURE, &MyFrame::OnRefTemperature, this);
     Bind(wxEVT_NIMBO_CANDIDATE_VALUE, &MyFrame::OnCandidateValue, this);
+    // A job dropped by the worker means its port is gone until a device read
+    // succeeds again.
+    Bind(wxEVT_NIMBO_JOB_DROPPED, [this](wxNotifyEvent&) { m_measPage->NoteLineLost(true); });
     Bind(wxEVT_CLOSE_WINDOW, &MyFrame::OnClose, this);
 }
 
@@ -404,6 +407,8 @@ void MyFrame::OnMessageRequest(wxCommandEvent& event)
 
 void MyFrame::RefreshFromDevice(wxNotifyEvent& event)
 {
+    if (event.GetExtraLong() != 0)
+        m_measPage->NoteLineLost(false);
     TransferDataFromWindow();
     UpdateWarnings(m_warningsText);
     m_book->EnablePage(PAGE_WARNINGS, !m_warningsText.empty());

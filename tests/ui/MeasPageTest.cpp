@@ -348,15 +348,29 @@ TEST_F(MeasPageTest, ARunWithoutPointsOrDevicesIsRefused)
     }
 }
 
+// Never read, or its port lost since the last read (the worker drops the
+// jobs): no run starts until the calibrator is read again.
 TEST_F(MeasPageTest, ARunIsRefusedWhileTheCalibratorDoesNotAnswer)
 {
+    const wxString refusal = "Der Nimbo antwortet nicht: ohne ihn kann keine Messung laufen.\n\n"
+                             "Bitte Verbindung pruefen und die Geraetedaten lesen.";
     m_host.info.devType.clear();
-    wxTEST_DIALOG(Click(MeasPage::ID_START),
-                  ExpectBox(m_host,
-                            "Der Nimbo antwortet nicht: ohne ihn kann keine Messung laufen.\n\n"
-                            "Bitte Verbindung pruefen und die Geraetedaten lesen.",
-                            "Fehler", wxOK | wxICON_ERROR, wxID_OK));
+    wxTEST_DIALOG(Click(MeasPage::ID_START), ExpectBox(m_host, refusal, "Fehler", wxOK | wxICON_ERROR, wxID_OK));
     EXPECT_FALSE(m_frame->IsRunActive());
+
+    m_host.info.devType = "NimboCal";
+    wxNotifyEvent dropped(wxEVT_NIMBO_JOB_DROPPED, 0);
+    m_frame->ProcessWindowEvent(dropped);
+    wxTEST_DIALOG(Click(MeasPage::ID_START), ExpectBox(m_host, refusal, "Fehler", wxOK | wxICON_ERROR, wxID_OK));
+    EXPECT_FALSE(m_frame->IsRunActive());
+
+    DeviceChanged(0);
+    page->ResizePoints(1, 2);
+    points->SetCellValue(0, PointColumns::SetRH, "50");
+    points->SetCellValue(0, PointColumns::StabTime, "60");
+    ExpectNoDialog([&] { Click(MeasPage::ID_START); });
+    EXPECT_TRUE(m_frame->IsRunActive());
+    page->EndRun();
 }
 
 // The interval log cannot be written: the box comes after the tick, so the

@@ -431,7 +431,8 @@ TEST_F(MyFrameTest, SubscribesAtStartAndUnsubscribesWhenDestroyed)
 {
     MyFrame& frame = CreateFrame();
     const std::vector<wxEventType> types = {wxEVT_NIMBO_HUMIDITY, wxEVT_NIMBO_REF_TEMPERATURE,
-                                            wxEVT_NIMBO_CANDIDATE_VALUE, wxEVT_NIMBO_ANALOG_CAL_MODE};
+                                            wxEVT_NIMBO_CANDIDATE_VALUE, wxEVT_NIMBO_ANALOG_CAL_MODE,
+                                            wxEVT_NIMBO_JOB_DROPPED};
     ASSERT_EQ(m_host.subscriptions.size(), types.size());
     for (size_t i = 0; i < types.size(); ++i) {
         EXPECT_EQ(m_host.subscriptions[i].handler, &frame);
