@@ -147,6 +147,14 @@ wxString MeasRun::End(const char* reason)
     return kept;
 }
 
+void MeasRun::EndWithError(const char* reason, wxString text)
+{
+    const wxString kept = End(reason);
+    if (!kept.empty())
+        text += "\n\n" + KeptFileText(kept);
+    m_host.ShowError(text);
+}
+
 wxString MeasRun::KeptFileText(const wxString& path)
 {
     return wxString::Format(_("Die abgeschlossenen Messpunkte stehen in \"%s\"."), path);
@@ -301,12 +309,8 @@ bool MeasRun::CheckWaitLimit()
     if (!m_waiting || !m_waitStart.IsValid() ||
         (m_clock.Now() - m_waitStart).GetSeconds().ToLong() / 60 < m_options.maxWaitMinutes)
         return false;
-    const wxString kept = End(RunEndReason::Timeout);
-    wxString text =
-        wxString::Format(_("Soll-Feuchtewert wurde innerhalb %d Minuten nicht erreicht!"), m_options.maxWaitMinutes);
-    if (!kept.empty())
-        text += "\n\n" + KeptFileText(kept);
-    m_host.ShowError(text);
+    EndWithError(RunEndReason::Timeout, wxString::Format(_("Soll-Feuchtewert wurde innerhalb %d Minuten nicht erreicht!"),
+                                                         m_options.maxWaitMinutes));
     return true;
 }
 
@@ -440,11 +444,7 @@ void MeasRun::OnMessages(const std::vector<DeviceInfo::Message>& messages, const
         return;
     const WarningsLog::Added added = m_warnings.Add(messages, readAt);
     if (added.critical) {
-        const wxString kept = End(RunEndReason::Critical);
-        wxString text = _("Nimbo hat kritischen Fehler gemeldet!") + "\n\n" + m_warnings.Text();
-        if (!kept.empty())
-            text += "\n\n" + KeptFileText(kept);
-        m_host.ShowError(text);
+        EndWithError(RunEndReason::Critical, _("Nimbo hat kritischen Fehler gemeldet!") + "\n\n" + m_warnings.Text());
     } else if (added.lineAdded) {
         UpdateInfoText();
     }

@@ -115,6 +115,8 @@ private:
     void SaveRun();
     // Stops what the run keeps going; the run's records stay.
     void Stop();
+    // Ends the run early and shows the text with the file that kept its points.
+    void EndWithError(const char* reason, wxString text);
     // A sentence that names the file that kept the completed points.
     static wxString KeptFileText(const wxString& path);
     wxString PointInstruction(bool first) const;

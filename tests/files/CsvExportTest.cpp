@@ -15,7 +15,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cfloat>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -149,16 +148,7 @@ TEST_F(CsvExportTest, TimeSpansCountHoursBeyondADay)
 
 TEST_F(CsvExportTest, MissingValuesAreEmptyFields)
 {
-    MeasDocument document;
-    document.Candidates.resize(2);
-    MeasPoint point;
-    point.RH = 50;
-    point.StabTime = 900;
-    point.NimboTemp = DBL_MAX;
-    point.NimboRH = 49.5;
-    point.Values = {{DBL_MAX, DBL_MAX}, {50.5, 1}};
-    document.Points.push_back(point);
-    EXPECT_EQ(LinesOf(document)[7], ";1;50;;00:15:00;00:00:00;;49.5;;;50.5;1;");
+    EXPECT_EQ(LinesOf(MissingValuesDocument())[8], ";1;50;;00:15:00;00:00:00;;49.5;50.2;0.7;;;51;1.5;");
 }
 
 TEST_F(CsvExportTest, TextsOutsideCodePage1252MakeAUtf8File)

@@ -214,17 +214,8 @@ TEST_F(MeasDocumentFileTest, GapsEndTheLists)
 
 TEST_F(MeasDocumentFileTest, MissingValuesAreEmptyFieldsAndReadBackMissing)
 {
-    MeasDocument written;
-    written.Candidates.resize(3);
-    MeasPoint point;
-    point.RH = 50;
-    point.StabTime = 900;
-    point.NimboTemp = DBL_MAX;
-    point.NimboRH = 49.5;
-    point.Values = {{50.2, 0.7}, {DBL_MAX, DBL_MAX}, {51, 1.5}};
-    written.Points.push_back(point);
     const wxString path = dir.File("Missing.nmf");
-    ASSERT_TRUE(WriteMeasDocument(path, written));
+    ASSERT_TRUE(WriteMeasDocument(path, MissingValuesDocument()));
     const std::string bytes = ReadBytes(path);
     EXPECT_NE(bytes.find("Pt01=50;;;;;;;900;0;;;;49.5;\n"), std::string::npos) << bytes;
     EXPECT_NE(bytes.find("[MeasPt01-Cdt02]\nRH=\nDevRH=\n"), std::string::npos) << bytes;

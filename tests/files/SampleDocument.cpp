@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <clocale>
 
 wxDateTime At(int year, int month, int day, int hour, int minute, int second)
@@ -84,6 +85,20 @@ MeasDocument SampleDocument()
     nimbo.offsP1 = 0.5;
     nimbo.offsP2 = -0.25;
     nimbo.offsT = 0;
+    return document;
+}
+
+MeasDocument MissingValuesDocument()
+{
+    MeasDocument document;
+    document.Candidates.resize(3);
+    MeasPoint point;
+    point.RH = 50;
+    point.StabTime = 900;
+    point.NimboTemp = DBL_MAX;
+    point.NimboRH = 49.5;
+    point.Values = {{50.2, 0.7}, {DBL_MAX, DBL_MAX}, {51, 1.5}};
+    document.Points.push_back(point);
     return document;
 }
 

@@ -12,6 +12,10 @@
 // 900 s and 90000 s, the last point never completed) and two warnings.
 MeasDocument SampleDocument();
 
+// Three candidates, one point of 50 %RH for 900 s whose reference
+// temperature and second reading (with its deviation) are missing.
+MeasDocument MissingValuesDocument();
+
 // A fixture file of tests/files/data.
 wxString DataFile(const wxString& name);
 std::string DataBytes(const wxString& name);
