@@ -45,7 +45,13 @@ constexpr char kUserFolderName[] = "NimboCal";
 // What an install folder ships for the program folder to start with.
 constexpr const char* kShippedFiles[] = {"Data.stg"};
 constexpr const char* kShippedFolders[] = {"Designs"};
-constexpr const char* kBuildFolders[] = {"/VC_MSW", "/RELEASE"};
+// Build folders in the order they are looked for, as folder names in upper
+// case; the compiler's folders carry a suffix per configuration (vc_mswud).
+struct BuildFolder {
+    const char* name;
+    bool withSuffix;
+};
+constexpr BuildFolder kBuildFolders[] = {{"VC_MSW", true}, {"RELEASE", false}};
 constexpr size_t kMaxExpandedPath = 65536;
 // Stands for the file name while an open command is split into arguments,
 // so that no character of the real name is ever parsed.
@@ -154,10 +160,13 @@ wxString wxMyApp::TrimBuildFolder(const wxString& dir)
 {
     const wxString normal = NormalizeSeparators(dir);
     const wxString upper = normal.Upper();
-    for (const char* folder : kBuildFolders) {
-        const size_t pos = upper.find(folder);
-        if (pos != wxString::npos)
-            return pos == 0 ? wxString("/") : normal.Left(pos);
+    for (const BuildFolder& folder : kBuildFolders) {
+        for (size_t slash = upper.find('/'); slash != wxString::npos; slash = upper.find('/', slash + 1)) {
+            const size_t next = upper.find('/', slash + 1);
+            const wxString name = upper.Mid(slash + 1, next == wxString::npos ? wxString::npos : next - slash - 1);
+            if (folder.withSuffix ? name.StartsWith(folder.name) : name == folder.name)
+                return slash == 0 ? wxString("/") : normal.Left(slash);
+        }
     }
     return normal;
 }

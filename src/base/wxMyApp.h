@@ -120,9 +120,11 @@ public:
     // with copies of its Data.stg and Designs; from then on it stays.
     static wxString GetProgramDir(bool trimBuildFolder = true);
     // The folder of the program file, where the shipped pictures and
-    // catalogues are read from; with trimming, cut at the first "/VC_MSW",
-    // else at the first "/RELEASE" (compared in upper case), so that a
-    // program started from a build folder uses the project folder.
+    // catalogues are read from; with trimming, cut before the first folder
+    // named VC_MSW (with any suffix, such as vc_mswud), else before the first
+    // folder named RELEASE (names compared in upper case), so that a program
+    // started from a build folder uses the project folder. Only whole folder
+    // names count: /opt/releases/nimbocal stays as it is.
     static wxString GetInstallDir(bool trimBuildFolder = true);
     // $XDG_DATA_HOME/NimboCal, or ~/.local/share/NimboCal without it.
     static wxString GetUserProgramDir();

@@ -75,7 +75,15 @@ INSTANTIATE_TEST_SUITE_P(
                     TrimCase{"VcMswBeforeRelease", "/a/Release/b/VC_MSW", "/a/Release/b"},
                     TrimCase{"NoBuildFolder", "/opt/nimbo", "/opt/nimbo"},
                     TrimCase{"AtRoot", "/Release/bin", "/"},
-                    TrimCase{"Backslashes", "C:\\Prog\\VC_MSW\\Release", "C:/Prog"}),
+                    TrimCase{"Backslashes", "C:\\Prog\\VC_MSW\\Release", "C:/Prog"},
+                    // Only a whole folder name is a build folder.
+                    TrimCase{"ReleasesFolder", "/opt/releases/nimbocal", "/opt/releases/nimbocal"},
+                    TrimCase{"ReleaseUpperCase", "/opt/nimbo/RELEASE", "/opt/nimbo"},
+                    TrimCase{"ReleaseWithSubfolder", "/opt/nimbo/release/bin", "/opt/nimbo"},
+                    TrimCase{"ReleaseInsideName", "/home/prerelease/nimbo", "/home/prerelease/nimbo"},
+                    TrimCase{"ReleaseAsPrefix", "/srv/Release2/bin", "/srv/Release2/bin"},
+                    TrimCase{"VcMswInsideName", "/src/my_vc_msw/bin", "/src/my_vc_msw/bin"},
+                    TrimCase{"VcMswWithBuildSuffix", "/prog/vc_mswu/Release", "/prog"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProgramDirTest, TrimsBuildFolderOfProgramDir)
