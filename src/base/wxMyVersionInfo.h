@@ -35,6 +35,8 @@ public:
     int Compare(const wxMyVersionInfo& other) const;
     bool IsAtLeast(const wxMyVersionInfo& other) const { return Compare(other) >= 0; }
     bool IsAtMost(const wxMyVersionInfo& other) const { return Compare(other) <= 0; }
+    // Numbers, texts and qualification alike.
+    bool operator==(const wxMyVersionInfo&) const = default;
 
     unsigned short GetMajor() const { return m_major; }
     unsigned short GetMinor() const { return m_minor; }

@@ -19,4 +19,6 @@ struct CalibratorSnapshot
     double offsP1 = 0;
     double offsP2 = 0;
     double offsT = 0;
+
+    bool operator==(const CalibratorSnapshot&) const = default;
 };

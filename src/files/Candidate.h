@@ -37,4 +37,6 @@ struct Candidate
     wxString Maker;
     wxString Customer;
     wxString CalNo;
+
+    bool operator==(const Candidate&) const = default;
 };

@@ -7,4 +7,6 @@ struct CdtValue
     double CdtRH = 0;
     // CdtRH minus the calibrator's humidity.
     double DeviationRH = 0;
+
+    bool operator==(const CdtValue&) const = default;
 };

@@ -41,4 +41,6 @@ struct MeasDocument
     // The program that wrote the file, with its qualification.
     wxMyVersionInfo ProgramVersion;
     CalibratorSnapshot Calibrator;
+
+    bool operator==(const MeasDocument&) const = default;
 };

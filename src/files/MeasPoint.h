@@ -25,4 +25,6 @@ struct MeasPoint
     double NimboRH = 0;
     // One reading per candidate, in candidate order.
     std::vector<CdtValue> Values;
+
+    bool operator==(const MeasPoint&) const = default;
 };

@@ -30,15 +30,14 @@ wxTextCtrl* FindTextCtrl(wxWindow* window)
 
 } // namespace
 
-std::unique_ptr<nimbosim::Server> StartSimulator(const wxString& link)
+std::unique_ptr<SimDevice> StartSimulator(const wxString& link)
 {
     nimbosim::Options options;
     options.linkPath = link.utf8_string();
-    auto server = std::make_unique<nimbosim::Server>(options);
-    std::string error;
-    if (!server->Open(error) || !server->Start())
-        ADD_FAILURE() << "simulator: " << error;
-    return server;
+    auto simulator = std::make_unique<SimDevice>(options);
+    if (!simulator->IsOk())
+        ADD_FAILURE() << "simulator: " << simulator->Error();
+    return simulator;
 }
 
 bool PumpUntil(const std::function<bool()>& condition)
@@ -124,9 +123,8 @@ void MeasPageFixture::StartSettlingSimulator(int baud)
     options.baud = baud;
     options.device.tauSeconds = 0.3;
     options.device.driftAmplitude = 0;
-    m_simulator = std::make_unique<nimbosim::Server>(options);
-    std::string error;
-    ASSERT_TRUE(m_simulator->Open(error) && m_simulator->Start()) << error;
+    m_simulator = std::make_unique<SimDevice>(options);
+    ASSERT_TRUE(m_simulator->IsOk()) << m_simulator->Error();
 }
 
 void MeasPageFixture::StartProgramOnMeasPage()

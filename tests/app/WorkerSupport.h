@@ -1,7 +1,6 @@
 #pragma once
-#include "nimbosim/Server.h"
-
 #include "ShellFixture.h"
+#include "SimDevice.h"
 #include "TempDir.h"
 #include "TestModalHook.h"
 #include "app/SelComPortDlg.h"
@@ -15,9 +14,8 @@
 class MeasPage;
 class MyFrame;
 
-// A simulated calibrator on a pseudo-terminal behind the link, running on
-// a thread of its own.
-std::unique_ptr<nimbosim::Server> StartSimulator(const wxString& link);
+// A simulated calibrator on a pseudo-terminal behind the link.
+std::unique_ptr<SimDevice> StartSimulator(const wxString& link);
 
 // Lets the GUI thread handle the worker's notifications until the condition
 // holds or 20 s have passed.
@@ -49,8 +47,8 @@ protected:
 
     wxString m_first;
     wxString m_second;
-    std::unique_ptr<nimbosim::Server> m_simFirst;
-    std::unique_ptr<nimbosim::Server> m_simSecond;
+    std::unique_ptr<SimDevice> m_simFirst;
+    std::unique_ptr<SimDevice> m_simSecond;
 };
 
 // The real application object and main window, in a home folder of their
@@ -69,7 +67,7 @@ protected:
     void StopProgram();
 
     TempDir m_home;
-    std::unique_ptr<nimbosim::Server> m_simulator;
+    std::unique_ptr<SimDevice> m_simulator;
     MyFrame* m_frame = nullptr;
     MeasPage* m_page = nullptr;
 

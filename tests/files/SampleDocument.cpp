@@ -112,87 +112,19 @@ std::string DataBytes(const wxString& name)
     return ReadBytes(DataFile(name));
 }
 
-namespace {
-
-void ExpectSameCandidate(const Candidate& actual, const Candidate& expected)
-{
-    EXPECT_EQ(actual.OutputKind, expected.OutputKind);
-    EXPECT_EQ(actual.RangeCode, expected.RangeCode);
-    EXPECT_EQ(actual.UnitPort, expected.UnitPort);
-    EXPECT_EQ(actual.Name, expected.Name);
-    EXPECT_EQ(actual.SerialNo, expected.SerialNo);
-    EXPECT_EQ(actual.Type, expected.Type);
-    EXPECT_EQ(actual.Maker, expected.Maker);
-    EXPECT_EQ(actual.Customer, expected.Customer);
-    EXPECT_EQ(actual.CalNo, expected.CalNo);
-}
-
-void ExpectSameTime(const wxDateTime& actual, const wxDateTime& expected)
-{
-    ASSERT_EQ(actual.IsValid(), expected.IsValid());
-    if (expected.IsValid()) {
-        EXPECT_EQ(actual.Format("%Y-%m-%d %H:%M:%S"), expected.Format("%Y-%m-%d %H:%M:%S"));
-    }
-}
-
-void ExpectSamePoint(const MeasPoint& actual, const MeasPoint& expected)
-{
-    EXPECT_EQ(actual.RH, expected.RH);
-    EXPECT_EQ(actual.MaxDeviationRH, expected.MaxDeviationRH);
-    EXPECT_EQ(actual.StabTime, expected.StabTime);
-    EXPECT_EQ(actual.ActualStabTime, expected.ActualStabTime);
-    ExpectSameTime(actual.DateTimeStart, expected.DateTimeStart);
-    ExpectSameTime(actual.DateTimeEnd, expected.DateTimeEnd);
-    EXPECT_EQ(actual.NimboTemp, expected.NimboTemp);
-    EXPECT_EQ(actual.NimboRH, expected.NimboRH);
-    ASSERT_EQ(actual.Values.size(), expected.Values.size());
-    for (size_t i = 0; i < expected.Values.size(); ++i) {
-        SCOPED_TRACE("value " + std::to_string(i + 1));
-        EXPECT_EQ(actual.Values[i].CdtRH, expected.Values[i].CdtRH);
-        EXPECT_EQ(actual.Values[i].DeviationRH, expected.Values[i].DeviationRH);
-    }
-}
-
-} // namespace
-
 void ExpectSameDocument(const MeasDocument& actual, const MeasDocument& expected)
 {
-    ExpectSameTime(actual.DateTimeStart, expected.DateTimeStart);
-    ExpectSameTime(actual.DateTimeEnd, expected.DateTimeEnd);
-    EXPECT_EQ(actual.AutoTake, expected.AutoTake);
-    EXPECT_EQ(actual.LogEnabled, expected.LogEnabled);
-    EXPECT_EQ(actual.LogIntervalSecs, expected.LogIntervalSecs);
-    EXPECT_EQ(actual.LogFileName, expected.LogFileName);
-    EXPECT_EQ(actual.WarningsLog, expected.WarningsLog);
-    EXPECT_EQ(actual.EndReason, expected.EndReason);
-    EXPECT_EQ(actual.ProgramVersion.GetNumericText(), expected.ProgramVersion.GetNumericText());
-    EXPECT_EQ(actual.ProgramVersion.IsQualified(), expected.ProgramVersion.IsQualified());
-
+    // The records compare every field they have, so a field that a file
+    // does not keep fails here without being named.
     ASSERT_EQ(actual.Candidates.size(), expected.Candidates.size());
-    for (size_t i = 0; i < expected.Candidates.size(); ++i) {
-        SCOPED_TRACE("candidate " + std::to_string(i + 1));
-        ExpectSameCandidate(actual.Candidates[i], expected.Candidates[i]);
-    }
+    for (size_t i = 0; i < expected.Candidates.size(); ++i)
+        EXPECT_TRUE(actual.Candidates[i] == expected.Candidates[i]) << "candidate " << i + 1;
     ASSERT_EQ(actual.Points.size(), expected.Points.size());
-    for (size_t i = 0; i < expected.Points.size(); ++i) {
-        SCOPED_TRACE("point " + std::to_string(i + 1));
-        ExpectSamePoint(actual.Points[i], expected.Points[i]);
-    }
-
-    const CalibratorSnapshot& a = actual.Calibrator;
-    const CalibratorSnapshot& e = expected.Calibrator;
-    EXPECT_EQ(a.calMode, e.calMode);
-    EXPECT_EQ(a.tempUnitC, e.tempUnitC);
-    EXPECT_EQ(a.devSerNr, e.devSerNr);
-    EXPECT_EQ(a.devType, e.devType);
-    EXPECT_EQ(a.devEl1, e.devEl1);
-    EXPECT_EQ(a.devFW, e.devFW);
-    EXPECT_EQ(a.autoDevSerNr, e.autoDevSerNr);
-    EXPECT_EQ(a.autoDevType, e.autoDevType);
-    EXPECT_EQ(a.autoDevEl1, e.autoDevEl1);
-    EXPECT_EQ(a.autoDevFW, e.autoDevFW);
-    EXPECT_EQ(a.offsP1, e.offsP1);
-    EXPECT_EQ(a.offsP2, e.offsP2);
-    EXPECT_EQ(a.offsT, e.offsT);
+    for (size_t i = 0; i < expected.Points.size(); ++i)
+        EXPECT_TRUE(actual.Points[i] == expected.Points[i]) << "point " << i + 1;
+    EXPECT_TRUE(actual.Calibrator == expected.Calibrator) << "calibrator";
+    EXPECT_TRUE(actual.ProgramVersion == expected.ProgramVersion)
+        << "program version " << actual.ProgramVersion.GetNumericText() << " instead of "
+        << expected.ProgramVersion.GetNumericText();
+    EXPECT_TRUE(actual == expected) << "document (times, run options, texts)";
 }
-

@@ -20,7 +20,7 @@ MeasDocument MissingValuesDocument();
 wxString DataFile(const wxString& name);
 std::string DataBytes(const wxString& name);
 
-// Every field of both documents, with the place of the first difference.
+// Every field of both documents, with the record where they differ.
 void ExpectSameDocument(const MeasDocument& actual, const MeasDocument& expected);
 
 wxDateTime At(int year, int month, int day, int hour, int minute, int second);

@@ -1,7 +1,5 @@
 #include "SimDevice.h"
 
-#include "nimbosim/Options.h"
-
 #include <cstdio>
 #include <sstream>
 
@@ -25,9 +23,18 @@ SimDevice::SimDevice(const std::string& folder, const std::vector<std::string>& 
     for (const std::string& arg : args)
         argv.push_back(arg.c_str());
     nimbosim::Options parsed;
-    if (!nimbosim::Options::Parse(static_cast<int>(argv.size()), argv.data(), parsed, m_error))
-        return;
-    m_server = std::make_unique<nimbosim::Server>(parsed);
+    if (nimbosim::Options::Parse(static_cast<int>(argv.size()), argv.data(), parsed, m_error))
+        Start(parsed);
+}
+
+SimDevice::SimDevice(const nimbosim::Options& options) : m_linkPath(options.linkPath)
+{
+    Start(options);
+}
+
+void SimDevice::Start(const nimbosim::Options& options)
+{
+    m_server = std::make_unique<nimbosim::Server>(options);
     m_ok = m_server->Open(m_error) && m_server->Start();
 }
 

@@ -1,16 +1,21 @@
 #pragma once
+#include "nimbosim/Options.h"
 #include "nimbosim/Server.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-// The calibrator simulator in-process on a pseudo-terminal, its link in a
-// test folder. Options as on nimbosim's command line (without --link).
+// The calibrator simulator in-process on a pseudo-terminal, running on a
+// thread of its own; the one simulator fixture of all tests.
 class SimDevice
 {
 public:
+    // The link in a test folder; options as on nimbosim's command line
+    // (without --link).
     SimDevice(const std::string& folder, const std::vector<std::string>& options = {});
+    // The link the options name.
+    explicit SimDevice(const nimbosim::Options& options);
     ~SimDevice();
 
     bool IsOk() const { return m_ok; }
@@ -29,6 +34,8 @@ public:
     void ClearFrames() { Control("frames clear"); }
 
 private:
+    void Start(const nimbosim::Options& options);
+
     std::string m_linkPath;
     std::unique_ptr<nimbosim::Server> m_server;
     bool m_ok = false;
