@@ -14,7 +14,6 @@
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
-#include <array>
 #include <cfloat>
 #include <functional>
 #include <memory>
@@ -27,70 +26,130 @@ constexpr const char* kMessageCaption = "Message";
 // The choice of devices under test is at least this size.
 const wxSize kChoiceMinSize(200, 150);
 
-// The variables in the order they are defined.
-constexpr std::array<const char*, 32> kVariables = {
-    "Company.Name",      "Company.Street",     "Company.Street2",      "Company.ZIP",
-    "Company.City",      "Company.Country",    "Company.Phone",        "Company.Fax",
-    "Company.EMail",     "Company.WWW",        "Nimbo.SerNoDev",       "Nimbo.SerNoElec",
-    "Nimbo.CalMode",     "Nimbo.TempUnit",     "Nimbo.WarnErr",        "Nimbo.DevType",
-    "Nimbo.Firmware",    "Cdt1.TypeDesc",      "Cdt1.Name",            "Cdt1.SerNo",
-    "Cdt1.CalibrationNo", "Cdt1.Customer",     "Cdt1.Manufacturer",    "Cdt1.ConnectionPort",
-    "Cdt1.OutputType",   "Cdt1.Output",        "Cfg.Checkpoints",      "Mes.DateTimeAbsStart",
-    "Mes.DataFileName",  "Cdt2.TypeDesc",      "Cdt2.SerNo",           "Cdt2.Output",
+// What the values of a protocol are taken from; the point and the reading
+// only for a table line.
+struct Source
+{
+    const MeasDocument& document;
+    const Candidate& candidate;
+    const wxString& path;
+    const MeasPoint* point = nullptr;
+    CdtValue value;
+    int pass = 0;
+    int line = 0;
 };
 
-// The fields in the order they are defined.
-constexpr std::array<const char*, 31> kFields = {
-    "DataType",          "LineCnt",            "Nimbo.SerNoDev",       "Nimbo.SerNoElec",
-    "Nimbo.CalMode",     "Nimbo.TempUnit",     "Nimbo.WarnErr",        "Cdt1.TypeDesc",
-    "Cdt1.Name",         "Cdt1.SerNo",         "Cdt1.CalibrationNo",   "Cdt1.Customer",
-    "Cdt1.Manufacturer", "Cdt1.ConnectionPort", "Cdt1.OutputType",     "Cdt1.Output",
-    "Cfg.Checkpoints",   "Cfg.RH",             "Cfg.MaxDeviationRH",   "Cfg.StabTime",
-    "Mes.DateTimeStart", "Mes.DateTimeEnd",    "Mes.NimboTemp",        "Mes.NimboRH",
-    "Mes.CdtRH",         "Mes.StabTime",       "Mes.DeviationRH",      "Cdt2.TypeDesc",
-    "Cdt2.SerNo",        "Cdt2.Output",        "Mes.Completed",
-};
+enum Use { kVariable = 1, kField = 2, kBoth = kVariable | kField };
 
-// The values of the calibrator, device and run, shared by the variables
-// and the fields of the same name.
-struct NamedValue
+// A name of the protocol's variables or fields and its value; a name
+// without a value keeps the empty value it was defined with.
+struct ReportName
 {
     const char* name;
-    wxString value;
+    int use;
+    wxString (*value)(const Source&);
 };
 
-std::vector<NamedValue> RecordValues(const MeasDocument& document, const Candidate& candidate, const wxString& path)
+wxString Company(wxString (wxMyApp::*provider)() const)
 {
-    const CalibratorSnapshot& calibrator = document.Calibrator;
-    const wxString outputType = candidate.OutputKinds().TextOf(candidate.OutputKind);
-    // The grid lists the ranges of an analogue output and the protocols of
-    // a digital one; the first entry means none is chosen.
-    wxString output;
-    if (candidate.OutputKind == Candidate::KIND_ANALOG && candidate.RangeCode != 0)
-        output = Candidate::AnalogRanges().TextOf(candidate.RangeCode);
-    else if (candidate.OutputKind == Candidate::KIND_DIGITAL && candidate.RangeCode != 0)
-        output = Candidate::DigitalProtocols().TextOf(candidate.RangeCode);
-    return {
-        {"Nimbo.DevType", calibrator.devType},
-        {"Nimbo.Firmware", calibrator.devFW},
-        {"Nimbo.SerNoDev", calibrator.devSerNr},
-        {"Nimbo.SerNoElec", calibrator.devEl1},
-        {"Nimbo.CalMode", calibrator.calMode ? "F" : "C"},
-        {"Nimbo.TempUnit", calibrator.tempUnitC ? "C" : "F"},
-        {"Nimbo.WarnErr", document.WarningsLog},
-        {"Cdt1.TypeDesc", candidate.Type},
-        {"Cdt1.Name", candidate.Name},
-        {"Cdt1.SerNo", candidate.SerialNo},
-        {"Cdt1.CalibrationNo", candidate.CalNo},
-        {"Cdt1.Customer", candidate.Customer},
-        {"Cdt1.Manufacturer", candidate.Maker},
-        {"Cdt1.ConnectionPort", candidate.UnitPort},
-        {"Cdt1.OutputType", outputType.empty() ? wxString() : wxGetTranslation(outputType)},
-        {"Cdt1.Output", output.empty() ? wxString() : wxGetTranslation(output)},
-        {"Cfg.Checkpoints", wxString::Format("%d", static_cast<int>(document.Points.size()))},
-        {"Mes.DateTimeAbsStart", DateTimeText::DateAndTime(document.DateTimeStart)},
-        {"Mes.DataFileName", path},
-    };
+    const wxMyApp* app = wxMyApp::Current();
+    return app ? std::invoke(provider, app) : wxString();
+}
+
+wxString Translated(const wxString& text)
+{
+    return text.empty() ? wxString() : wxGetTranslation(text);
+}
+
+// The grid lists the ranges of an analogue output and the protocols of a
+// digital one; the first entry means none is chosen.
+wxString OutputText(const Candidate& candidate)
+{
+    if (candidate.RangeCode == 0)
+        return wxString();
+    if (candidate.OutputKind == Candidate::KIND_ANALOG)
+        return Translated(Candidate::AnalogRanges().TextOf(candidate.RangeCode));
+    if (candidate.OutputKind == Candidate::KIND_DIGITAL)
+        return Translated(Candidate::DigitalProtocols().TextOf(candidate.RangeCode));
+    return wxString();
+}
+
+wxString Count(int count)
+{
+    return wxString::Format("%d", count);
+}
+
+// Every variable and field, each list in the order it is defined; a name
+// of both has one value for both.
+const ReportName kReportNames[] = {
+    {"Company.Name", kVariable, [](const Source&) { return Company(&wxMyApp::GetCompanyName); }},
+    {"Company.Street", kVariable, [](const Source&) { return Company(&wxMyApp::GetCompanyStreet); }},
+    {"Company.Street2", kVariable, [](const Source&) { return Company(&wxMyApp::GetCompanyAddressExtra); }},
+    {"Company.ZIP", kVariable, [](const Source&) { return Company(&wxMyApp::GetCompanyPostCode); }},
+    {"Company.City", kVariable, [](const Source&) { return Company(&wxMyApp::GetCompanyTown); }},
+    {"Company.Country", kVariable, [](const Source&) { return Company(&wxMyApp::GetCompanyCountry); }},
+    {"Company.Phone", kVariable, [](const Source&) { return Company(&wxMyApp::GetCompanyPhone); }},
+    {"Company.Fax", kVariable, [](const Source&) { return Company(&wxMyApp::GetCompanyFax); }},
+    {"Company.EMail", kVariable, [](const Source&) { return Company(&wxMyApp::GetCompanyEmail); }},
+    {"Company.WWW", kVariable, [](const Source&) { return Company(&wxMyApp::GetCompanyWebSite); }},
+    {"DataType", kField, [](const Source& s) { return Count(s.pass); }},
+    {"LineCnt", kField, [](const Source& s) { return Count(s.line + 1); }},
+    {"Nimbo.SerNoDev", kBoth, [](const Source& s) { return s.document.Calibrator.devSerNr; }},
+    {"Nimbo.SerNoElec", kBoth, [](const Source& s) { return s.document.Calibrator.devEl1; }},
+    {"Nimbo.CalMode", kBoth, [](const Source& s) { return wxString(s.document.Calibrator.calMode ? "F" : "C"); }},
+    {"Nimbo.TempUnit", kBoth, [](const Source& s) { return wxString(s.document.Calibrator.tempUnitC ? "C" : "F"); }},
+    {"Nimbo.WarnErr", kBoth, [](const Source& s) { return s.document.WarningsLog; }},
+    {"Nimbo.DevType", kVariable, [](const Source& s) { return s.document.Calibrator.devType; }},
+    {"Nimbo.Firmware", kVariable, [](const Source& s) { return s.document.Calibrator.devFW; }},
+    {"Cdt1.TypeDesc", kBoth, [](const Source& s) { return s.candidate.Type; }},
+    {"Cdt1.Name", kBoth, [](const Source& s) { return s.candidate.Name; }},
+    {"Cdt1.SerNo", kBoth, [](const Source& s) { return s.candidate.SerialNo; }},
+    {"Cdt1.CalibrationNo", kBoth, [](const Source& s) { return s.candidate.CalNo; }},
+    {"Cdt1.Customer", kBoth, [](const Source& s) { return s.candidate.Customer; }},
+    {"Cdt1.Manufacturer", kBoth, [](const Source& s) { return s.candidate.Maker; }},
+    {"Cdt1.ConnectionPort", kBoth, [](const Source& s) { return s.candidate.UnitPort; }},
+    {"Cdt1.OutputType", kBoth,
+     [](const Source& s) { return Translated(Candidate::OutputKinds().TextOf(s.candidate.OutputKind)); }},
+    {"Cdt1.Output", kBoth, [](const Source& s) { return OutputText(s.candidate); }},
+    {"Cfg.Checkpoints", kBoth, [](const Source& s) { return Count(static_cast<int>(s.document.Points.size())); }},
+    {"Cfg.RH", kField, [](const Source& s) { return ProtocolPrinter::Number(s.point->RH); }},
+    {"Cfg.MaxDeviationRH", kField,
+     [](const Source& s) {
+         return s.point->MaxDeviationRH == 0 ? wxString() : ProtocolPrinter::Number(s.point->MaxDeviationRH);
+     }},
+    {"Cfg.StabTime", kField, [](const Source& s) { return ProtocolPrinter::Minutes(s.point->StabTime); }},
+    {"Mes.DateTimeStart", kField, [](const Source& s) { return DateTimeText::DateAndTime(s.point->DateTimeStart); }},
+    {"Mes.DateTimeEnd", kField, [](const Source& s) { return DateTimeText::DateAndTime(s.point->DateTimeEnd); }},
+    {"Mes.NimboTemp", kField, [](const Source& s) { return ProtocolPrinter::Number(s.point->NimboTemp); }},
+    {"Mes.NimboRH", kField, [](const Source& s) { return ProtocolPrinter::Number(s.point->NimboRH); }},
+    {"Mes.CdtRH", kField, [](const Source& s) { return ProtocolPrinter::Number(s.value.CdtRH); }},
+    {"Mes.StabTime", kField, [](const Source& s) { return ProtocolPrinter::Minutes(s.point->ActualStabTime); }},
+    {"Mes.DeviationRH", kField, [](const Source& s) { return ProtocolPrinter::Number(s.value.DeviationRH); }},
+    {"Mes.DateTimeAbsStart", kVariable,
+     [](const Source& s) { return DateTimeText::DateAndTime(s.document.DateTimeStart); }},
+    {"Mes.DataFileName", kVariable, [](const Source& s) { return s.path; }},
+    // The second device is not printed.
+    {"Cdt2.TypeDesc", kBoth, nullptr},
+    {"Cdt2.SerNo", kBoth, nullptr},
+    {"Cdt2.Output", kBoth, nullptr},
+    // A point without an end time was never completed: nothing to judge.
+    {"Mes.Completed", kField, [](const Source& s) { return wxString(s.point->DateTimeEnd.IsValid() ? "1" : "0"); }},
+};
+
+// Defines every name of that use, with its value from the source or, without
+// one, empty; false at the first definition that fails.
+bool DefineNames(wxMyListLabel& job, int use, const Source* source)
+{
+    for (const ReportName& entry : kReportNames) {
+        if ((entry.use & use) == 0)
+            continue;
+        if (source && !entry.value)
+            continue;
+        const wxString value = source ? entry.value(*source) : wxString();
+        if (!(use == kVariable ? job.DefineVariable(entry.name, value) : job.DefineField(entry.name, value)))
+            return false;
+    }
+    return true;
 }
 
 // The print job of an event, with the document and the candidate it prints;
@@ -267,20 +326,14 @@ bool ProtocolPrinter::PrintProtocol(const wxString& path, int candidate, Output&
 
 void ProtocolPrinter::OnDefineVariables(wxCommandEvent& event)
 {
-    auto* job = wxDynamicCast(event.GetEventObject(), wxMyListLabel);
-    for (const char* name : kVariables) {
-        if (!job || !job->DefineVariable(name, wxString()))
-            return;
-    }
+    if (auto* job = wxDynamicCast(event.GetEventObject(), wxMyListLabel))
+        DefineNames(*job, kVariable, nullptr);
 }
 
 void ProtocolPrinter::OnDefineFields(wxCommandEvent& event)
 {
-    auto* job = wxDynamicCast(event.GetEventObject(), wxMyListLabel);
-    for (const char* name : kFields) {
-        if (!job || !job->DefineField(name, wxString()))
-            return;
-    }
+    if (auto* job = wxDynamicCast(event.GetEventObject(), wxMyListLabel))
+        DefineNames(*job, kField, nullptr);
 }
 
 void ProtocolPrinter::OnPrintVariables(wxCommandEvent& event)
@@ -290,24 +343,8 @@ void ProtocolPrinter::OnPrintVariables(wxCommandEvent& event)
     const Record record = RecordOf(event);
     if (!record.document)
         return;
-    const wxMyApp* app = wxMyApp::Current();
-    using Company = wxString (wxMyApp::*)() const;
-    const std::pair<const char*, Company> company[] = {
-        {"Company.Name", &wxMyApp::GetCompanyName},       {"Company.Street", &wxMyApp::GetCompanyStreet},
-        {"Company.Street2", &wxMyApp::GetCompanyAddressExtra}, {"Company.ZIP", &wxMyApp::GetCompanyPostCode},
-        {"Company.City", &wxMyApp::GetCompanyTown},       {"Company.Country", &wxMyApp::GetCompanyCountry},
-        {"Company.Phone", &wxMyApp::GetCompanyPhone},     {"Company.Fax", &wxMyApp::GetCompanyFax},
-        {"Company.EMail", &wxMyApp::GetCompanyEmail},     {"Company.WWW", &wxMyApp::GetCompanyWebSite},
-    };
-    for (const auto& [name, provider] : company) {
-        if (!record.job->DefineVariable(name, app ? std::invoke(provider, app) : wxString()))
-            return;
-    }
-    for (const NamedValue& value :
-         RecordValues(*record.document, *record.candidate, record.job->GetDataFileName())) {
-        if (!record.job->DefineVariable(value.name, value.value))
-            return;
-    }
+    const Source source{*record.document, *record.candidate, record.job->GetDataFileName(), nullptr, {}, 0, 0};
+    DefineNames(*record.job, kVariable, &source);
 }
 
 void ProtocolPrinter::OnPrintFields(wxCommandEvent& event)
@@ -318,39 +355,10 @@ void ProtocolPrinter::OnPrintFields(wxCommandEvent& event)
     wxMyListLabel& job = *record.job;
     const int points = static_cast<int>(record.document->Points.size());
     const int line = job.GetLineIndex();
-    const int pass = line / points;
     const MeasPoint& point = record.document->Points[static_cast<size_t>(line % points)];
     const size_t candidate = static_cast<size_t>(job.GetCallerValue());
     const CdtValue value = candidate < point.Values.size() ? point.Values[candidate] : CdtValue{DBL_MAX, DBL_MAX};
-
-    std::vector<NamedValue> fields = {
-        {"DataType", wxString::Format("%d", pass)},
-        {"LineCnt", wxString::Format("%d", line % points + 1)},
-    };
-    const std::vector<NamedValue> shared = RecordValues(*record.document, *record.candidate, job.GetDataFileName());
-    for (const char* name : kFields) {
-        for (const NamedValue& entry : shared) {
-            if (wxStrcmp(entry.name, name) == 0)
-                fields.push_back(entry);
-        }
-    }
-    const std::vector<NamedValue> measured = {
-        {"Cfg.RH", Number(point.RH)},
-        {"Cfg.MaxDeviationRH", point.MaxDeviationRH == 0 ? wxString() : Number(point.MaxDeviationRH)},
-        {"Cfg.StabTime", Minutes(point.StabTime)},
-        {"Mes.DateTimeStart", DateTimeText::DateAndTime(point.DateTimeStart)},
-        {"Mes.DateTimeEnd", DateTimeText::DateAndTime(point.DateTimeEnd)},
-        {"Mes.NimboTemp", Number(point.NimboTemp)},
-        {"Mes.NimboRH", Number(point.NimboRH)},
-        {"Mes.CdtRH", Number(value.CdtRH)},
-        {"Mes.StabTime", Minutes(point.ActualStabTime)},
-        {"Mes.DeviationRH", Number(value.DeviationRH)},
-        // A point without an end time was never completed: nothing to judge.
-        {"Mes.Completed", point.DateTimeEnd.IsValid() ? "1" : "0"},
-    };
-    fields.insert(fields.end(), measured.begin(), measured.end());
-    for (const NamedValue& field : fields) {
-        if (!job.DefineField(field.name, field.value))
-            return;
-    }
+    const Source source{*record.document, *record.candidate, job.GetDataFileName(), &point, value, line / points,
+                        line % points};
+    DefineNames(job, kField, &source);
 }

@@ -309,6 +309,36 @@ TEST_F(ProtocolPrinterTest, AThreePointFilePrintsSixLinesWithTheirFormats)
     EXPECT_EQ(Lines(dir.File("1.pdf"), "V "), std::vector<wxString>{"V SN-1|Analog (NimboCal)|4..20 mA|F|C|3"});
 }
 
+TEST_F(ProtocolPrinterTest, EveryNameOfTheRunPrintsItsValueAndTheSecondDeviceStaysEmpty)
+{
+    MeasDocument document = ThreePoints();
+    document.Calibrator.devType = "NimboCal 2";
+    document.Calibrator.devFW = "2.01";
+    document.Calibrator.devEl1 = "E-7";
+    document.Candidates[0].Name = "Probe";
+    document.Candidates[0].Maker = "Maker";
+    document.Candidates[0].CalNo = "K-1";
+    document.Candidates[0].Customer = "Labor";
+    document.Points[2].DateTimeEnd = wxDateTime();
+    ASSERT_TRUE(WriteMeasDocument(dir.File("names.nmf"), document));
+    ReportProject project = FieldDump();
+    project.header.objects[0].text =
+        "V {Nimbo.DevType}|{Nimbo.Firmware}|{Nimbo.SerNoElec}|{Cdt1.Name}|{Cdt1.Manufacturer}|"
+        "{Mes.DateTimeAbsStart}|{Cdt2.TypeDesc}{Cdt2.SerNo}{Cdt2.Output}|";
+    project.table->lines[0].cells[0] = "L{Nimbo.SerNoDev}|{Cdt1.CalibrationNo}|{Cdt1.Customer}|{Cdt1.ConnectionPort}|"
+                                       "{Mes.NimboTemp}|{Mes.NimboRH}|{Mes.DateTimeEnd}|{Mes.Completed}|"
+                                       "{Cdt2.TypeDesc}{Cdt2.SerNo}{Cdt2.Output}|";
+    ASSERT_TRUE(ReportProjectFile::Write(dir.File("forms/Felder.lst"), project));
+
+    wxTEST_DIALOG(printer.PrintFile(dir.File("names.nmf")), ExpectChoice({0}), ExpectOptions(dir.File("n.pdf")));
+    EXPECT_EQ(Lines(dir.File("n.pdf"), "V "),
+              std::vector<wxString>{"V NimboCal 2|2.01|E-7|Probe|Maker|2026-12-20 09:30:00||"});
+    const std::vector<wxString> lines = Lines(dir.File("n.pdf"), "L");
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "LN-1|K-1|Labor|1|23|10.05|2026-12-20 10:20:00|1||");
+    EXPECT_EQ(lines[2], "LN-1|K-1|Labor|1|23|90.05||0||");
+}
+
 TEST_F(ProtocolPrinterTest, EachChosenDeviceGetsItsOwnProtocol)
 {
     wxTEST_DIALOG(printer.PrintFile(dir.File("run.nmf")), ExpectChoice({0, 1}), ExpectOptions(dir.File("1.pdf")),
