@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <array>
+#include <variant>
 
 namespace {
 
@@ -98,38 +99,199 @@ wxString ObjectLabel(const ReportObject& object)
     return label;
 }
 
-double Number(const wxPropertyGrid& grid, const char* name)
+// The field of the record that a property edits; none where the record
+// has no such property.
+using Field = std::variant<std::monostate, double*, wxString*, bool*, ReportObject::Align*, ReportObject::Pages*>;
+
+// How a property is shown; Number, Flag and the choices follow from the
+// field, the kinds of text are told apart here.
+enum class Shown { Plain, LongText, File };
+
+// One property of the grid: its label (translated when shown), its key and
+// the field it edits.
+template <class Record>
+struct PropertyKey
 {
-    const wxPGProperty* property = grid.GetPropertyByName(name);
-    return property ? property->GetValue().GetDouble() : 0;
+    const char* label;
+    const char* key;
+    Field (*field)(Record&, Area);
+    Shown shown = Shown::Plain;
+};
+
+using Kind = ReportObject::Kind;
+
+bool HasText(const ReportObject& object)
+{
+    return object.kind == Kind::Text || object.kind == Kind::Chart;
 }
 
-wxString Text(const wxPropertyGrid& grid, const char* name)
+template <class T>
+Field If(bool present, T* field)
 {
-    const wxPGProperty* property = grid.GetPropertyByName(name);
-    return property ? property->GetValueAsString() : wxString();
+    return present ? Field(field) : Field();
 }
 
-bool Flag(const wxPropertyGrid& grid, const char* name)
+const PropertyKey<ReportProject> kPageKeys[] = {
+    {wxTRANSLATE("Seitenbreite (mm)"), "pageWidth", [](ReportProject& p, Area) -> Field { return &p.pageWidth; }},
+    {wxTRANSLATE("Seitenhoehe (mm)"), "pageHeight", [](ReportProject& p, Area) -> Field { return &p.pageHeight; }},
+    {wxTRANSLATE("Rand links (mm)"), "marginLeft", [](ReportProject& p, Area) -> Field { return &p.marginLeft; }},
+    {wxTRANSLATE("Rand oben (mm)"), "marginTop", [](ReportProject& p, Area) -> Field { return &p.marginTop; }},
+    {wxTRANSLATE("Rand rechts (mm)"), "marginRight", [](ReportProject& p, Area) -> Field { return &p.marginRight; }},
+    {wxTRANSLATE("Rand unten (mm)"), "marginBottom", [](ReportProject& p, Area) -> Field { return &p.marginBottom; }},
+    {wxTRANSLATE("Seitenkopf, Hoehe (mm)"), "headerHeight",
+     [](ReportProject& p, Area) -> Field { return &p.header.height; }},
+    {wxTRANSLATE("Seitenkopf erste Seite, Hoehe (mm)"), "headerFirstHeight",
+     [](ReportProject& p, Area) -> Field { return &p.header.firstHeight; }},
+    {wxTRANSLATE("Seitenfuss, Hoehe (mm)"), "footerHeight",
+     [](ReportProject& p, Area) -> Field { return &p.footer.height; }},
+    {wxTRANSLATE("Nach der Tabelle, Hoehe (mm)"), "afterHeight",
+     [](ReportProject& p, Area) -> Field { return &p.after.height; }},
+    {wxTRANSLATE("Tabelle, Schriftgroesse (pt)"), "tableFontSize",
+     [](ReportProject& p, Area) { return p.table ? Field(&p.table->fontSize) : Field(); }},
+    {wxTRANSLATE("Tabellenkopf, Hoehe (mm)"), "tableHeaderHeight",
+     [](ReportProject& p, Area) { return p.table ? Field(&p.table->headerHeight) : Field(); }},
+    {wxTRANSLATE("Tabellenkopf, Fuellfarbe"), "tableHeaderFill",
+     [](ReportProject& p, Area) { return p.table ? Field(&p.table->headerFill) : Field(); }},
+    {wxTRANSLATE("Gitterlinien, Breite (mm)"), "tableGridWidth",
+     [](ReportProject& p, Area) { return p.table ? Field(&p.table->gridWidth) : Field(); }},
+};
+
+const PropertyKey<ReportObject> kObjectKeys[] = {
+    {wxTRANSLATE("X (mm)"), "x", [](ReportObject& o, Area) -> Field { return &o.x; }},
+    {wxTRANSLATE("Y (mm)"), "y", [](ReportObject& o, Area) -> Field { return &o.y; }},
+    {wxTRANSLATE("Breite (mm)"), "width", [](ReportObject& o, Area) -> Field { return &o.width; }},
+    {wxTRANSLATE("Hoehe (mm)"), "height", [](ReportObject& o, Area) -> Field { return &o.height; }},
+    {wxTRANSLATE("Bedingung"), "condition", [](ReportObject& o, Area) -> Field { return &o.condition; }},
+    {wxTRANSLATE("Seiten"), "pages", [](ReportObject& o, Area area) { return If(area == Area::Header, &o.pages); }},
+    {wxTRANSLATE("Text"), "text", [](ReportObject& o, Area) { return If(o.kind == Kind::Text, &o.text); },
+     Shown::LongText},
+    {wxTRANSLATE("Titel"), "text", [](ReportObject& o, Area) { return If(o.kind == Kind::Chart, &o.text); },
+     Shown::LongText},
+    {wxTRANSLATE("Schriftgroesse (pt)"), "fontSize", [](ReportObject& o, Area) { return If(HasText(o), &o.fontSize); }},
+    {wxTRANSLATE("Fett"), "bold", [](ReportObject& o, Area) { return If(HasText(o), &o.bold); }},
+    {wxTRANSLATE("Kursiv"), "italic", [](ReportObject& o, Area) { return If(HasText(o), &o.italic); }},
+    {wxTRANSLATE("Ausrichtung"), "align", [](ReportObject& o, Area) { return If(HasText(o), &o.align); }},
+    {wxTRANSLATE("Waechst mit dem Text"), "grow",
+     [](ReportObject& o, Area area) { return If(o.kind == Kind::Text && area == Area::After, &o.grow); }},
+    {wxTRANSLATE("Farbe"), "colour", [](ReportObject& o, Area) -> Field { return &o.colour; }},
+    {wxTRANSLATE("Linienbreite (mm)"), "lineWidth",
+     [](ReportObject& o, Area) { return If(o.kind != Kind::Text && o.kind != Kind::Image, &o.lineWidth); }},
+    {wxTRANSLATE("Fuellfarbe"), "fill", [](ReportObject& o, Area) { return If(o.kind == Kind::Rect, &o.fill); }},
+    {wxTRANSLATE("Datei"), "file", [](ReportObject& o, Area) { return If(o.kind == Kind::Image, &o.file); },
+     Shown::File},
+    {wxTRANSLATE("Reihe (Bedingung)"), "series",
+     [](ReportObject& o, Area) { return If(o.kind == Kind::Chart, &o.series); }},
+    {wxTRANSLATE("X-Wert"), "xValue", [](ReportObject& o, Area) { return If(o.kind == Kind::Chart, &o.xValue); }},
+    {wxTRANSLATE("Y-Wert"), "yValue", [](ReportObject& o, Area) { return If(o.kind == Kind::Chart, &o.yValue); }},
+    {wxTRANSLATE("Toleranzband"), "band", [](ReportObject& o, Area) { return If(o.kind == Kind::Chart, &o.band); }},
+    {wxTRANSLATE("X-Beschriftung"), "xLabel",
+     [](ReportObject& o, Area) { return If(o.kind == Kind::Chart, &o.xLabel); }},
+    {wxTRANSLATE("Y-Beschriftung"), "yLabel",
+     [](ReportObject& o, Area) { return If(o.kind == Kind::Chart, &o.yLabel); }},
+};
+
+const PropertyKey<ReportTable::Column> kColumnKeys[] = {
+    {wxTRANSLATE("Titel"), "title", [](ReportTable::Column& c, Area) -> Field { return &c.title; }},
+    {wxTRANSLATE("Breite (mm)"), "width", [](ReportTable::Column& c, Area) -> Field { return &c.width; }},
+    {wxTRANSLATE("Ausrichtung"), "align", [](ReportTable::Column& c, Area) -> Field { return &c.align; }},
+};
+
+// A line's cells follow these, one per column.
+const PropertyKey<ReportTable::Line> kLineKeys[] = {
+    {wxTRANSLATE("Name"), "name", [](ReportTable::Line& l, Area) -> Field { return &l.name; }},
+    {wxTRANSLATE("Bedingung"), "condition", [](ReportTable::Line& l, Area) -> Field { return &l.condition; }},
+    {wxTRANSLATE("Hoehe (mm)"), "height", [](ReportTable::Line& l, Area) -> Field { return &l.height; }},
+    {wxTRANSLATE("Fett"), "bold", [](ReportTable::Line& l, Area) -> Field { return &l.bold; }},
+};
+
+template <class... Handlers>
+struct Overloaded : Handlers...
 {
-    const wxPGProperty* property = grid.GetPropertyByName(name);
-    return property && property->GetValue().GetBool();
+    using Handlers::operator()...;
+};
+
+// An image file is kept relative to the project's folder.
+wxPGProperty* NewProperty(const wxString& label, const char* key, const Field& field, Shown shown,
+                          const wxString& folder)
+{
+    return std::visit(
+        Overloaded{
+            [](std::monostate) -> wxPGProperty* { return nullptr; },
+            [&](double* value) -> wxPGProperty* { return new wxFloatProperty(label, key, *value); },
+            [&](wxString* value) -> wxPGProperty* {
+                if (shown == Shown::LongText)
+                    return new wxLongStringProperty(label, key, *value);
+                if (shown == Shown::Plain)
+                    return new wxStringProperty(label, key, *value);
+                auto* file = new wxFileProperty(label, key, *value);
+                file->SetAttribute(wxPG_FILE_SHOW_RELATIVE_PATH, folder);
+                file->SetAttribute(wxPG_FILE_WILDCARD, _("Bilder (*.png;*.jpg;*.bmp)|*.png;*.jpg;*.jpeg;*.bmp"));
+                return file;
+            },
+            [&](bool* value) -> wxPGProperty* { return new wxBoolProperty(label, key, *value); },
+            [&](ReportObject::Align* value) {
+                return EnumProperty(label, key, kAlignLabels, static_cast<int>(*value));
+            },
+            [&](ReportObject::Pages* value) {
+                return EnumProperty(label, key, kPagesLabels, static_cast<int>(*value));
+            },
+        },
+        field);
 }
 
-int Choice(const wxPropertyGrid& grid, const char* name)
+void ReadProperty(const wxPGProperty& property, const Field& field, Shown shown, const wxString& folder)
 {
-    const wxPGProperty* property = grid.GetPropertyByName(name);
-    return property ? static_cast<int>(property->GetValue().GetLong()) : 0;
+    std::visit(Overloaded{
+                   [](std::monostate) {},
+                   [&](double* value) { *value = property.GetValue().GetDouble(); },
+                   [&](wxString* value) {
+                       if (shown == Shown::LongText) {
+                           *value = property.GetValue().GetString();
+                       } else if (shown == Shown::Plain) {
+                           *value = property.GetValueAsString();
+                       } else {
+                           // The property may give the path relative to the project's
+                           // folder: it is resolved there, not in the working folder.
+                           wxFileName file(property.GetValue().GetString());
+                           file.MakeAbsolute(folder);
+                           file.MakeRelativeTo(folder);
+                           *value = file.GetFullPath(wxPATH_UNIX);
+                       }
+                   },
+                   [&](bool* value) { *value = property.GetValue().GetBool(); },
+                   [&](ReportObject::Align* value) {
+                       *value = static_cast<ReportObject::Align>(property.GetValue().GetLong());
+                   },
+                   [&](ReportObject::Pages* value) {
+                       *value = static_cast<ReportObject::Pages>(property.GetValue().GetLong());
+                   },
+               },
+               field);
 }
 
-void AddNumber(wxPropertyGrid& grid, const wxString& label, const char* name, double value)
+// The record's properties of the table, in its order.
+template <class Record, size_t N>
+void AppendProperties(wxPropertyGrid& grid, const PropertyKey<Record> (&keys)[N], Record record, Area area,
+                      const wxString& folder)
 {
-    grid.Append(new wxFloatProperty(label, name, value));
+    for (const PropertyKey<Record>& key : keys) {
+        if (wxPGProperty* property =
+                NewProperty(wxGetTranslation(key.label), key.key, key.field(record, area), key.shown, folder))
+            grid.Append(property);
+    }
 }
 
-void AddText(wxPropertyGrid& grid, const wxString& label, const char* name, const wxString& value)
+// What the grid holds of the record's properties, back into the record.
+template <class Record, size_t N>
+void ReadProperties(const wxPropertyGrid& grid, const PropertyKey<Record> (&keys)[N], Record& record, Area area,
+                    const wxString& folder)
 {
-    grid.Append(new wxStringProperty(label, name, value));
+    for (const PropertyKey<Record>& key : keys) {
+        const Field field = key.field(record, area);
+        const wxPGProperty* property = grid.GetPropertyByName(key.key);
+        if (property && !std::holds_alternative<std::monostate>(field))
+            ReadProperty(*property, field, key.shown, folder);
+    }
 }
 
 // Room around the dialog's rows, pixels.
@@ -317,85 +479,26 @@ void ReportDesignerDlg::RebuildProperties()
     wxPropertyGrid& grid = *m_properties;
     grid.Clear();
     const ReportProject& project = m_editor.GetProject();
+    const wxString folder = wxFileName(m_path).GetPath();
+    const Area area = m_selection.area;
     switch (m_selection.kind) {
     case Item::Kind::Page:
-        AddNumber(grid, _("Seitenbreite (mm)"), "pageWidth", project.pageWidth);
-        AddNumber(grid, _("Seitenhoehe (mm)"), "pageHeight", project.pageHeight);
-        AddNumber(grid, _("Rand links (mm)"), "marginLeft", project.marginLeft);
-        AddNumber(grid, _("Rand oben (mm)"), "marginTop", project.marginTop);
-        AddNumber(grid, _("Rand rechts (mm)"), "marginRight", project.marginRight);
-        AddNumber(grid, _("Rand unten (mm)"), "marginBottom", project.marginBottom);
-        AddNumber(grid, _("Seitenkopf, Hoehe (mm)"), "headerHeight", project.header.height);
-        AddNumber(grid, _("Seitenkopf erste Seite, Hoehe (mm)"), "headerFirstHeight", project.header.firstHeight);
-        AddNumber(grid, _("Seitenfuss, Hoehe (mm)"), "footerHeight", project.footer.height);
-        AddNumber(grid, _("Nach der Tabelle, Hoehe (mm)"), "afterHeight", project.after.height);
-        if (project.table) {
-            AddNumber(grid, _("Tabelle, Schriftgroesse (pt)"), "tableFontSize", project.table->fontSize);
-            AddNumber(grid, _("Tabellenkopf, Hoehe (mm)"), "tableHeaderHeight", project.table->headerHeight);
-            AddText(grid, _("Tabellenkopf, Fuellfarbe"), "tableHeaderFill", project.table->headerFill);
-            AddNumber(grid, _("Gitterlinien, Breite (mm)"), "tableGridWidth", project.table->gridWidth);
-        }
+        AppendProperties(grid, kPageKeys, project, area, folder);
         break;
     case Item::Kind::Object: {
-        const ReportObject& object = m_editor.AreaOf(m_selection.area).objects[m_selection.index];
+        const ReportObject& object = m_editor.AreaOf(area).objects[m_selection.index];
         auto* kind = new wxStringProperty(_("Art"), "kind", wxGetTranslation(KindLabel(object.kind)));
         grid.Append(kind);
         grid.DisableProperty(kind);
-        AddNumber(grid, _("X (mm)"), "x", object.x);
-        AddNumber(grid, _("Y (mm)"), "y", object.y);
-        AddNumber(grid, _("Breite (mm)"), "width", object.width);
-        AddNumber(grid, _("Hoehe (mm)"), "height", object.height);
-        AddText(grid, _("Bedingung"), "condition", object.condition);
-        if (m_selection.area == Area::Header)
-            grid.Append(EnumProperty(_("Seiten"), "pages", kPagesLabels,
-                                           static_cast<int>(object.pages)));
-        const bool hasText = object.kind == ReportObject::Kind::Text || object.kind == ReportObject::Kind::Chart;
-        if (hasText) {
-            grid.Append(new wxLongStringProperty(object.kind == ReportObject::Kind::Chart ? _("Titel") : _("Text"),
-                                                 "text", object.text));
-            AddNumber(grid, _("Schriftgroesse (pt)"), "fontSize", object.fontSize);
-            grid.Append(new wxBoolProperty(_("Fett"), "bold", object.bold));
-            grid.Append(new wxBoolProperty(_("Kursiv"), "italic", object.italic));
-            grid.Append(EnumProperty(_("Ausrichtung"), "align", kAlignLabels,
-                                           static_cast<int>(object.align)));
-        }
-        if (object.kind == ReportObject::Kind::Text && m_selection.area == Area::After)
-            grid.Append(new wxBoolProperty(_("Waechst mit dem Text"), "grow", object.grow));
-        AddText(grid, _("Farbe"), "colour", object.colour);
-        if (object.kind != ReportObject::Kind::Text && object.kind != ReportObject::Kind::Image)
-            AddNumber(grid, _("Linienbreite (mm)"), "lineWidth", object.lineWidth);
-        if (object.kind == ReportObject::Kind::Rect)
-            AddText(grid, _("Fuellfarbe"), "fill", object.fill);
-        if (object.kind == ReportObject::Kind::Image) {
-            auto* file = new wxFileProperty(_("Datei"), "file", object.file);
-            file->SetAttribute(wxPG_FILE_SHOW_RELATIVE_PATH, wxFileName(m_path).GetPath());
-            file->SetAttribute(wxPG_FILE_WILDCARD, _("Bilder (*.png;*.jpg;*.bmp)|*.png;*.jpg;*.jpeg;*.bmp"));
-            grid.Append(file);
-        }
-        if (object.kind == ReportObject::Kind::Chart) {
-            AddText(grid, _("Reihe (Bedingung)"), "series", object.series);
-            AddText(grid, _("X-Wert"), "xValue", object.xValue);
-            AddText(grid, _("Y-Wert"), "yValue", object.yValue);
-            AddText(grid, _("Toleranzband"), "band", object.band);
-            AddText(grid, _("X-Beschriftung"), "xLabel", object.xLabel);
-            AddText(grid, _("Y-Beschriftung"), "yLabel", object.yLabel);
-        }
+        AppendProperties(grid, kObjectKeys, object, area, folder);
         break;
     }
-    case Item::Kind::Column: {
-        const ReportTable::Column& column = project.table->columns[m_selection.index];
-        AddText(grid, _("Titel"), "title", column.title);
-        AddNumber(grid, _("Breite (mm)"), "width", column.width);
-        grid.Append(EnumProperty(_("Ausrichtung"), "align", kAlignLabels,
-                                       static_cast<int>(column.align)));
+    case Item::Kind::Column:
+        AppendProperties(grid, kColumnKeys, project.table->columns[m_selection.index], area, folder);
         break;
-    }
     case Item::Kind::Line: {
         const ReportTable::Line& line = project.table->lines[m_selection.index];
-        AddText(grid, _("Name"), "name", line.name);
-        AddText(grid, _("Bedingung"), "condition", line.condition);
-        AddNumber(grid, _("Hoehe (mm)"), "height", line.height);
-        grid.Append(new wxBoolProperty(_("Fett"), "bold", line.bold));
+        AppendProperties(grid, kLineKeys, line, area, folder);
         for (size_t column = 0; column < project.table->columns.size(); ++column) {
             const wxString name = wxString::Format("cell%zu", column);
             grid.Append(new wxStringProperty(_("Zelle") + ": " + project.table->columns[column].title, name,
@@ -410,89 +513,36 @@ void ReportDesignerDlg::RebuildProperties()
 void ReportDesignerDlg::ApplyProperties()
 {
     const wxPropertyGrid& grid = *m_properties;
+    const wxString folder = wxFileName(m_path).GetPath();
+    const Area area = m_selection.area;
     switch (m_selection.kind) {
     case Item::Kind::Page: {
         ReportProject page = m_editor.GetProject();
-        page.pageWidth = Number(grid, "pageWidth");
-        page.pageHeight = Number(grid, "pageHeight");
-        page.marginLeft = Number(grid, "marginLeft");
-        page.marginTop = Number(grid, "marginTop");
-        page.marginRight = Number(grid, "marginRight");
-        page.marginBottom = Number(grid, "marginBottom");
-        page.header.height = Number(grid, "headerHeight");
-        page.header.firstHeight = Number(grid, "headerFirstHeight");
-        page.footer.height = Number(grid, "footerHeight");
-        page.after.height = Number(grid, "afterHeight");
-        if (page.table) {
-            page.table->fontSize = Number(grid, "tableFontSize");
-            page.table->headerHeight = Number(grid, "tableHeaderHeight");
-            page.table->headerFill = Text(grid, "tableHeaderFill");
-            page.table->gridWidth = Number(grid, "tableGridWidth");
-        }
+        ReadProperties(grid, kPageKeys, page, area, folder);
         m_editor.SetPage(page);
         break;
     }
     case Item::Kind::Object: {
-        ReportObject object = m_editor.AreaOf(m_selection.area).objects[m_selection.index];
-        object.x = Number(grid, "x");
-        object.y = Number(grid, "y");
-        object.width = Number(grid, "width");
-        object.height = Number(grid, "height");
-        object.condition = Text(grid, "condition");
-        if (grid.GetPropertyByName("pages"))
-            object.pages = static_cast<ReportObject::Pages>(Choice(grid, "pages"));
-        if (grid.GetPropertyByName("text")) {
-            object.text = grid.GetPropertyByName("text")->GetValue().GetString();
-            object.fontSize = Number(grid, "fontSize");
-            object.bold = Flag(grid, "bold");
-            object.italic = Flag(grid, "italic");
-            object.align = static_cast<ReportObject::Align>(Choice(grid, "align"));
-        }
-        if (grid.GetPropertyByName("grow"))
-            object.grow = Flag(grid, "grow");
-        object.colour = Text(grid, "colour");
-        if (grid.GetPropertyByName("lineWidth"))
-            object.lineWidth = Number(grid, "lineWidth");
-        if (grid.GetPropertyByName("fill"))
-            object.fill = Text(grid, "fill");
-        if (grid.GetPropertyByName("file")) {
-            // The property may give the path relative to the project's folder:
-            // it is resolved there, not in the working folder.
-            const wxString folder = wxFileName(m_path).GetPath();
-            wxFileName file(grid.GetPropertyByName("file")->GetValue().GetString());
-            file.MakeAbsolute(folder);
-            file.MakeRelativeTo(folder);
-            object.file = file.GetFullPath(wxPATH_UNIX);
-        }
-        if (object.kind == ReportObject::Kind::Chart) {
-            object.series = Text(grid, "series");
-            object.xValue = Text(grid, "xValue");
-            object.yValue = Text(grid, "yValue");
-            object.band = Text(grid, "band");
-            object.xLabel = Text(grid, "xLabel");
-            object.yLabel = Text(grid, "yLabel");
-        }
-        m_editor.SetObject(m_selection.area, m_selection.index, object);
+        ReportObject object = m_editor.AreaOf(area).objects[m_selection.index];
+        ReadProperties(grid, kObjectKeys, object, area, folder);
+        m_editor.SetObject(area, m_selection.index, object);
         break;
     }
     case Item::Kind::Column: {
         ReportTable::Column column = m_editor.GetProject().table->columns[m_selection.index];
-        column.title = Text(grid, "title");
-        column.width = Number(grid, "width");
-        column.align = static_cast<ReportObject::Align>(Choice(grid, "align"));
+        ReadProperties(grid, kColumnKeys, column, area, folder);
         m_editor.SetColumn(m_selection.index, column);
         break;
     }
     case Item::Kind::Line: {
         const ReportTable& table = *m_editor.GetProject().table;
         ReportTable::Line line = table.lines[m_selection.index];
-        line.name = Text(grid, "name");
-        line.condition = Text(grid, "condition");
-        line.height = Number(grid, "height");
-        line.bold = Flag(grid, "bold");
+        ReadProperties(grid, kLineKeys, line, area, folder);
         line.cells.resize(table.columns.size());
-        for (size_t column = 0; column < table.columns.size(); ++column)
-            line.cells[column] = Text(grid, wxString::Format("cell%zu", column).c_str());
+        for (size_t column = 0; column < table.columns.size(); ++column) {
+            const wxPGProperty* cell = grid.GetPropertyByName(wxString::Format("cell%zu", column));
+            line.cells[column] = cell ? cell->GetValueAsString() : wxString();
+        }
         m_editor.SetLine(m_selection.index, line);
         break;
     }

@@ -170,4 +170,60 @@ TEST_F(ReportDesignerDlgTest, ATextAfterTheTableCanBeMadeToGrow)
     EXPECT_TRUE(saved.after.objects[0].grow);
 }
 
+// Every property of every kind of item, changed, is what the item holds
+// when it is shown again.
+TEST_F(ReportDesignerDlgTest, EveryPropertyShownKeepsWhatTheOperatorEntered)
+{
+    using Item = ReportProjectEditor::Item;
+    using Area = ReportProjectEditor::Area;
+    ReportDesignerDlg designer(nullptr, "Designer", dir.File("p.lst"), ReportDesignerDlg::NewProject(), variables,
+                               fields);
+    ReportProjectEditor& editor = designer.GetEditor();
+    const std::vector<Item> items = {
+        {Item::Kind::Page, Area::Header, 0},
+        editor.AddObject(Area::Header, ReportObject::Kind::Text),
+        editor.AddObject(Area::After, ReportObject::Kind::Text),
+        editor.AddObject(Area::Footer, ReportObject::Kind::Line),
+        editor.AddObject(Area::Header, ReportObject::Kind::Rect),
+        editor.AddObject(Area::Header, ReportObject::Kind::Image),
+        editor.AddObject(Area::After, ReportObject::Kind::Chart),
+        {Item::Kind::Column, Area::Header, 0},
+        {Item::Kind::Line, Area::Header, 0},
+    };
+    for (const Item& item : items) {
+        designer.Select(item);
+        std::vector<wxString> names;
+        for (wxPropertyGridIterator it = designer.GetPropertyGrid()->GetIterator(); !it.AtEnd(); ++it) {
+            if (!(*it)->HasFlag(wxPG_PROP_DISABLED))
+                names.push_back((*it)->GetName());
+        }
+        ASSERT_FALSE(names.empty());
+        std::vector<wxVariant> entered;
+        for (const wxString& name : names) {
+            wxPropertyGrid& grid = *designer.GetPropertyGrid();
+            const wxVariant old = grid.GetPropertyValue(name);
+            wxVariant value;
+            if (old.GetType() == "double")
+                value = old.GetDouble() + 1.5;
+            else if (old.GetType() == "bool")
+                value = !old.GetBool();
+            else if (old.GetType() == "long")
+                value = (old.GetLong() + 1) % 3;
+            else if (name == "file")
+                value = wxString("bild.png");
+            else if (name == "colour" || name == "fill" || name == "tableHeaderFill")
+                value = wxString("#102030");
+            else
+                value = old.GetString() + "x";
+            grid.ChangePropertyValue(name, value);
+            entered.push_back(value);
+        }
+        designer.Select(item);
+        for (size_t index = 0; index < names.size(); ++index) {
+            const wxVariant shown = designer.GetPropertyGrid()->GetPropertyValue(names[index]);
+            EXPECT_EQ(shown.MakeString(), entered[index].MakeString()) << names[index];
+        }
+    }
+}
+
 } // namespace
