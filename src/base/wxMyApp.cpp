@@ -1,5 +1,6 @@
 #include "base/wxMyApp.h"
 
+#include "base/ApplyFontSize.h"
 #include "base/MakerInfo.h"
 #include "base/MyLogFormatter.h"
 #include "base/MyLogStderr.h"
@@ -670,11 +671,7 @@ bool wxMyApp::Yield(bool onlyIfNeeded)
 
 void wxMyApp::ApplyFontSize(wxWindow& window) const
 {
-    if (m_fontSize == 0)
-        return;
-    wxFont font = window.GetFont();
-    font.SetPointSize(font.GetPointSize() + m_fontSize);
-    window.SetFont(font);
+    ::ApplyFontSize(window, m_fontSize);
 }
 
 wxMyApp* wxMyApp::Current()

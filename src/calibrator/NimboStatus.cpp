@@ -1,5 +1,6 @@
 #include "calibrator/NimboStatus.h"
 
+#include "base/ConfirmBox.h"
 #include "calibrator/MyNimboProtocol.h"
 #include "calibrator/NimboEvents.h"
 #include "calibrator/NimboHost.h"
@@ -7,7 +8,6 @@
 #include "calibrator/tNimboThreadNotifyData.h"
 
 #include <wx/intl.h>
-#include <wx/msgdlg.h>
 #include <wx/window.h>
 
 namespace {
@@ -233,26 +233,24 @@ void NimboStatus::OnClockCheck(wxNotifyEvent&)
     }
     UnlockDeviceInfo();
 
-    wxMessageDialog question(
-        m_host.GetMainWindow(),
+    const bool synchronise = ConfirmBox::Ask(
         wxString::Format(_("Auto-Nimbo-Uhrzeit weicht von Systemzeit ab, soll synchronisiert "
                            "werden?\n\nAuto-Nimbo: %s\nSystemzeit: %s\n\nDifferenz: %s\n"),
                          unitTime, pcTime, lag),
-        _("Bestaetigung noetig"), wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_WARNING);
-    if (question.ShowModal() == wxID_YES && m_worker)
+        m_host.GetMainWindow());
+    if (synchronise && m_worker)
         m_worker->RequestSetAutoClock();
 }
 
 void NimboStatus::ReleaseAutoNimbo(bool askFirst, bool restoreAir)
 {
     if (askFirst && !m_ending) {
-        wxMessageDialog question(m_host.GetMainWindow(),
-                                 _("Nimbo-Wassereinlassoeffnung schliessen!\nDruckluft wird nach "
-                                   "Klick auf OK wieder durchgeschaltet."),
-                                 _("Bestaetigung noetig"), wxOK | wxCANCEL | wxICON_WARNING);
         // A signal that ends the program ends the question too; the air goes
         // back on as after OK.
-        if (question.ShowModal() != wxID_OK && !m_ending)
+        if (!ConfirmBox::Ask(_("Nimbo-Wassereinlassoeffnung schliessen!\nDruckluft wird nach "
+                               "Klick auf OK wieder durchgeschaltet."),
+                             m_host.GetMainWindow(), ConfirmBox::Buttons::OkCancel) &&
+            !m_ending)
             return;
     }
     if (restoreAir)

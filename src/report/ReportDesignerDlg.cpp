@@ -1,5 +1,6 @@
 #include "report/ReportDesignerDlg.h"
 
+#include "base/ConfirmBox.h"
 #include "base/ErrorBox.h"
 #include "base/wxMyApp.h"
 #include "report/ReportCodes.h"
@@ -12,7 +13,6 @@
 #include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
-#include <wx/msgdlg.h>
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/sizer.h>
@@ -749,8 +749,7 @@ void ReportDesignerDlg::OnOk(wxCommandEvent&)
 void ReportDesignerDlg::OnCancel(wxCommandEvent&)
 {
     if (m_editor.IsModified() &&
-        wxMessageBox(_("Die Aenderungen am Projekt verwerfen?"), _("Bestaetigung noetig"),
-                     wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION, this) != wxYES)
+        !ConfirmBox::Ask(_("Die Aenderungen am Projekt verwerfen?"), this, ConfirmBox::Buttons::YesNo))
         return;
     EndModal(wxID_CANCEL);
 }

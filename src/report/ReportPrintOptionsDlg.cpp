@@ -1,5 +1,6 @@
 #include "report/ReportPrintOptionsDlg.h"
 
+#include "base/ConfirmBox.h"
 #include "base/ErrorBox.h"
 #include "base/wxMyApp.h"
 #include "report/ReportJob.h"
@@ -8,7 +9,6 @@
 #include <wx/filename.h>
 #include <wx/filepicker.h>
 #include <wx/intl.h>
-#include <wx/msgdlg.h>
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -108,9 +108,8 @@ bool ReportPrintOptionsDlg::Accept()
     }
     if (!pdf.FileExists())
         return true;
-    return wxMessageBox(wxString::Format(_("Die Datei \"%s\" gibt es schon. Ersetzen?"), pdf.GetFullPath()),
-                        _("Bestaetigung noetig"), wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_EXCLAMATION,
-                        this) == wxYES;
+    return ConfirmBox::Ask(wxString::Format(_("Die Datei \"%s\" gibt es schon. Ersetzen?"), pdf.GetFullPath()),
+                           this);
 }
 
 void ReportPrintOptionsDlg::OnOk(wxCommandEvent& event)

@@ -1,5 +1,6 @@
 #include "ui/MeasPage.h"
 
+#include "base/ConfirmBox.h"
 #include "base/AppSettings.h"
 #include "base/ErrorBox.h"
 #include "base/wxMyApp.h"
@@ -25,7 +26,6 @@
 #include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/gauge.h>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -581,9 +581,7 @@ void MeasPage::OnStart(wxCommandEvent&)
     m_startBusy = true;
     CommitCellEdits();
     if (m_run.IsRunning()) {
-        if (wxMessageBox(_("Messablauf abbrechen?"), _("Bestaetigung noetig"),
-                         wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_EXCLAMATION, this) == wxYES &&
-            m_run.IsRunning())
+        if (ConfirmBox::Ask(_("Messablauf abbrechen?"), this) && m_run.IsRunning())
             m_run.End(RunEndReason::Aborted);
     } else if (ValidateRun()) {
         TransferDataFromWindow();
@@ -935,8 +933,7 @@ void MeasPage::SetRunControls(bool active)
 
 bool MeasPage::ConfirmIncompletePoint(const wxString& question)
 {
-    return wxMessageBox(question, _("Bestaetigung noetig"), wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION, this) ==
-           wxYES;
+    return ConfirmBox::Ask(question, this, ConfirmBox::Buttons::YesNo);
 }
 
 void MeasPage::ShowError(const wxString& text)

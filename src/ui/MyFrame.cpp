@@ -1,5 +1,8 @@
 #include "ui/MyFrame.h"
 
+#include "base/ApplyFontSize.h"
+#include "base/ConfirmBox.h"
+#include "base/NoteBox.h"
 #include "ui/AboutDlg.h"
 #include "ui/CalibrationHistoryDlg.h"
 #include "base/ErrorBox.h"
@@ -31,7 +34,6 @@
 #include <wx/icon.h>
 #include <wx/image.h>
 #include <wx/imaglist.h>
-#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
@@ -96,11 +98,7 @@ MyFrame::MyFrame(MyFrameHost& host, wxWindow* parent, wxWindowID id, const wxStr
                              wxEVT_NIMBO_ANALOG_CAL_MODE, wxEVT_NIMBO_JOB_DROPPED})
         m_host.Subscribe(this, type);
 
-    if (const int increase = m_host.GetFontSize()) {
-        wxFont font = GetFont();
-        font.SetPointSize(font.GetPointSize() + increase);
-        SetFont(font);
-    }
+    ApplyFontSize(*this, m_host.GetFontSize());
 
     bool withSixPointAdjustment = false;
     if (wxMyINIConfig* settings = wxMyApp::GetUserSettings())
@@ -325,8 +323,7 @@ void MyFrame::CreateFolders()
 
 bool MyFrame::Confirm(const wxString& question)
 {
-    return wxMessageBox(question, _("Bestaetigung noetig"), wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_EXCLAMATION,
-                        this) == wxYES;
+    return ConfirmBox::Ask(question, this);
 }
 
 void MyFrame::ShowMessage(const wxString& text, bool isError)
@@ -400,7 +397,7 @@ void MyFrame::OnMessageRequest(wxCommandEvent& event)
         ErrorBox::Show(event.GetString(), this);
         break;
     case REQUEST_INFO_BOX:
-        wxMessageBox(event.GetString(), _("Hinweis"), wxOK | wxICON_INFORMATION, this);
+        NoteBox::Show(event.GetString(), this);
         break;
     }
 }
@@ -507,8 +504,7 @@ void MyFrame::OnSwitchCalMode(wxCommandEvent&)
                       "Soll auf WERKS-Kalibration umgeschaltet werden?")))
             m_host.RequestFactoryCal();
     } else {
-        wxMessageBox(_("Keine Werks-Kalibration verfuegbar! (Tausch-Elektronik?)"), _("Hinweis"),
-                     wxOK | wxICON_ERROR, this);
+        NoteBox::ShowMissing(_("Keine Werks-Kalibration verfuegbar! (Tausch-Elektronik?)"), this);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ui/RunChartPanel.h"
 
+#include "base/ErrorBox.h"
 #include "report/ReportRenderer.h"
 
 #include <clocale>
@@ -11,7 +12,6 @@
 #include <wx/graphics.h>
 #include <wx/log.h>
 #include <wx/menu.h>
-#include <wx/msgdlg.h>
 
 #include <algorithm>
 #include <array>
@@ -172,8 +172,7 @@ bool RunChartPanel::SavePng(const wxString& path)
         saved = RenderBitmap().ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG);
     }
     if (!saved)
-        wxMessageBox(wxString::Format(_("Die Datei \"%s\" konnte nicht geschrieben werden."), path), _("Fehler"),
-                     wxOK | wxICON_ERROR, this);
+        ErrorBox::Show(wxString::Format(_("Die Datei \"%s\" konnte nicht geschrieben werden."), path), this);
     return saved;
 }
 

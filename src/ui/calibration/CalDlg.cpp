@@ -1,5 +1,8 @@
 #include "ui/calibration/CalDlg.h"
 
+#include "base/ApplyFontSize.h"
+#include "base/ConfirmBox.h"
+#include "base/NoteBox.h"
 #include "base/ErrorBox.h"
 #include "base/wxMyFitToContents.h"
 #include "calibrator/NimboCodes.h"
@@ -10,7 +13,6 @@
 
 #include <wx/button.h>
 #include <wx/gauge.h>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -59,11 +61,7 @@ bool CalDlg::Create(wxWindow* parent, wxWindowID id, const wxString& title)
     if (!wxDialog::Create(parent, id, title, wxDefaultPosition, kLeastSize, kStyle))
         return false;
     SetExtraStyle(GetExtraStyle() | wxWS_EX_VALIDATE_RECURSIVELY);
-    if (const int increase = m_host.GetFontSize()) {
-        wxFont font = GetFont();
-        font.SetPointSize(font.GetPointSize() + increase);
-        SetFont(font);
-    }
+    ApplyFontSize(*this, m_host.GetFontSize());
     SetSizer(BuildControls());
     TransferDataToWindow();
     wxMyFitToContents::Install(*this, kLeastSize);
@@ -131,8 +129,7 @@ void CalDlg::FitInfoToText()
 
 bool CalDlg::Confirm(const wxString& question)
 {
-    return wxMessageBox(question, _("Bestaetigung noetig"), wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_EXCLAMATION,
-                        this) == wxYES;
+    return ConfirmBox::Ask(question, this);
 }
 
 void CalDlg::ShowError(const wxString& text)
@@ -142,7 +139,7 @@ void CalDlg::ShowError(const wxString& text)
 
 void CalDlg::ShowNote(const wxString& text)
 {
-    wxMessageBox(text, _("Hinweis"), wxOK | wxICON_INFORMATION, this);
+    NoteBox::Show(text, this);
 }
 
 void CalDlg::EndWith(int result)

@@ -1,12 +1,12 @@
 #include "ui/calibration/CalibrationLauncher.h"
 
+#include "base/ConfirmBox.h"
 #include "ui/calibration/BaseCalDlg.h"
 #include "ui/calibration/CalibrationHost.h"
 #include "ui/calibration/FineCalDlg.h"
 #include "ui/calibration/TempCalDlg.h"
 #include "ui/calibration/WatchCalDlg.h"
 
-#include <wx/msgdlg.h>
 
 int CalibrationLauncher::RunModal(CalDlg& dialog, wxWindowID id)
 {
@@ -39,9 +39,7 @@ void CalibrationLauncher::RunSixPointAdjust()
     // An adjustment that ended the program ends the sequence too.
     if (!RunPressureAdjust() || m_host.GetAutoPressureAdjust())
         return;
-    const int answer = wxMessageBox(_("Feuchte-Kalibrationsdaten wirklich ruecksetzen?"), _("Bestaetigung noetig"),
-                                    wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_EXCLAMATION, m_parent);
-    if (answer != wxYES)
+    if (!ConfirmBox::Ask(_("Feuchte-Kalibrationsdaten wirklich ruecksetzen?"), m_parent))
         return;
     FineCalDlg dialog(m_host);
     dialog.SetTableReset(m_host.RequestResetHumidityCal());
