@@ -1,6 +1,6 @@
 #pragma once
-
-class wxWindow;
+#include <wx/event.h>
+#include <wx/window.h>
 
 // The program sends update-UI events at idle time only to the windows that
 // ask for them (wxUPDATE_UI_PROCESS_SPECIFIED): sent to every window on
@@ -17,4 +17,18 @@ public:
     // windows) whose update-UI event a handler takes asks for the events
     // from now on. The handlers run once for it, their answers unused.
     static void RequestForHandled(wxWindow& top);
+
+    // Binds the handler of the update-UI events of the owner's window with
+    // that id, and that window asks for the events: the one there now, or one
+    // created later (when the toolkit has made it). A handler that skips
+    // is updated all the same. Menu items need no such binding.
+    template <typename Class, typename Handler>
+    static void Bind(wxWindow& owner, int id, void (Class::*method)(wxUpdateUIEvent&), Handler* handler)
+    {
+        owner.Bind(wxEVT_UPDATE_UI, method, handler, id);
+        Request(owner, id);
+    }
+
+private:
+    static void Request(wxWindow& owner, int id);
 };

@@ -1,5 +1,6 @@
 #include "report/ReportDesignerDlg.h"
 
+#include "base/wxMyUpdateUI.h"
 #include "base/ConfirmBox.h"
 #include "base/ErrorBox.h"
 #include "base/wxMyApp.h"
@@ -380,7 +381,8 @@ ReportDesignerDlg::ReportDesignerDlg(wxWindow* parent, const wxString& title, co
     m_tree->Bind(wxEVT_TREE_SEL_CHANGED, &ReportDesignerDlg::OnTreeSelection, this);
     m_properties->Bind(wxEVT_PG_CHANGED, &ReportDesignerDlg::OnPropertyChanged, this);
     Bind(wxEVT_BUTTON, &ReportDesignerDlg::OnButton, this, ID_ADD_TEXT, ID_SAVE);
-    Bind(wxEVT_UPDATE_UI, &ReportDesignerDlg::OnUpdateButton, this, ID_ADD_TEXT, ID_SAVE);
+    for (int id = ID_ADD_TEXT; id <= ID_SAVE; ++id)
+        wxMyUpdateUI::Bind(*this, id, &ReportDesignerDlg::OnUpdateButton, this);
     Bind(wxEVT_BUTTON, &ReportDesignerDlg::OnOk, this, wxID_OK);
     Bind(wxEVT_BUTTON, &ReportDesignerDlg::OnCancel, this, wxID_CANCEL);
 

@@ -1,5 +1,6 @@
 #include "report/ReportFileDlg.h"
 
+#include "base/wxMyUpdateUI.h"
 #include "base/wxMyApp.h"
 
 #include <wx/button.h>
@@ -36,7 +37,7 @@ ReportFileDlg::ReportFileDlg(wxWindow* parent, const wxString& title, const wxSt
     sizer->Add(buttons, 0, wxEXPAND | wxALL, 10);
     SetSizerAndFit(sizer);
     CentreOnParent();
-    Bind(wxEVT_UPDATE_UI, &ReportFileDlg::OnUpdateOk, this, wxID_OK);
+    wxMyUpdateUI::Bind(*this, wxID_OK, &ReportFileDlg::OnUpdateOk, this);
     Bind(wxEVT_FILECTRL_FILEACTIVATED, [this](wxFileCtrlEvent&) {
         if (FindWindow(wxID_OK)->IsEnabled())
             EndModal(wxID_OK);

@@ -1,5 +1,6 @@
 #include "report/ReportPrintOptionsDlg.h"
 
+#include "base/wxMyUpdateUI.h"
 #include "base/ConfirmBox.h"
 #include "base/ErrorBox.h"
 #include "base/wxMyApp.h"
@@ -66,8 +67,8 @@ ReportPrintOptionsDlg::ReportPrintOptionsDlg(wxWindow* parent, const wxString& t
     ok->SetFocus();
 
     Bind(wxEVT_BUTTON, &ReportPrintOptionsDlg::OnOk, this, wxID_OK);
-    Bind(wxEVT_UPDATE_UI, &ReportPrintOptionsDlg::OnUpdateOk, this, wxID_OK);
-    Bind(wxEVT_UPDATE_UI, &ReportPrintOptionsDlg::OnUpdatePdfPath, this, m_pdfPath->GetId());
+    wxMyUpdateUI::Bind(*this, wxID_OK, &ReportPrintOptionsDlg::OnUpdateOk, this);
+    wxMyUpdateUI::Bind(*this, m_pdfPath->GetId(), &ReportPrintOptionsDlg::OnUpdatePdfPath, this);
 }
 
 wxString ReportPrintOptionsDlg::GetTarget() const

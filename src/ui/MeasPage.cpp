@@ -1,5 +1,6 @@
 #include "ui/MeasPage.h"
 
+#include "base/wxMyUpdateUI.h"
 #include "base/ConfirmBox.h"
 #include "base/AppSettings.h"
 #include "base/ErrorBox.h"
@@ -272,10 +273,10 @@ void MeasPage::BindEvents()
     m_points->Bind(wxEVT_GRID_CELL_CHANGED, &MeasPage::OnPointChanged, this);
     for (int id : {ID_CANDIDATE_COUNT_LABEL, ID_CANDIDATE_COUNT, ID_CANDIDATES_APPLY, ID_CONFIG_SAVE, ID_CONFIG_LOAD,
                    ID_POINT_COUNT_LABEL, ID_POINT_COUNT, ID_POINTS_APPLY, ID_LOG_ENABLED})
-        Bind(wxEVT_UPDATE_UI, &MeasPage::OnUpdateIdleOnly, this, id);
-    Bind(wxEVT_UPDATE_UI, &MeasPage::OnUpdateComplete, this, ID_COMPLETE);
-    Bind(wxEVT_UPDATE_UI, &MeasPage::OnUpdateLogInterval, this, ID_LOG_INTERVAL);
-    Bind(wxEVT_UPDATE_UI, &MeasPage::OnUpdateLogInterval, this, ID_LOG_SECONDS);
+        wxMyUpdateUI::Bind(*this, id, &MeasPage::OnUpdateIdleOnly, this);
+    wxMyUpdateUI::Bind(*this, ID_COMPLETE, &MeasPage::OnUpdateComplete, this);
+    wxMyUpdateUI::Bind(*this, ID_LOG_INTERVAL, &MeasPage::OnUpdateLogInterval, this);
+    wxMyUpdateUI::Bind(*this, ID_LOG_SECONDS, &MeasPage::OnUpdateLogInterval, this);
     Bind(wxEVT_CHAR_HOOK, &MeasPage::OnCharHook, this);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/MyFrame.h"
 
+#include "base/wxMyUpdateUI.h"
 #include "base/ApplyFontSize.h"
 #include "base/ConfirmBox.h"
 #include "base/NoteBox.h"
@@ -290,7 +291,7 @@ void MyFrame::BindCommands()
 
     Bind(wxEVT_BUTTON, &MyFrame::OnReadDevice, this, ID_READ_DEVICE);
     Bind(wxEVT_BUTTON, &MyFrame::OnReadDevice, this, ID_REFRESH_WARNINGS);
-    Bind(wxEVT_UPDATE_UI, &MyFrame::OnUpdateReadDevice, this, ID_REFRESH_WARNINGS);
+    wxMyUpdateUI::Bind(*this, ID_REFRESH_WARNINGS, &MyFrame::OnUpdateReadDevice, this);
     Bind(wxEVT_BUTTON, &MyFrame::OnSetpointStart, this, ID_SETPOINT_START);
     Bind(wxEVT_BUTTON, &MyFrame::OnSetpointStop, this, ID_SETPOINT_STOP);
 

@@ -1,5 +1,7 @@
 // Test main for GUI tests: a real wxApp under Xvfb, tests run from OnRun so
 // that windows, timers and the clipboard behave as in the program.
+#include "base/wxMyUpdateUI.h"
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/log.h>
@@ -14,6 +16,8 @@ public:
         // The program's lines go to its log file; here they go to stderr
         // instead of boxes that nobody would close.
         delete wxLog::SetActiveTarget(new wxLogStderr);
+        // Windows are updated as in the program: only those that ask.
+        wxMyUpdateUI::ProcessSpecifiedOnly();
         return true;
     }
     int OnRun() override { return RUN_ALL_TESTS(); }

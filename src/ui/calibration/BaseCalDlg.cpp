@@ -1,5 +1,6 @@
 #include "ui/calibration/BaseCalDlg.h"
 
+#include "base/wxMyUpdateUI.h"
 #include "calibrator/NimboCodes.h"
 #include "calibrator/NimboEvents.h"
 #include "ui/calibration/CalibrationHost.h"
@@ -34,7 +35,7 @@ BaseCalDlg::BaseCalDlg(CalibrationHost& host) : CalDlg(host), m_pollTimer(this, 
     Bind(wxEVT_NIMBO_PRESSURE_ADJUST, &BaseCalDlg::OnAdjusted, this);
     Bind(wxEVT_BUTTON, &BaseCalDlg::OnSave, this, wxID_OK);
     Bind(wxEVT_BUTTON, &BaseCalDlg::OnCancel, this, wxID_CANCEL);
-    Bind(wxEVT_UPDATE_UI, &BaseCalDlg::OnUpdateSave, this, wxID_OK);
+    wxMyUpdateUI::Bind(*this, wxID_OK, &BaseCalDlg::OnUpdateSave, this);
 }
 
 BaseCalDlg::~BaseCalDlg()

@@ -1,5 +1,6 @@
 #include "ui/calibration/CalDlg.h"
 
+#include "base/wxMyUpdateUI.h"
 #include "base/ApplyFontSize.h"
 #include "base/ConfirmBox.h"
 #include "base/NoteBox.h"
@@ -47,7 +48,7 @@ CalDlg::CalDlg(CalibrationHost& host) : m_host(host), m_retryTimer(this, TIMER_R
     Bind(wxEVT_TIMER, &CalDlg::OnRetryTimer, this, TIMER_RETRY);
     Bind(wxEVT_NIMBO_WRITE_DONE, &CalDlg::OnWriteDone, this);
     Bind(wxEVT_NIMBO_JOB_DROPPED, &CalDlg::OnJobDropped, this);
-    Bind(wxEVT_UPDATE_UI, &CalDlg::OnUpdateCancel, this, wxID_CANCEL);
+    wxMyUpdateUI::Bind(*this, wxID_CANCEL, &CalDlg::OnUpdateCancel, this);
 }
 
 CalDlg::~CalDlg()

@@ -1,5 +1,6 @@
 #include "ui/calibration/FineCalDlg.h"
 
+#include "base/wxMyUpdateUI.h"
 #include "base/AppSettings.h"
 #include "calibrator/HumCalWriteReport.h"
 #include "calibrator/NimboEvents.h"
@@ -72,9 +73,9 @@ FineCalDlg::FineCalDlg(CalibrationHost& host)
     Bind(wxEVT_BUTTON, &FineCalDlg::OnCancel, this, wxID_CANCEL);
     Bind(wxEVT_CHECKBOX, &FineCalDlg::OnUseAuto, this, ID_USE_AUTO);
     Bind(wxEVT_GRID_CELL_CHANGED, &FineCalDlg::OnCellChanged, this, ID_TABLE);
-    Bind(wxEVT_UPDATE_UI, &FineCalDlg::OnUpdateStart, this, ID_START);
-    Bind(wxEVT_UPDATE_UI, &FineCalDlg::OnUpdateNext, this, ID_NEXT);
-    Bind(wxEVT_UPDATE_UI, &FineCalDlg::OnUpdateSave, this, wxID_OK);
+    wxMyUpdateUI::Bind(*this, ID_START, &FineCalDlg::OnUpdateStart, this);
+    wxMyUpdateUI::Bind(*this, ID_NEXT, &FineCalDlg::OnUpdateNext, this);
+    wxMyUpdateUI::Bind(*this, wxID_OK, &FineCalDlg::OnUpdateSave, this);
 }
 
 FineCalDlg::~FineCalDlg()

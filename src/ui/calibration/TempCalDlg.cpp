@@ -1,5 +1,6 @@
 #include "ui/calibration/TempCalDlg.h"
 
+#include "base/wxMyUpdateUI.h"
 #include "calibrator/NimboEvents.h"
 #include "calibrator/NimboJob.h"
 #include "ui/calibration/CalibrationHost.h"
@@ -26,7 +27,7 @@ TempCalDlg::TempCalDlg(CalibrationHost& host) : CalDlg(host)
     Bind(wxEVT_NIMBO_TEMPERATURE, &TempCalDlg::OnTemperature, this);
     Bind(wxEVT_BUTTON, &TempCalDlg::OnSave, this, wxID_OK);
     Bind(wxEVT_BUTTON, &TempCalDlg::OnCancel, this, wxID_CANCEL);
-    Bind(wxEVT_UPDATE_UI, &TempCalDlg::OnUpdateSave, this, wxID_OK);
+    wxMyUpdateUI::Bind(*this, wxID_OK, &TempCalDlg::OnUpdateSave, this);
 }
 
 wxSizer* TempCalDlg::BuildControls()

@@ -1,5 +1,6 @@
 #include "ui/calibration/WatchCalDlg.h"
 
+#include "base/wxMyUpdateUI.h"
 #include "base/AppSettings.h"
 #include "calibrator/NimboEvents.h"
 #include "calibrator/NimboJob.h"
@@ -57,10 +58,10 @@ WatchCalDlg::WatchCalDlg(CalibrationHost& host)
                    static_cast<int>(wxID_OK)})
         Bind(wxEVT_BUTTON, &WatchCalDlg::OnStep, this, id);
     Bind(wxEVT_BUTTON, &WatchCalDlg::OnCancel, this, wxID_CANCEL);
-    Bind(wxEVT_UPDATE_UI, &WatchCalDlg::OnUpdateStart, this, ID_START);
-    Bind(wxEVT_UPDATE_UI, &WatchCalDlg::OnUpdateSet, this, ID_SET1);
-    Bind(wxEVT_UPDATE_UI, &WatchCalDlg::OnUpdateSet, this, ID_SET2);
-    Bind(wxEVT_UPDATE_UI, &WatchCalDlg::OnUpdateSave, this, wxID_OK);
+    wxMyUpdateUI::Bind(*this, ID_START, &WatchCalDlg::OnUpdateStart, this);
+    wxMyUpdateUI::Bind(*this, ID_SET1, &WatchCalDlg::OnUpdateSet, this);
+    wxMyUpdateUI::Bind(*this, ID_SET2, &WatchCalDlg::OnUpdateSet, this);
+    wxMyUpdateUI::Bind(*this, wxID_OK, &WatchCalDlg::OnUpdateSave, this);
 }
 
 WatchCalDlg::~WatchCalDlg()
