@@ -333,7 +333,7 @@ bool MyNimboProtocol::SetTempUnit(int unit)
 
 bool MyNimboProtocol::ResetHumidityCal(bool calMode)
 {
-    return Command(calMode ? CmdResetHumidityCalCustomer : CmdResetHumidityCalFactory, nullptr, 0, 2);
+    return Command(calMode ? CmdResetHumidityCalFactory : CmdResetHumidityCalCustomer, nullptr, 0, 2);
 }
 
 bool MyNimboProtocol::AdjustPressureTransmitter()

@@ -50,8 +50,10 @@ public:
         CmdHello = 0x70,
         CmdReadHumCalTable = 0x75,
         CmdSetTempUnit = 0x76,
-        CmdResetHumidityCalCustomer = 0x77,
-        CmdResetHumidityCalFactory = 0x78,
+        // Resets the humidity calibration that is active: the factory's
+        // (sent in factory mode) or the customer's.
+        CmdResetHumidityCalFactory = 0x77,
+        CmdResetHumidityCalCustomer = 0x78,
         CmdAdjustPressureTransmitter = 0x79,
         CmdReadMessages = 0x80,
         CmdReadAutoMessages = 0x90,

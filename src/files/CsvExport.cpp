@@ -2,10 +2,12 @@
 
 #include "base/wxMyApp.h"
 #include "files/DateTimeText.h"
+#include "files/MeasDocumentFile.h"
 #include "util/AtomicFile.h"
 #include "util/TextEncoding.h"
 #include "util/wxMyString.h"
 
+#include <wx/intl.h>
 #include <wx/log.h>
 
 #include <cmath>
@@ -191,4 +193,23 @@ bool CsvExport::Write(const wxString& csvPath, const MeasDocument& document, wxS
         return true;
     reason = wxSysErrorMsgStr(file.GetError());
     return false;
+}
+
+void CsvExport::OpenExportedFile(const wxString& csvPath)
+{
+    wxMyApp::OpenWithAssociatedProgram(csvPath, false);
+}
+
+wxString CsvExport::Export(const wxString& measPath, const Opener& open)
+{
+    const wxString csvPath = CsvPath(measPath);
+    MeasDocument document;
+    wxString refusal;
+    if (!ReadMeasDocument(measPath, document, &refusal))
+        return refusal;
+    wxString reason;
+    if (!Write(csvPath, document, reason))
+        return wxString::Format(_("Schreiben der Export-Datei fehlgeschlagen!\n\n%s\n%s"), csvPath, reason);
+    open(csvPath);
+    return wxString();
 }

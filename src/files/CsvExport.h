@@ -3,6 +3,7 @@
 
 #include <wx/string.h>
 
+#include <functional>
 #include <vector>
 
 // The CSV form of a measurement file for spreadsheet programs: ";"-separated,
@@ -11,6 +12,19 @@
 class CsvExport
 {
 public:
+    // Shows a finished CSV file to the operator; the result is not looked at,
+    // since a missing association is no error of the export.
+    using Opener = std::function<void(const wxString& csvPath)>;
+
+    // Opens the file with the program associated with its type.
+    static void OpenExportedFile(const wxString& csvPath);
+
+    // Reads the measurement file, writes its CSV next to it and opens that.
+    // Returns what the operator must be told: empty on success, else the
+    // refusal of a newer file or the CSV that could not be written and why;
+    // then an older CSV stays as it was and nothing is opened.
+    static wxString Export(const wxString& measPath, const Opener& open = OpenExportedFile);
+
     // The measurement file's path with ".csv" for its extension.
     static wxString CsvPath(const wxString& measPath);
 

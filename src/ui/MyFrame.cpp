@@ -15,7 +15,7 @@
 #include "calibrator/DeviceInfo.h"
 #include "calibrator/NimboEvents.h"
 #include "files/CalibrationRecord.h"
-#include "files/ExportCsv.h"
+#include "files/CsvExport.h"
 #include "files/MeasDocumentFile.h"
 #include "protocol/ProtocolPrinter.h"
 #include "report/ReportJob.h"
@@ -408,7 +408,8 @@ void MyFrame::RefreshFromDevice(wxNotifyEvent& event)
     if (event.GetExtraLong() != 0)
         m_measPage->NoteLineLost(false);
     TransferDataFromWindow();
-    UpdateWarnings(m_warningsText);
+    m_measPage->OnMessages();
+    m_warningsText = GetWarningsText();
     m_book->EnablePage(PAGE_WARNINGS, !m_warningsText.empty());
     if (event.GetInt() != 0) {
         TransferDataToWindow();
@@ -438,12 +439,12 @@ void MyFrame::RunStateChanged(bool active)
     m_book->EnablePage(PAGE_FIXED_SETPOINT, autoPresent && !active);
 }
 
-void MyFrame::UpdateWarnings(wxString& text)
+wxString MyFrame::GetWarningsText() const
 {
-    m_measPage->OnMessages();
     const DeviceInfo& info = m_host.LockDeviceInfo();
-    text = WarningsText::Build(info.messages);
+    const wxString text = WarningsText::Build(info.messages);
     m_host.UnlockDeviceInfo();
+    return text;
 }
 
 wxStatusBar* MyFrame::OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name)
@@ -587,7 +588,7 @@ void MyFrame::OnExportData(wxCommandEvent&)
     if (path.empty() || !wxMyApp::FileExists(path))
         return;
     m_dataFolder = wxMyApp::GetDirOfPath(path);
-    const wxString error = ExportCsv(path);
+    const wxString error = CsvExport::Export(path);
     if (!error.empty())
         ErrorBox::Show(error, this);
 }

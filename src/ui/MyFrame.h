@@ -63,8 +63,8 @@ public:
     // Handler of the application's device-data-changed event; the event's
     // int is 1 when only the warnings changed.
     void RefreshFromDevice(wxNotifyEvent& event);
-    // The text of the page "Fehler" for the current messages.
-    void UpdateWarnings(wxString& text);
+    // The text of the page "Fehler" for the calibrator's current messages.
+    wxString GetWarningsText() const;
 
     // Help texts show in the status bar; a control without one (the page
     // buttons) leaves the status text standing instead of blanking it, so

@@ -318,7 +318,7 @@ TEST_F(DialogsTest, InfoBoxShowsEveryLineOfTheInstructionAtEveryFontSize)
             MessageBoxes boxes;
             std::unique_ptr<wxDialog> dialog = make();
             RunModal(*dialog, [&] {
-                wxTextCtrl* info = static_cast<CalDlg&>(*dialog).GetInfoControl();
+                wxTextCtrl* info = static_cast<CalibrationDialogBase&>(*dialog).GetInfoControl();
                 ASSERT_NE(info, nullptr);
                 ScreenWait::Settle();
                 const wxPoint last = info->PositionToCoords(info->GetLastPosition());

@@ -1,5 +1,4 @@
 #include "files/CsvExport.h"
-#include "files/ExportCsv.h"
 #include "files/MeasDocumentFile.h"
 
 #include "FileSizeLimit.h"
@@ -29,10 +28,10 @@ protected:
     {
         measPath = dir.File(name);
         EXPECT_TRUE(WriteMeasDocument(measPath, document));
-        return ExportCsv(measPath, Recorder());
+        return CsvExport::Export(measPath, Recorder());
     }
 
-    CsvOpener Recorder()
+    CsvExport::Opener Recorder()
     {
         return [this](const wxString& path) { opened.push_back(path); };
     }
@@ -64,7 +63,7 @@ TEST_F(CsvExportTest, SampleUnderGermanAndEnglishNumberSettings)
         const wxString csvPath = dir.File("Sample.csv");
         ASSERT_TRUE(wxCopyFile(DataFile("Sample.nmf"), dir.File("Sample.nmf")));
 
-        EXPECT_EQ(ExportCsv(dir.File("Sample.nmf"), Recorder()), "");
+        EXPECT_EQ(CsvExport::Export(dir.File("Sample.nmf"), Recorder()), "");
         EXPECT_EQ(ReadBytes(csvPath), DataBytes(c.expected));
         EXPECT_EQ(opened, std::vector<wxString>{csvPath});
     }
@@ -172,7 +171,7 @@ TEST_F(CsvExportTest, RefusedFileIsReportedAndNothingIsWrittenOrOpened)
     const wxString csvPath = dir.File("New.csv");
     ASSERT_TRUE(WriteBytes(csvPath, "older export\n"));
 
-    EXPECT_EQ(ExportCsv(measPath, Recorder()), MeasDocumentRefusedText());
+    EXPECT_EQ(CsvExport::Export(measPath, Recorder()), MeasDocumentRefusedText());
     EXPECT_EQ(ReadBytes(csvPath), "older export\n");
     EXPECT_TRUE(opened.empty());
 }
@@ -192,7 +191,7 @@ TEST_F(CsvExportTest, FailedWriteKeepsTheOlderExportAndOpensNothing)
         {
             const FileSizeLimit limit(300);
             ASSERT_TRUE(limit.IsOk());
-            message = ExportCsv(measPath, Recorder());
+            message = CsvExport::Export(measPath, Recorder());
         }
         EXPECT_EQ(message, expectedStart + std::strerror(EFBIG));
         EXPECT_EQ(ReadBytes(csvPath), older);
@@ -204,7 +203,7 @@ TEST_F(CsvExportTest, FailedWriteKeepsTheOlderExportAndOpensNothing)
         SCOPED_TRACE("read-only folder");
         ::chmod(dir.Path().fn_str(), 0555);
         const int result = RunUnprivileged([this, &expectedStart] {
-            const wxString message = ExportCsv(measPath, Recorder());
+            const wxString message = CsvExport::Export(measPath, Recorder());
             if (message != expectedStart + std::strerror(EACCES))
                 return 1;
             return opened.empty() ? 0 : 2;

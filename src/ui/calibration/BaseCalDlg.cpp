@@ -26,7 +26,7 @@ constexpr int kBorder = 8;
 
 } // namespace
 
-BaseCalDlg::BaseCalDlg(CalibrationHost& host) : CalDlg(host), m_pollTimer(this, TIMER_POLL)
+BaseCalDlg::BaseCalDlg(CalibrationHost& host) : CalibrationDialogBase(host), m_pollTimer(this, TIMER_POLL)
 {
     m_host.Subscribe(this, wxEVT_NIMBO_PRESSURE);
     m_host.Subscribe(this, wxEVT_NIMBO_PRESSURE_ADJUST);

@@ -1,12 +1,12 @@
 #pragma once
-#include "ui/calibration/CalDlg.h"
+#include "ui/calibration/CalibrationDialogBase.h"
 
 // The pressure transmitter adjustment ("Drucktransmitter-Abgleich"): shows
 // the pressure P2 the calibrator reads, refuses firmware 01.01 and older,
 // starts the calibrator's automatic adjustment and reports its result. In
 // automatic mode (program started with p) a successful adjustment ends the
 // dialog without the note.
-class BaseCalDlg : public CalDlg
+class BaseCalDlg : public CalibrationDialogBase
 {
 public:
     enum ControlId { ID_P2_LABEL = 10060, ID_P2 = 10000, ID_P2_UNIT = 10001, ID_INFO = 10002 };

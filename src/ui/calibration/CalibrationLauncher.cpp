@@ -8,7 +8,7 @@
 #include "ui/calibration/WatchCalDlg.h"
 
 
-int CalibrationLauncher::RunModal(CalDlg& dialog, wxWindowID id)
+int CalibrationLauncher::RunModal(CalibrationDialogBase& dialog, wxWindowID id)
 {
     // Each dialog gives itself its title while it builds.
     if (!dialog.Create(m_parent, id, wxString()))

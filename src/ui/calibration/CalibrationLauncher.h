@@ -1,7 +1,7 @@
 #pragma once
 #include <wx/defs.h>
 
-class CalDlg;
+class CalibrationDialogBase;
 class CalibrationHost;
 class wxWindow;
 
@@ -24,7 +24,7 @@ public:
     void RunMonitorCal();
 
 private:
-    int RunModal(CalDlg& dialog, wxWindowID id);
+    int RunModal(CalibrationDialogBase& dialog, wxWindowID id);
 
     CalibrationHost& m_host;
     wxWindow* m_parent;

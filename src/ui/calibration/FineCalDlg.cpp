@@ -61,7 +61,7 @@ wxString WaitingInstruction(bool useAuto, bool first)
 } // namespace
 
 FineCalDlg::FineCalDlg(CalibrationHost& host)
-    : CalDlg(host), m_setpoint(host), m_countdownTimer(this, TIMER_COUNTDOWN), m_pollTimer(this, TIMER_POLL)
+    : CalibrationDialogBase(host), m_setpoint(host), m_countdownTimer(this, TIMER_COUNTDOWN), m_pollTimer(this, TIMER_POLL)
 {
     m_host.Subscribe(this, wxEVT_NIMBO_HUMIDITY);
     Bind(wxEVT_NIMBO_HUMIDITY, &FineCalDlg::OnHumidity, this);

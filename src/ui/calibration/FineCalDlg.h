@@ -1,6 +1,6 @@
 #pragma once
 #include "ui/calibration/AutoSetpoint.h"
-#include "ui/calibration/CalDlg.h"
+#include "ui/calibration/CalibrationDialogBase.h"
 #include "ui/calibration/FineCalTable.h"
 #include "ui/calibration/StabilisationCountdown.h"
 
@@ -15,7 +15,7 @@ class wxMyGrid;
 // mode (time 0): the operator types the whole table. "&Speichern" sends
 // the table and ends the dialog once the calibrator has taken it; when the
 // write fails the table stays for another try.
-class FineCalDlg : public CalDlg
+class FineCalDlg : public CalibrationDialogBase
 {
 public:
     enum ControlId {

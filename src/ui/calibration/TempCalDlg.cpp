@@ -21,7 +21,7 @@ constexpr int kBorder = 8;
 
 } // namespace
 
-TempCalDlg::TempCalDlg(CalibrationHost& host) : CalDlg(host)
+TempCalDlg::TempCalDlg(CalibrationHost& host) : CalibrationDialogBase(host)
 {
     m_host.Subscribe(this, wxEVT_NIMBO_TEMPERATURE);
     Bind(wxEVT_NIMBO_TEMPERATURE, &TempCalDlg::OnTemperature, this);

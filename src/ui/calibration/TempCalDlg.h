@@ -1,12 +1,12 @@
 #pragma once
-#include "ui/calibration/CalDlg.h"
+#include "ui/calibration/CalibrationDialogBase.h"
 #include "ui/calibration/TempCalRange.h"
 
 // The temperature calibration: proposes the calibrator's own reading as
 // the reference temperature, checks the entry against 23 °C +/- 10 °C (in
 // the calibrator's unit) and, after confirmation, writes it for the active
 // calibration. The dialog ends when the calibrator has taken the value.
-class TempCalDlg : public CalDlg
+class TempCalDlg : public CalibrationDialogBase
 {
 public:
     enum ControlId {

@@ -41,7 +41,7 @@ wxString WaitingInstruction(bool useAuto, const wxString& then)
 } // namespace
 
 WatchCalDlg::WatchCalDlg(CalibrationHost& host)
-    : CalDlg(host)
+    : CalibrationDialogBase(host)
     , m_stabilisationSeconds(static_cast<int>(host.GetAppSettings().WatchCalDefaultStabtime * 60.0))
     , m_setpoint(host)
     , m_countdownTimer(this, TIMER_COUNTDOWN)

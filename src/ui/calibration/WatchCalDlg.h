@@ -1,6 +1,6 @@
 #pragma once
 #include "ui/calibration/AutoSetpoint.h"
-#include "ui/calibration/CalDlg.h"
+#include "ui/calibration/CalibrationDialogBase.h"
 #include "ui/calibration/StabilisationCountdown.h"
 
 class wxButton;
@@ -11,7 +11,7 @@ class wxStaticBox;
 // point the chamber is brought within 5 %rH of the set point, the
 // stabilisation time runs down, and "Set &1" or "Set &2" writes the point
 // to the calibrator. The next step follows once the calibrator has taken it.
-class WatchCalDlg : public CalDlg
+class WatchCalDlg : public CalibrationDialogBase
 {
 public:
     enum ControlId {

@@ -3,7 +3,7 @@
 #include "TestModalHook.h"
 
 #include "base/AppSettings.h"
-#include "ui/calibration/CalDlg.h"
+#include "ui/calibration/CalibrationDialogBase.h"
 #include "ui/calibration/CalibrationHost.h"
 
 #include <wx/grid.h>

@@ -34,7 +34,7 @@ protected:
     {
         EXPECT_EQ(dialog->GetId(), m_id);
         EXPECT_EQ(dialog->GetParent(), m_parent);
-        EXPECT_EQ(dialog->GetWindowStyle() & CalDlg::kStyle, CalDlg::kStyle);
+        EXPECT_EQ(dialog->GetWindowStyle() & CalibrationDialogBase::kStyle, CalibrationDialogBase::kStyle);
         EXPECT_FALSE(dialog->GetTitle().empty());
         EXPECT_GE(dialog->GetSize().x, dialog->GetMinSize().x) << "fitted to its controls";
         EXPECT_EQ(dialog->GetFont().GetPointSize(),

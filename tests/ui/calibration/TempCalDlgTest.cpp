@@ -112,7 +112,7 @@ TEST_F(TempCalDlgTest, ZeroIsNoReadingAndIsAskedForAgainWithoutBlocking)
     EXPECT_EQ(sim->Count(kReadTemperatureCommand), 1) << "the read is repeated only after the pause";
 
     ASSERT_EQ(sim->Control("temperature 21.5").substr(0, 2), "OK");
-    Tick(*dialog, CalDlg::TIMER_RETRY);
+    Tick(*dialog, CalibrationDialogBase::TIMER_RETRY);
     ASSERT_TRUE(WaitFor([&] { return dialog->IsTemperatureRead(); }));
     EXPECT_EQ(sim->Count(kReadTemperatureCommand), 2);
     EXPECT_EQ(dialog->GetReferenceText(), "21.50");

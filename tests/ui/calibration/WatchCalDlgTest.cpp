@@ -175,7 +175,7 @@ TEST_F(WatchCalDlgTest, MissingToleranceIsAskedForAgainAfterThePause)
     Settle();
     Settle();
     EXPECT_FALSE(IsEnabled(*dialog, WatchCalDlg::ID_START));
-    Tick(*dialog, CalDlg::TIMER_RETRY);
+    Tick(*dialog, CalibrationDialogBase::TIMER_RETRY);
     ASSERT_TRUE(WaitFor([&] { return IsEnabled(*dialog, WatchCalDlg::ID_START); }));
     EXPECT_EQ(sim->Count(0x48), 2);
 }

@@ -1,4 +1,4 @@
-#include "ui/calibration/CalDlg.h"
+#include "ui/calibration/CalibrationDialogBase.h"
 
 #include "base/wxMyUpdateUI.h"
 #include "base/ApplyFontSize.h"
@@ -41,23 +41,23 @@ const wxEventType kAnswerTypes[] = {
 
 } // namespace
 
-CalDlg::CalDlg(CalibrationHost& host) : m_host(host), m_retryTimer(this, TIMER_RETRY)
+CalibrationDialogBase::CalibrationDialogBase(CalibrationHost& host) : m_host(host), m_retryTimer(this, TIMER_RETRY)
 {
     m_host.Subscribe(this, wxEVT_NIMBO_WRITE_DONE);
     m_host.Subscribe(this, wxEVT_NIMBO_JOB_DROPPED);
-    Bind(wxEVT_TIMER, &CalDlg::OnRetryTimer, this, TIMER_RETRY);
-    Bind(wxEVT_NIMBO_WRITE_DONE, &CalDlg::OnWriteDone, this);
-    Bind(wxEVT_NIMBO_JOB_DROPPED, &CalDlg::OnJobDropped, this);
-    wxMyUpdateUI::Bind(*this, wxID_CANCEL, &CalDlg::OnUpdateCancel, this);
+    Bind(wxEVT_TIMER, &CalibrationDialogBase::OnRetryTimer, this, TIMER_RETRY);
+    Bind(wxEVT_NIMBO_WRITE_DONE, &CalibrationDialogBase::OnWriteDone, this);
+    Bind(wxEVT_NIMBO_JOB_DROPPED, &CalibrationDialogBase::OnJobDropped, this);
+    wxMyUpdateUI::Bind(*this, wxID_CANCEL, &CalibrationDialogBase::OnUpdateCancel, this);
 }
 
-CalDlg::~CalDlg()
+CalibrationDialogBase::~CalibrationDialogBase()
 {
     m_retryTimer.Stop();
     m_host.Unsubscribe(this, wxEVT_NIMBO_ANY);
 }
 
-bool CalDlg::Create(wxWindow* parent, wxWindowID id, const wxString& title)
+bool CalibrationDialogBase::Create(wxWindow* parent, wxWindowID id, const wxString& title)
 {
     if (!wxDialog::Create(parent, id, title, wxDefaultPosition, kLeastSize, kStyle))
         return false;
@@ -70,7 +70,7 @@ bool CalDlg::Create(wxWindow* parent, wxWindowID id, const wxString& title)
     return true;
 }
 
-wxSizer* CalDlg::CreateInfoBox(wxWindowID id)
+wxSizer* CalibrationDialogBase::CreateInfoBox(wxWindowID id)
 {
     auto* box = new wxStaticBoxSizer(wxVERTICAL, this, _("Info"));
     m_info = new wxTextCtrl(box->GetStaticBox(), id, wxString(), wxDefaultPosition, wxDefaultSize,
@@ -82,7 +82,7 @@ wxSizer* CalDlg::CreateInfoBox(wxWindowID id)
     return box;
 }
 
-wxSizer* CalDlg::CreateButtons()
+wxSizer* CalibrationDialogBase::CreateButtons()
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     auto* save = new wxButton(this, wxID_OK, _("&Speichern"));
@@ -92,14 +92,14 @@ wxSizer* CalDlg::CreateButtons()
     return row;
 }
 
-void CalDlg::SetInstruction(const wxString& text)
+void CalibrationDialogBase::SetInstruction(const wxString& text)
 {
     TransferDataFromWindow();
     m_instruction = text;
     ShowInfo();
 }
 
-void CalDlg::ShowInfo()
+void CalibrationDialogBase::ShowInfo()
 {
     m_infoText = m_instruction;
     if (m_connectionLost)
@@ -108,7 +108,7 @@ void CalDlg::ShowInfo()
     FitInfoToText();
 }
 
-void CalDlg::FitInfoToText()
+void CalibrationDialogBase::FitInfoToText()
 {
     if (!m_info)
         return;
@@ -128,28 +128,28 @@ void CalDlg::FitInfoToText()
     wxMyFitToContents::Grow(*this);
 }
 
-bool CalDlg::Confirm(const wxString& question)
+bool CalibrationDialogBase::Confirm(const wxString& question)
 {
     return ConfirmBox::Ask(question, this);
 }
 
-void CalDlg::ShowError(const wxString& text)
+void CalibrationDialogBase::ShowError(const wxString& text)
 {
     ErrorBox::Show(text, this);
 }
 
-void CalDlg::ShowNote(const wxString& text)
+void CalibrationDialogBase::ShowNote(const wxString& text)
 {
     NoteBox::Show(text, this);
 }
 
-void CalDlg::EndWith(int result)
+void CalibrationDialogBase::EndWith(int result)
 {
     SetReturnCode(result);
     EndDialog(result);
 }
 
-bool CalDlg::Queued(bool handedOver)
+bool CalibrationDialogBase::Queued(bool handedOver)
 {
     if (!handedOver && !m_connectionLost) {
         TransferDataFromWindow();
@@ -159,19 +159,19 @@ bool CalDlg::Queued(bool handedOver)
     return handedOver;
 }
 
-void CalDlg::RequestAgainLater(std::function<bool()> request)
+void CalibrationDialogBase::RequestAgainLater(std::function<bool()> request)
 {
     m_retry = std::move(request);
     m_retryTimer.StartOnce(kRetryMs);
 }
 
-void CalDlg::OnRetryTimer(wxTimerEvent&)
+void CalibrationDialogBase::OnRetryTimer(wxTimerEvent&)
 {
     if (m_retry)
         Queued(m_retry());
 }
 
-void CalDlg::AwaitWrite(bool handedOver, int jobKind, std::function<void()> onWritten, const wxString& consequence)
+void CalibrationDialogBase::AwaitWrite(bool handedOver, int jobKind, std::function<void()> onWritten, const wxString& consequence)
 {
     if (!Queued(handedOver))
         return;
@@ -180,7 +180,7 @@ void CalDlg::AwaitWrite(bool handedOver, int jobKind, std::function<void()> onWr
     m_writeConsequence = consequence;
 }
 
-void CalDlg::OnWriteDone(wxNotifyEvent& event)
+void CalibrationDialogBase::OnWriteDone(wxNotifyEvent& event)
 {
     if (m_awaitedWrite == 0 || event.GetExtraLong() != m_awaitedWrite)
         return;
@@ -196,24 +196,24 @@ void CalDlg::OnWriteDone(wxNotifyEvent& event)
     ShowError(text);
 }
 
-wxString CalDlg::DescribeWriteFailure(int status)
+wxString CalibrationDialogBase::DescribeWriteFailure(int status)
 {
     return status != 0 ? GetMessageText(status) : _("Der Nimbo hat nicht geantwortet.");
 }
 
-void CalDlg::OnUpdateCancel(wxUpdateUIEvent& event)
+void CalibrationDialogBase::OnUpdateCancel(wxUpdateUIEvent& event)
 {
     event.Enable(!IsWriting());
 }
 
-void CalDlg::OnJobDropped(wxNotifyEvent& event)
+void CalibrationDialogBase::OnJobDropped(wxNotifyEvent& event)
 {
     if (event.GetExtraLong() == m_awaitedWrite)
         m_awaitedWrite = 0;
     Queued(false);
 }
 
-bool CalDlg::TryBefore(wxEvent& event)
+bool CalibrationDialogBase::TryBefore(wxEvent& event)
 {
     // Escape and the close box click "&Abbrechen" even while it is disabled.
     if (IsWriting() && event.GetEventType() == wxEVT_BUTTON && event.GetId() == wxID_CANCEL)
@@ -231,17 +231,17 @@ bool CalDlg::TryBefore(wxEvent& event)
     return wxDialog::TryBefore(event);
 }
 
-const DeviceInfo& CalDlg::LockDeviceInfo()
+const DeviceInfo& CalibrationDialogBase::LockDeviceInfo()
 {
     return m_host.LockDeviceInfo();
 }
 
-void CalDlg::UnlockDeviceInfo()
+void CalibrationDialogBase::UnlockDeviceInfo()
 {
     m_host.UnlockDeviceInfo();
 }
 
-void CalDlg::ShowCountdown(const StabilisationCountdown& countdown, wxGauge* gauge, wxStaticText* text)
+void CalibrationDialogBase::ShowCountdown(const StabilisationCountdown& countdown, wxGauge* gauge, wxStaticText* text)
 {
     gauge->SetValue(countdown.GaugeValue());
     text->SetLabel(countdown.Text());

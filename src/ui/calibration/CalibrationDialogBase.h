@@ -20,7 +20,7 @@ class wxTextCtrl;
 //
 // A job the worker skips for lack of a connection adds a line saying so to
 // the instruction, until the next answer of the calibrator arrives.
-class CalDlg : public wxDialog
+class CalibrationDialogBase : public wxDialog
 {
 public:
     // The one-shot timer of the wait for one value; the dialogs' own timers
@@ -29,7 +29,7 @@ public:
     static constexpr int kRetryMs = 250;
     static constexpr long kStyle = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL;
 
-    ~CalDlg() override;
+    ~CalibrationDialogBase() override;
 
     // Creates the window with the font enlarged by FontSize, builds the
     // controls, fits the window to them, centres it and begins the procedure.
@@ -42,7 +42,7 @@ public:
     bool IsWriting() const { return m_awaitedWrite != 0; }
 
 protected:
-    explicit CalDlg(CalibrationHost& host);
+    explicit CalibrationDialogBase(CalibrationHost& host);
 
     // The title and the controls in the top sizer.
     virtual wxSizer* BuildControls() = 0;
