@@ -96,7 +96,6 @@ struct Link {
         auto* config = new wxMemoryConfig;
         config->Write("/SerialDevices/COM3", wxString::FromUTF8(pty.path));
         delete wxConfigBase::Set(config);
-        port.EnableRxEvents(false);
         port.Open("COM3");
         protocol.SetSerialPort(&port);
         protocol.SetAddressedMode(false);

@@ -6,8 +6,9 @@
 
 #include <memory>
 
-// The INI file class of the settings, the factory defaults and the
-// measurement files. Values are stored as they are (no escaping, no
+// The INI file class of the user settings and the factory defaults (the
+// measurement files have a reader and writer of their own in files/).
+// Values are stored as they are (no escaping, no
 // environment variable expansion). On disk the file is code page 1252;
 // UTF-8 with or without BOM is read too, and a content that code page 1252
 // cannot hold is written as UTF-8 with BOM. Saving replaces the file

@@ -292,7 +292,6 @@ wxThread::ExitCode NimboThread::Entry()
     wxMySerialPort port;
     port.SetDeviceMap(m_deviceMap);
     port.SetThread(this);
-    port.EnableRxEvents(false);
     port.SetLineLostHandler([this] { Wake(); });
     for (const wxString& note : port.SetLineSettingsOrDefaults(m_baud, m_bits))
         m_host.LogLine(note);

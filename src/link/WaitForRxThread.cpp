@@ -2,9 +2,6 @@
 
 #include "link/wxMyProtocol.h"
 #include "link/wxMySerialPort.h"
-#include "link/wxMySerialPortEvent.h"
-
-#include <wx/app.h>
 
 #include <mutex>
 
@@ -51,9 +48,6 @@ wxThread::ExitCode WaitForRxThread::Entry()
                 delivered = true;
             }
         }
-        wxAppConsole* app = wxAppConsole::GetInstance();
-        if (m_port->m_rxEventsEnabled && app)
-            wxQueueEvent(app, new wxMySerialPortEvent(wxMySerialPortEvent::KindDataReceived, m_port));
         if (!delivered)
             m_port->WaitForWakeUp(-1); // the bytes wait in the driver until a protocol is attached
         else if (count < 0)

@@ -60,7 +60,6 @@ public:
     void SetProtocol(wxMyProtocol* protocol);
     void SetThread(wxThread* thread) { m_thread = thread; }
     wxThread* GetThread() const { return m_thread; }
-    void EnableRxEvents(bool enable) { m_rxEventsEnabled = enable; }
 
     // Of the last successful Open; 0 / empty while closed.
     int GetPortNumber() const { return m_portNumber; }
@@ -77,7 +76,6 @@ private:
     int m_portNumber = 0;
     wxString m_portName;
     wxLongLong m_openTime = 0;
-    std::atomic<bool> m_rxEventsEnabled {true};
     wxThread* m_thread = nullptr;
 
     std::atomic<bool> m_lineLost {false};

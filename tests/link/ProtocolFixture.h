@@ -11,7 +11,6 @@ protected:
     void SetUp() override
     {
         LinkFixture::SetUp();
-        port.EnableRxEvents(false);
         ASSERT_TRUE(port.Open("COM3"));
         protocol.SetSerialPort(&port);
         protocol.SetAddressedMode(false);

@@ -4,9 +4,7 @@
 #include "base/SettingKey.h"
 #include "base/wxMyINIConfig.h"
 #include "link/wxMyProtocol.h"
-#include "link/wxMySerialPortEvent.h"
 
-#include <wx/app.h>
 #include <wx/time.h>
 
 #include <termios.h>
@@ -364,49 +362,5 @@ TEST_F(wxMySerialPortTest, ProtocolCloseDetachesItFromThePort)
     protocol.Close();
     EXPECT_EQ(protocol.Events().size(), 2u);
 }
-
-// Counts the port events that reach the application object.
-class RxEventTest : public wxMySerialPortTest, public testing::WithParamInterface<bool>
-{
-public:
-    void OnPortEvent(wxMySerialPortEvent& event)
-    {
-        EXPECT_EQ(event.GetKind(), wxMySerialPortEvent::KindDataReceived);
-        EXPECT_EQ(event.GetPort(), &port);
-        ++received;
-    }
-
-protected:
-    int received = 0;
-};
-
-TEST_P(RxEventTest, PostsAnEventPerFindingOnlyWhenEnabled)
-{
-    const bool enabled = GetParam();
-    wxAppConsole* app = wxAppConsole::GetInstance();
-    ASSERT_NE(app, nullptr);
-    app->DeletePendingEvents(); // of ports of earlier tests
-    app->Bind(wxEVT_MY_SERIAL_PORT, &RxEventTest::OnPortEvent, this);
-    RecordingProtocol protocol(&port);
-    port.SetProtocol(&protocol);
-    port.EnableRxEvents(enabled);
-    ASSERT_TRUE(port.Open("COM3"));
-    ASSERT_TRUE(pty.Send("\x01"));
-    EXPECT_EQ(protocol.WaitForBytes(1), "\x01");
-    const auto deadline = std::chrono::steady_clock::now() + (enabled ? 10s : 200ms);
-    while (received == 0 && std::chrono::steady_clock::now() < deadline) {
-        app->ProcessPendingEvents();
-        std::this_thread::sleep_for(5ms);
-    }
-    app->Unbind(wxEVT_MY_SERIAL_PORT, &RxEventTest::OnPortEvent, this);
-    if (enabled) {
-        EXPECT_GE(received, 1);
-    } else {
-        EXPECT_EQ(received, 0);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Switch, RxEventTest, testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Enabled" : "Disabled"; });
 
 } // namespace
