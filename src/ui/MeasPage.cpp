@@ -710,21 +710,7 @@ MeasDocument MeasPage::BuildDocument()
     if (const wxMyApp* app = wxMyApp::Current())
         document.ProgramVersion = app->GetVersionInfo();
 
-    const DeviceInfo& info = m_host.LockDeviceInfo();
-    CalibratorSnapshot& snapshot = document.Calibrator;
-    snapshot.calMode = info.calMode;
-    snapshot.tempUnitC = info.tempUnitC;
-    snapshot.devSerNr = info.devSerNr;
-    snapshot.devType = info.devType;
-    snapshot.devEl1 = info.devEl1;
-    snapshot.devFW = info.devFW;
-    snapshot.autoDevSerNr = info.autoDevSerNr;
-    snapshot.autoDevType = info.autoDevType;
-    snapshot.autoDevEl1 = info.autoDevEl1;
-    snapshot.autoDevFW = info.autoDevFW;
-    snapshot.offsP1 = info.offsP1;
-    snapshot.offsP2 = info.offsP2;
-    snapshot.offsT = info.offsT;
+    document.Calibrator = m_host.LockDeviceInfo().Snapshot();
     m_host.UnlockDeviceInfo();
     return document;
 }
