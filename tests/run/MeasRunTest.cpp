@@ -3,7 +3,9 @@
 #include "FakeRunHost.h"
 #include "TempDir.h"
 #include "run/MeasLog.h"
+#include "run/PointCells.h"
 #include "run/PointColumns.h"
+#include "run/PointValue.h"
 
 #include <gtest/gtest.h>
 
@@ -36,12 +38,15 @@ class MeasRunTest : public testing::Test
 protected:
     void Begin(std::vector<Candidate> candidates, bool autoTake = false, bool autoSetting = false)
     {
-        host = std::make_unique<FakeRunHost>(2, static_cast<int>(candidates.size()));
-        host->rows[0][PointColumns::SetRH] = "50";
-        host->rows[0][PointColumns::StabTime] = "900";
-        host->rows[1][PointColumns::SetRH] = "30";
-        host->rows[1][PointColumns::StabTime] = "60";
+        const int count = static_cast<int>(candidates.size());
+        host = std::make_unique<FakeRunHost>(2, count);
         run = std::make_unique<MeasRun>(*host, RunClock([this] { return host->Now(); }));
+        host->run = run.get();
+        run->ResizePoints(2, count);
+        Edit(0, PointColumns::SetRH, "50");
+        Edit(0, PointColumns::StabTime, "900");
+        Edit(1, PointColumns::SetRH, "30");
+        Edit(1, PointColumns::StabTime, "60");
         if (options.dataFolder.empty())
             options.dataFolder = "/data";
         options.candidates = std::move(candidates);
@@ -70,6 +75,14 @@ protected:
         run->OnHumidity(50.0);
         Ticks(run->GetRemaining());
         ASSERT_TRUE(run->IsStabilisationElapsed());
+    }
+
+    // The operator types a cell's text.
+    void Edit(int row, int col, const wxString& text)
+    {
+        double value = 0;
+        ASSERT_TRUE(PointValue::Parse(text, value)) << text;
+        run->EditPoint(row, col, value);
     }
 
     bool Requested(const std::string& job) const
@@ -145,7 +158,7 @@ TEST_F(MeasRunTest, ALostCalibratorIsShownAndItsOldValuesAreNotTaken)
     run->OnHumidity(50);
     Ticks(5);
     run->OnCandidateValue("1;3;0", 0, 49.8);
-    host->rows[0][PointColumns::Reading(1)] = "50.1";
+    Edit(0, PointColumns::Reading(1), "50.1");
     Ticks(MeasRun::kSilenceSeconds - 1, false);
     EXPECT_FALSE(run->IsCalibratorSilent());
     Ticks(1, false);
@@ -206,7 +219,7 @@ TEST_F(MeasRunTest, TheStabilisationTimeIsMeasuredInRealSeconds)
     ASSERT_TRUE(run->IsStabilisationElapsed());
 
     host->AdvanceMs(700);
-    host->rows[0][PointColumns::Reading(0)] = "50.1";
+    Edit(0, PointColumns::Reading(0), "50.1");
     ASSERT_TRUE(run->CompletePoint(false));
     EXPECT_EQ(host->rows[0][PointColumns::ActualStabTime], "901") << "taken at completion: 901.3 s";
 }
@@ -237,14 +250,14 @@ TEST_F(MeasRunTest, ManualCompletionAsksForAnEmptyReadingAndGoesOnOnlyOnYes)
     EXPECT_TRUE(run->CompletePoint(false));
     EXPECT_EQ(run->GetCurrentPoint(), 1);
     EXPECT_TRUE(run->IsWaiting());
-    EXPECT_EQ(run->GetTimings()[0].end, host->Now());
+    EXPECT_EQ(run->GetPoints()[0].DateTimeEnd, host->Now());
 }
 
 TEST_F(MeasRunTest, ManualCompletionWithAValidReadingAsksNothing)
 {
     Begin({Manual()});
     Stabilise();
-    host->rows[0][PointColumns::Reading(0)] = "50,4";
+    Edit(0, PointColumns::Reading(0), "50,4");
     EXPECT_TRUE(run->CompletePoint(false));
     EXPECT_TRUE(host->questions.empty());
     EXPECT_EQ(host->marks, (std::vector<int>{0, -1, 1}));
@@ -381,10 +394,10 @@ TEST_F(MeasRunTest, EachCompletedPointSavesTheRunWithoutItsEndAndTheLastOneWithI
     Begin({Manual()});
     std::vector<SavedState> saves;
     host->onSave = [&](const wxString&) {
-        saves.push_back({run->IsRunning(), run->GetEnd().IsValid(), run->GetTimings().at(0).end.IsValid(),
+        saves.push_back({run->IsRunning(), run->GetEnd().IsValid(), run->GetPoints().at(0).DateTimeEnd.IsValid(),
                          host->rows[0][PointColumns::Reading(0)]});
     };
-    host->rows[0][PointColumns::Reading(0)] = "49.5";
+    Edit(0, PointColumns::Reading(0), "49.5");
     Stabilise();
     run->CompletePoint(false);
     ASSERT_EQ(saves.size(), 1u) << "the first point is on disk before the second is measured";
@@ -397,7 +410,7 @@ TEST_F(MeasRunTest, EachCompletedPointSavesTheRunWithoutItsEndAndTheLastOneWithI
     run->OnHumidity(30);
     Ticks(60);
     EXPECT_EQ(saves.size(), 1u);
-    host->rows[1][PointColumns::Reading(0)] = "30.2";
+    Edit(1, PointColumns::Reading(0), "30.2");
     host->answerYes = true;
     run->CompletePoint(false);
     ASSERT_EQ(saves.size(), 2u);
@@ -483,7 +496,7 @@ TEST_F(MeasRunTest, AFailedSaveEndsTheRunAndTellsFileAndReason)
     Begin({Manual()});
     host->answerYes = true;
     host->saveFailure = "No space left on device";
-    host->rows[1][PointColumns::Reading(0)] = "31";
+    Edit(1, PointColumns::Reading(0), "31");
     run->CompletePoint(false);
     run->CompletePoint(false);
     EXPECT_FALSE(run->IsRunning());
@@ -656,24 +669,24 @@ TEST_F(MeasRunTest, EachPendingCycleThatCannotBeLoggedIsReportedOnce)
 
 TEST_F(MeasRunTest, PointChecksRefuseTheRangeAndAMissingStabilisationTime)
 {
-    host = std::make_unique<FakeRunHost>(2, 1);
-    host->rows[0][PointColumns::SetRH] = "50";
-    host->rows[0][PointColumns::StabTime] = "60";
-    host->rows[1][PointColumns::SetRH] = "95";
-    MeasRun::PointProblem problem = MeasRun::ValidatePoints(*host, 10.0, 94.0);
+    std::vector<MeasPoint> points(2, PointCells::Blank(1));
+    points[0].RH = 50;
+    points[0].StabTime = 60;
+    points[1].RH = 95;
+    MeasRun::PointProblem problem = MeasRun::ValidatePoints(points, 10.0, 94.0);
     EXPECT_FALSE(problem.ok);
     EXPECT_EQ(problem.row, 1);
     EXPECT_EQ(problem.col, PointColumns::SetRH);
     EXPECT_EQ(problem.message, "Soll-Feuchte ist ausserhalb des erlaubten Bereiches (10..94 %rH)");
 
-    host->rows[1][PointColumns::SetRH] = "94";
-    host->rows[1][PointColumns::StabTime] = "0";
-    problem = MeasRun::ValidatePoints(*host, 10.0, 94.0);
+    points[1].RH = 94;
+    points[1].StabTime = 0;
+    problem = MeasRun::ValidatePoints(points, 10.0, 94.0);
     EXPECT_EQ(problem.col, PointColumns::StabTime);
     EXPECT_EQ(problem.message, "Stabilisierungszeit fehlt!");
 
-    host->rows[1][PointColumns::StabTime] = "1";
-    EXPECT_TRUE(MeasRun::ValidatePoints(*host, 10.0, 94.0).ok);
+    points[1].StabTime = 1;
+    EXPECT_TRUE(MeasRun::ValidatePoints(points, 10.0, 94.0).ok);
 }
 
 } // namespace
