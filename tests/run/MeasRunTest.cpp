@@ -122,6 +122,149 @@ INSTANTIATE_TEST_SUITE_P(Limits, MeasRunBandTest,
                                          BandCase{49.0, true, "49"}, BandCase{51.0, true, "51"},
                                          BandCase{DBL_MAX, false, ""}));
 
+// The phase of the run after each way through a point: set point reached
+// or not, countdown elapsed or not, completed, ended.
+TEST_F(MeasRunTest, ThePhaseFollowsThePoint)
+{
+    using Phase = MeasRun::Phase;
+    const struct {
+        const char* way;
+        std::function<void()> steps;
+        Phase phase;
+        int point;
+    } cases[] = {
+        {"started", [] {}, Phase::Waiting, 0},
+        {"outside the band", [this] { run->OnHumidity(47); }, Phase::Waiting, 0},
+        {"set point reached", [this] { run->OnHumidity(50); }, Phase::Stabilising, 0},
+        {"a second short",
+         [this] {
+             run->OnHumidity(50);
+             Ticks(899);
+         },
+         Phase::Stabilising, 0},
+        {"countdown elapsed",
+         [this] {
+             run->OnHumidity(50);
+             Ticks(900);
+         },
+         Phase::Stabilised, 0},
+        {"drift after it",
+         [this] {
+             run->OnHumidity(50);
+             Ticks(900);
+             run->OnHumidity(40);
+         },
+         Phase::Stabilised, 0},
+        {"completion refused",
+         [this] {
+             run->OnHumidity(50);
+             Ticks(900);
+             run->CompletePoint(false);
+         },
+         Phase::Stabilised, 0},
+        {"completed",
+         [this] {
+             run->OnHumidity(50);
+             Ticks(900);
+             host->answerYes = true;
+             run->CompletePoint(false);
+         },
+         Phase::Waiting, 1},
+        {"completed while stabilising",
+         [this] {
+             run->OnHumidity(50);
+             host->answerYes = true;
+             run->CompletePoint(false);
+         },
+         Phase::Waiting, 1},
+        {"last point completed",
+         [this] {
+             host->answerYes = true;
+             run->CompletePoint(false);
+             run->CompletePoint(false);
+         },
+         Phase::Idle, 1},
+        {"aborted while stabilising",
+         [this] {
+             run->OnHumidity(50);
+             run->End(RunEndReason::Aborted);
+         },
+         Phase::Idle, 0},
+        {"time limit",
+         [this] {
+             host->Advance(600);
+             run->OnHumidity(40);
+         },
+         Phase::Idle, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        Begin({Manual()});
+        c.steps();
+        EXPECT_EQ(run->GetPhase(), c.phase);
+        EXPECT_EQ(run->GetCurrentPoint(), c.point);
+        EXPECT_EQ(run->IsRunning(), c.phase != Phase::Idle);
+        EXPECT_EQ(run->IsWaiting(), c.phase == Phase::Waiting);
+        EXPECT_EQ(run->IsStabilisationElapsed(), c.phase == Phase::Stabilised);
+    }
+}
+
+// The run's points are the grid's values: a reading is kept as a number,
+// not as the text the grid shows, and the deviation follows the operator's
+// edit; the file's points have no empty entries.
+TEST_F(MeasRunTest, ThePointsHoldTheValuesAsNumbers)
+{
+    Begin({Analog(1), Manual()});
+    run->OnHumidity(50.0000004);
+    Ticks(5);
+    run->OnRefTemperature(23.45678);
+    run->OnCandidateValue("1;3;0", 0, 49.8765432);
+    const MeasPoint& point = run->GetPoints()[0];
+    EXPECT_EQ(point.NimboTemp, 23.45678);
+    EXPECT_EQ(point.NimboRH, 50.0000004);
+    EXPECT_EQ(point.Values[0].CdtRH, 49.8765432);
+    EXPECT_EQ(point.Values[0].DeviationRH, 49.8765432 - 50.0000004);
+    EXPECT_EQ(point.Values[1].CdtRH, DBL_MAX);
+    EXPECT_EQ(host->rows[0][PointColumns::Reading(0)], "49.8765");
+
+    Edit(0, PointColumns::Reading(1), "50,25");
+    EXPECT_EQ(point.Values[1].CdtRH, 50.25);
+    EXPECT_EQ(host->rows[0][PointColumns::Deviation(1)], "0.25");
+    Edit(0, PointColumns::Reading(1), "");
+    EXPECT_EQ(point.Values[1].DeviationRH, DBL_MAX);
+    EXPECT_EQ(host->rows[0][PointColumns::Deviation(1)], "");
+
+    Edit(1, PointColumns::MaxDeviation, "-1.5");
+    const std::vector<MeasPoint> file = run->DocumentPoints();
+    EXPECT_EQ(file[0].MaxDeviationRH, 0) << "none given";
+    EXPECT_EQ(file[1].MaxDeviationRH, 1.5);
+    EXPECT_EQ(file[1].ActualStabTime, 0);
+    EXPECT_EQ(file[1].NimboRH, DBL_MAX) << "not measured";
+    EXPECT_EQ(file[0].RH, 50);
+}
+
+TEST_F(MeasRunTest, ResizingKeepsTheValuesThatStayAndARunMeasuresAnew)
+{
+    Begin({Manual()});
+    Edit(0, PointColumns::Reading(0), "49.5");
+    run->End(RunEndReason::Aborted);
+    run->ResizePoints(3, 2);
+    ASSERT_EQ(run->GetPoints().size(), 3u);
+    EXPECT_EQ(run->GetPointCandidates(), 2);
+    EXPECT_EQ(run->GetPoints()[0].RH, 50);
+    EXPECT_EQ(run->GetPoints()[0].Values[0].CdtRH, 49.5);
+    EXPECT_EQ(run->GetPoints()[0].Values[1].CdtRH, DBL_MAX);
+    EXPECT_EQ(run->GetPoints()[2].RH, DBL_MAX);
+    EXPECT_EQ(run->GetPoints()[2].Values.size(), 2u);
+
+    run->ResizePoints(2, 2);
+    options.candidates = {Manual(), Manual()};
+    run->Start(options);
+    EXPECT_EQ(run->GetPoints()[0].Values[0].CdtRH, DBL_MAX) << "the last run's reading is gone";
+    EXPECT_EQ(run->GetPoints()[0].RH, 50);
+    EXPECT_EQ(run->GetPoints()[1].StabTime, 60);
+}
+
 TEST_F(MeasRunTest, RunEndsAtTheFirstHumidityAfterTenWholeMinutes)
 {
     Begin({Manual()});
