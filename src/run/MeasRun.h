@@ -1,10 +1,10 @@
 #pragma once
+#include "files/MeasPoint.h"
 #include "run/CandidateReading.h"
 #include "run/RunChart.h"
 #include "run/RunClock.h"
 #include "run/RunOptions.h"
 #include "run/WarningsLog.h"
-#include "files/MeasPoint.h"
 
 #include <wx/datetime.h>
 #include <wx/string.h>

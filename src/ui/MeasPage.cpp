@@ -33,8 +33,6 @@
 #include <wx/valgen.h>
 #include <wx/valtext.h>
 
-#include <cfloat>
-#include <cmath>
 
 namespace {
 
