@@ -13,12 +13,14 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <utility>
 
 namespace {
 
 constexpr int kMinStabSeconds = 1;
+constexpr double kLongestStabSeconds = INT_MAX / 100;
 
 // Unit number of the request text's first field, or of a UnitPort text.
 int UnitNumber(const wxString& text)
@@ -247,7 +249,8 @@ void MeasRun::BeginStabilisation()
 {
     m_stabStart = m_clock.Now();
     const double stabTime = PointCells::Get(m_points.at(m_current), PointColumns::StabTime);
-    m_stabTotal = stabTime == DBL_MAX ? 0 : static_cast<int>(stabTime);
+    // Far beyond any countdown, and the gauge's percentages still fit an int.
+    m_stabTotal = stabTime == DBL_MAX ? 0 : static_cast<int>(std::clamp(stabTime, 0.0, kLongestStabSeconds));
     m_remaining = m_stabTotal;
     m_phase = Phase::Stabilising;
     UpdateCountdown();

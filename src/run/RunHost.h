@@ -2,7 +2,7 @@
 #include <wx/string.h>
 
 // What a measurement run needs from around it: the worker's jobs, the
-// calibrator's current values, the view of its points, the display and the
+// calibrator's current values, the points grid, the display and the
 // operator. The main window implements it; a test implements it without one.
 class RunHost
 {

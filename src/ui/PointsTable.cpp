@@ -6,6 +6,7 @@
 #include "run/PointValue.h"
 
 #include <wx/intl.h>
+#include <wx/utils.h>
 
 namespace {
 
@@ -67,6 +68,8 @@ void PointsTable::SetValue(int row, int col, const wxString& text)
     double value = 0;
     if (PointValue::Parse(text, value))
         m_run.EditPoint(row, col, value);
+    else
+        wxBell();
 }
 
 wxString PointsTable::GetColLabelValue(int col)

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <functional>
 #include <memory>
 
@@ -263,6 +264,19 @@ TEST_F(MeasRunTest, ResizingKeepsTheValuesThatStayAndARunMeasuresAnew)
     EXPECT_EQ(run->GetPoints()[0].Values[0].CdtRH, DBL_MAX) << "the last run's reading is gone";
     EXPECT_EQ(run->GetPoints()[0].RH, 50);
     EXPECT_EQ(run->GetPoints()[1].StabTime, 60);
+}
+
+// An absurd stabilisation time counts down from the longest one the gauge can show.
+TEST_F(MeasRunTest, AnAbsurdStabilisationTimeIsCutToTheLongestCountdown)
+{
+    Begin({Manual()});
+    Edit(0, PointColumns::StabTime, "1e12");
+    run->OnHumidity(50);
+    EXPECT_EQ(run->GetPhase(), MeasRun::Phase::Stabilising);
+    EXPECT_EQ(run->GetRemaining(), INT_MAX / 100);
+    Ticks(1);
+    EXPECT_EQ(run->GetRemaining(), INT_MAX / 100 - 1);
+    EXPECT_EQ(host->label, wxString::Format("%02d:%02d Rest", (INT_MAX / 100 - 1) / 60, (INT_MAX / 100 - 1) % 60));
 }
 
 TEST_F(MeasRunTest, RunEndsAtTheFirstHumidityAfterTenWholeMinutes)
