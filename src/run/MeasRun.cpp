@@ -96,13 +96,8 @@ void MeasRun::Start(const RunOptions& options)
         }
     }
     // A run measures every point anew; what was entered stays.
-    for (MeasPoint& point : m_points) {
-        MeasPoint blank = PointCells::Blank(m_pointCandidates);
-        blank.RH = point.RH;
-        blank.StabTime = point.StabTime;
-        blank.MaxDeviationRH = point.MaxDeviationRH;
-        point = std::move(blank);
-    }
+    for (MeasPoint& point : m_points)
+        point = PointCells::Preparation(point, m_pointCandidates);
 
     StopCountdown();
     m_host.ReleaseSetpoint();
@@ -306,11 +301,10 @@ void MeasRun::LoadPreparation(const std::vector<MeasPoint>& points)
 {
     for (size_t i = 0; i < std::min(points.size(), m_points.size()); ++i) {
         MeasPoint& point = m_points[i];
-        MeasPoint loaded = PointCells::Blank(m_pointCandidates);
-        loaded.RH = points[i].RH;
-        loaded.StabTime = points[i].StabTime;
+        MeasPoint loaded = PointCells::Preparation(points[i], m_pointCandidates);
         // The file's 0 is no allowed deviation given.
-        loaded.MaxDeviationRH = points[i].MaxDeviationRH != 0 ? points[i].MaxDeviationRH : DBL_MAX;
+        if (loaded.MaxDeviationRH == 0)
+            loaded.MaxDeviationRH = DBL_MAX;
         loaded.DateTimeStart = point.DateTimeStart;
         loaded.DateTimeEnd = point.DateTimeEnd;
         point = std::move(loaded);

@@ -42,6 +42,15 @@ MeasPoint Blank(int candidates)
     return point;
 }
 
+MeasPoint Preparation(const MeasPoint& point, int candidates)
+{
+    MeasPoint prepared = Blank(candidates);
+    prepared.RH = point.RH;
+    prepared.StabTime = point.StabTime;
+    prepared.MaxDeviationRH = point.MaxDeviationRH;
+    return prepared;
+}
+
 double Get(const MeasPoint& point, int col)
 {
     const double* field = Field(point, col);

@@ -9,6 +9,9 @@ namespace PointCells {
 
 // A point with nothing entered and nothing measured.
 MeasPoint Blank(int candidates);
+// What was entered of a point: set point, stabilisation time and allowed
+// deviation; nothing measured, no times.
+MeasPoint Preparation(const MeasPoint& point, int candidates);
 // The value in a column; DBL_MAX for a column the point has not.
 double Get(const MeasPoint& point, int col);
 // A column the point has not is left alone.

@@ -71,4 +71,20 @@ TEST(PointCellsTest, TextsAreEmptyWhenMissingAndWholeSecondsSinceTheSetPoint)
     EXPECT_EQ(PointCells::Text(point, PointColumns::Deviation(0)), "-0.2");
 }
 
+TEST(PointCellsTest, ThePreparationIsWhatWasEnteredAlone)
+{
+    MeasPoint point = PointCells::Blank(1);
+    for (int col = 0; col < PointColumns::Count(1); ++col)
+        PointCells::Set(point, col, 10 + col);
+    point.DateTimeStart = point.DateTimeEnd = wxDateTime(17, wxDateTime::May, 2024, 14, 3, 22);
+    const MeasPoint prepared = PointCells::Preparation(point, 2);
+    EXPECT_EQ(prepared.RH, point.RH);
+    EXPECT_EQ(prepared.StabTime, point.StabTime);
+    EXPECT_EQ(prepared.MaxDeviationRH, point.MaxDeviationRH);
+    for (int col = PointColumns::ActualStabTime; col < PointColumns::Count(2); ++col)
+        EXPECT_EQ(PointCells::Get(prepared, col), DBL_MAX) << "column " << col;
+    EXPECT_FALSE(prepared.DateTimeStart.IsValid());
+    EXPECT_FALSE(prepared.DateTimeEnd.IsValid());
+}
+
 } // namespace
