@@ -4,12 +4,13 @@
 // line (counted from the simulator's trace, 10 bits per byte).
 #include "SimDevice.h"
 #include "base/AppSettings.h"
-#include "base/wxMyApp.h"
+#include "base/ProgramPaths.h"
 #include "base/wxMyINIConfig.h"
 #include "calibrator/NimboHost.h"
 #include "calibrator/NimboStatus.h"
 
 #include <benchmark/benchmark.h>
+#include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/init.h>
 
@@ -87,7 +88,7 @@ void BM_DeviceRead(benchmark::State& state)
             state.SkipWithError(sim.Error().c_str());
             return;
         }
-        wxMyApp::SetProgramDir(wxString::FromUTF8(folder));
+        ProgramPaths::SetProgramDir(wxString::FromUTF8(folder));
         auto* settings = new wxMyINIConfig(wxString::FromUTF8(folder + "/NimboCal.ini"));
         delete wxConfigBase::Set(settings);
         settings->WriteString(wxString::FromUTF8(sim.LinkPath()), "SerialDevices", "COM7");
@@ -124,7 +125,7 @@ void BM_DeviceRead(benchmark::State& state)
             state.SkipWithError("device read incomplete");
         nimbo.StopWorker();
         delete wxConfigBase::Set(nullptr);
-        wxMyApp::SetProgramDir(wxString());
+        ProgramPaths::SetProgramDir(wxString());
     }
     wxFileName::Rmdir(wxString::FromUTF8(folder), wxPATH_RMDIR_RECURSIVE);
 }

@@ -1,5 +1,8 @@
 #include "app/MyApp.h"
 
+#include "base/PathNames.h"
+#include "base/ProgramPaths.h"
+#include "base/TextFiles.h"
 #include "base/MakerInfo.h"
 #include "app/SelComPortDlg.h"
 #include "base/SettingKey.h"
@@ -93,7 +96,7 @@ bool MyApp::OnInit()
 {
     SetVendorName(MakerInfo::ShortName);
     SetAppName(kAppName);
-    SetAppBaseName(kAppName);
+    ProgramPaths::SetAppBaseName(kAppName);
 
     m_instanceChecker = std::make_unique<wxSingleInstanceChecker>();
     bool created = false;
@@ -124,7 +127,7 @@ bool MyApp::OnInit()
         m_startNotes.push_back(wxString::Format(_("Die Einstellungsdatei %s ist groesser als 1 MiB und wurde nicht "
                                                   "gelesen. Es gelten die Voreinstellungen; die Datei bleibt "
                                                   "unveraendert."),
-                                                GetSettingsFilePath()));
+                                                ProgramPaths::GetSettingsFilePath()));
     }
 
     LoadSettings();
@@ -181,23 +184,23 @@ wxString MyApp::GetCompanyName() const
 
 wxString MyApp::GetAboutLogoPath() const
 {
-    return GetInstallDir() + "/images/logo_about.bmp";
+    return ProgramPaths::GetInstallDir() + "/images/logo_about.bmp";
 }
 
 wxString MyApp::GetMainLogoPath() const
 {
-    return GetInstallDir() + "/images/logo_main.bmp";
+    return ProgramPaths::GetInstallDir() + "/images/logo_main.bmp";
 }
 
 void MyApp::RemoveLeftoverFiles()
 {
-    const wxString programDir = GetProgramDir();
-    AtomicFile::RemoveLeftovers(programDir, {GetExtension(GetSettingsFilePath())});
+    const wxString programDir = ProgramPaths::GetProgramDir();
+    AtomicFile::RemoveLeftovers(programDir, {PathNames::GetExtension(ProgramPaths::GetSettingsFilePath())});
     // The archive's path is the part before its entry's marker.
     wxMyZIPFile::RemoveLeftovers(FactoryDefaultsPath(programDir).BeforeFirst('#'));
     const std::vector<wxString> documents = {wxString(kMeasurementFileExtension).AfterLast('.'),
                                              wxString(kConfigExtension).AfterLast('.'),
-                                             GetExtension(CsvExport::CsvPath(kMeasurementFileExtension))};
+                                             PathNames::GetExtension(CsvExport::CsvPath(kMeasurementFileExtension))};
     AtomicFile::RemoveLeftovers(programDir + "/MeasData", documents);
     AtomicFile::RemoveLeftovers(programDir + "/MeasCfg", documents);
 
@@ -219,7 +222,7 @@ void MyApp::RemoveLeftoverFiles()
 void MyApp::LoadSettings()
 {
     if (!LoadFactoryDefaults(m_settings)) {
-        const wxString archive = FactoryDefaultsPath(GetProgramDir()).BeforeFirst('#');
+        const wxString archive = FactoryDefaultsPath(ProgramPaths::GetProgramDir()).BeforeFirst('#');
         NoteAtStart(wxString::Format("Factory defaults in %s are larger than 1 MiB: not read, defaults used", archive),
                     wxString::Format(_("Die Werkseinstellungen in %s sind groesser als 1 MiB und wurden nicht "
                                        "gelesen. Es gelten die Voreinstellungen."),
@@ -344,11 +347,11 @@ void MyApp::OpenStartFile(MyFrame& frame) const
 {
     if (m_startFile.empty())
         return;
-    if (!FileExists(m_startFile)) {
+    if (!TextFiles::FileExists(m_startFile)) {
         frame.ShowMessage(wxString::Format(_("Die Datei \"%s\" wurde nicht gefunden."), m_startFile), true);
         return;
     }
-    frame.RememberConfigFolder(GetDirOfPath(m_startFile));
+    frame.RememberConfigFolder(PathNames::GetDirOfPath(m_startFile));
     frame.GetMeasPage()->LoadConfiguration(m_startFile);
 }
 

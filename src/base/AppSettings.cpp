@@ -1,7 +1,7 @@
 #include "base/AppSettings.h"
 
 #include "base/SettingKey.h"
-#include "base/wxMyApp.h"
+#include "base/ProgramPaths.h"
 #include "base/wxMyINIConfig.h"
 
 wxString FactoryDefaultsPath(const wxString& programDir)
@@ -12,7 +12,7 @@ wxString FactoryDefaultsPath(const wxString& programDir)
 bool LoadFactoryDefaults(AppSettings& s)
 {
     namespace K = SettingKeys;
-    wxMyINIConfig factory(FactoryDefaultsPath(wxMyApp::GetProgramDir()));
+    wxMyINIConfig factory(FactoryDefaultsPath(ProgramPaths::GetProgramDir()));
     s.FineCalStartCountdownTolerance = K::FineCalStartCountdownTolerance.ReadDouble(factory);
     s.FineCalDesired2NimboTolerance = K::FineCalDesired2NimboTolerance.ReadDouble(factory);
     s.FineCalDefaultStabtime = K::FineCalDefaultStabtime.ReadDouble(factory);

@@ -1,6 +1,9 @@
 #include "base/MyLogStderr.h"
 
 #include "base/wxMyApp.h"
+#include "base/TextFiles.h"
+#include "base/ProgramPaths.h"
+#include "base/PathNames.h"
 
 void MyLogStderr::WriteLine(const wxString& line)
 {
@@ -8,9 +11,9 @@ void MyLogStderr::WriteLine(const wxString& line)
     if (!app || app->GetLogFileNamePattern().empty())
         return;
     wxString path = app->GetLogFileNamePattern();
-    if (wxMyApp::GetDirOfPath(path).empty())
-        path = wxMyApp::GetProgramDir() + "/" + path;
-    wxMyApp::AppendTextToFile(path, line + "\n", "a");
+    if (PathNames::GetDirOfPath(path).empty())
+        path = ProgramPaths::GetProgramDir() + "/" + path;
+    TextFiles::AppendTextToFile(path, line + "\n", "a");
 }
 
 void MyLogStderr::DoLogText(const wxString& msg)

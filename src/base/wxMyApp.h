@@ -1,15 +1,12 @@
 #pragma once
-#include "base/wxMyArchiveEntry.h"
 #include "base/wxMyVersionInfo.h"
 
 #include <wx/app.h>
 #include <wx/arrstr.h>
-#include <wx/filefn.h>
 #include <wx/intl.h>
 #include <wx/string.h>
 #include <wx/thread.h>
 
-#include <memory>
 #include <vector>
 
 class wxLogChain;
@@ -18,27 +15,22 @@ class wxMyINIConfig;
 class wxTextCtrl;
 class wxWindow;
 
-// The reusable application class. These are its static services for the
-// program folder, paths, text files, ZIP archive entries and program launch;
-// every one may be called from any thread (RemoveMenuItem, like all window
-// calls, from the GUI thread). Each service that keeps state, creates, reads
-// or changes files or uses the file type registry holds a lock of its own
-// while it runs and takes the locks of the services it uses in turn; the pure
-// path, date and month helpers, FileExists and GetFileLength need none.
-// Paths use "/"; a "\" in an input path counts as a separator too.
-// Failures are reported by the result only, never by a message.
-//
-// The instance part holds what every program of the maker needs: the user
-// settings object, the locale, the program's version, the log file target and
-// the log window chain, the title and company texts, and a Yield that does not
-// nest.
+// The reusable application class: what every program of the maker needs of
+// its application object: the user settings object, the locale, the
+// program's version, the log file target and the log window chain, the
+// title and company texts, and a Yield that does not nest. The services a
+// program's parts share without the application object live beside it:
+// ProgramPaths, PathNames, TextFiles, ArchiveEntries and ProgramLauncher.
+// Its static calls may be made from any thread (RemoveMenuItem, like all
+// window calls, from the GUI thread).
 class wxMyApp : public wxApp
 {
 public:
     wxMyApp();
     ~wxMyApp() override;
 
-    // Installs the archive file system, the log file target, the user settings
+    // Prepares the user folder where the install folder is read-only, then
+    // installs the archive file system, the log file target, the user settings
     // object, the working folder, the language and locale and the version.
     // Always succeeds.
     bool OnInit() override;
@@ -112,80 +104,6 @@ public:
     // Reads FontSize and Language and returns the language to use; asks the
     // user when no language is stored and "lang" offers any.
     int ChooseLanguage();
-
-    // The folder everything the program writes lives in (settings, log,
-    // measurement files, Data.stg, Designs): the install folder while that
-    // is writable or missing, else the user folder (GetUserProgramDir),
-    // which the first call that finds the install folder read-only creates
-    // with copies of its Data.stg and Designs; from then on it stays.
-    static wxString GetProgramDir(bool trimBuildFolder = true);
-    // The folder of the program file, where the shipped pictures and
-    // catalogues are read from; with trimming, cut before the first folder
-    // named VC_MSW (with any suffix, such as vc_mswud), else before the first
-    // folder named RELEASE (names compared in upper case), so that a program
-    // started from a build folder uses the project folder. Only whole folder
-    // names count: /opt/releases/nimbocal stays as it is.
-    static wxString GetInstallDir(bool trimBuildFolder = true);
-    // $XDG_DATA_HOME/NimboCal, or ~/.local/share/NimboCal without it.
-    static wxString GetUserProgramDir();
-    // Replaces the program file's folder (tests, tools); an empty dir goes
-    // back to the program file's folder. Clears the cached settings path.
-    static void SetProgramDir(const wxString& dir);
-    static wxString TrimBuildFolder(const wxString& dir);
-
-    // "\" replaced by "/".
-    static wxString NormalizeSeparators(const wxString& path);
-    // The text before the last "/"; "/" for a file in the root folder,
-    // empty when there is no folder part.
-    static wxString GetDirOfPath(const wxString& path, bool trimBuildFolder = false);
-    // The text after "#zip:" if present, then after the last "/".
-    static wxString GetFileName(const wxString& path);
-    // The text after the last "."; empty when there is none in the file name.
-    static wxString GetExtension(const wxString& path);
-    // Removes the extension with its "."; false (path unchanged) without one.
-    static bool RemoveExtension(wxString& path);
-
-    // The name of the settings file; the program file's name without
-    // extension until the application sets it (an empty name goes back to that).
-    static wxString GetAppBaseName();
-    static void SetAppBaseName(const wxString& name);
-    // Program folder, "/", base name, ".ini".
-    static wxString GetSettingsFilePath();
-
-    // Creates every missing folder of the path from the root down, ignoring
-    // trailing "/" and blanks; existing folders are no error.
-    static bool CreateDirectoryTree(const wxString& path);
-    // Formats a path containing "%" with strftime and the local time.
-    static bool ExpandDatePlaceholders(wxString& path);
-    // An existing file that is not a folder.
-    static bool FileExists(const wxString& path);
-
-    // Appends the text (a new file: header and text) after expanding the
-    // date placeholders. The file, or for a new file its folder, must be
-    // readable and writable; a missing folder is not created. The bytes are
-    // code page 1252, or UTF-8 for a file that starts with a BOM and for a new
-    // file whose text code page 1252 cannot hold (written with a BOM).
-    static bool AppendTextToFile(const wxString& path, const wxString& text, const char* mode = "a",
-                                 const wxString& header = wxString());
-    // The whole file, decoded from code page 1252 or UTF-8; text modes (no
-    // "b") read Windows line ends as "\n", as the C library does there.
-    static bool ReadTextFile(const wxString& path, wxString& text, const char* mode = "r");
-    static bool GetFileLength(const wxString& path, wxFileOffset& length);
-
-    // For a path archive"#zip:"entry: extracts the entry into a new temporary
-    // file, points path at it and fills record. A path without "#zip:" stays
-    // as it is, without record. On failure path is unchanged, record empty.
-    // An entry larger than maxSize is refused (wxMyZIPFile::ExtractEntry).
-    static bool ExtractArchiveEntry(wxString& path, std::unique_ptr<wxMyArchiveEntry>& record,
-                                    wxFileOffset maxSize = wxInvalidOffset, bool* tooLarge = nullptr);
-    // Puts a changed temporary file back into its archive (atomically), then
-    // deletes the temporary file and the record; false when writing failed.
-    static bool WriteBackArchiveEntry(std::unique_ptr<wxMyArchiveEntry>& record);
-
-    // Runs the open command registered for the path's extension, with the
-    // path as an argument and without a shell. True when it was started;
-    // with wait, when it also ended with exit code 0.
-    static bool OpenWithAssociatedProgram(const wxString& path, bool wait);
 
     // Removes the item from its menu; false when the menu bar has none.
     static bool RemoveMenuItem(int id, wxMenuBar* menuBar);

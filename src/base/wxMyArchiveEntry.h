@@ -1,8 +1,12 @@
 #pragma once
 #include <wx/string.h>
 
+// Between an archive's path and the name of an entry in it:
+// "Data.stg#zip:Factory.ini".
+inline constexpr char kArchiveMarker[] = "#zip:";
+
 // An archive entry in use through a temporary file: what
-// wxMyApp::ExtractArchiveEntry produced and WriteBackArchiveEntry needs.
+// ArchiveEntries::Extract produced and ArchiveEntries::WriteBack needs.
 struct wxMyArchiveEntry
 {
     wxString tempPath;    // the extracted copy

@@ -1,6 +1,7 @@
 #include "base/wxMyINIConfig.h"
 
-#include "base/wxMyApp.h"
+#include "base/TextFiles.h"
+#include "base/ArchiveEntries.h"
 #include "util/AtomicFile.h"
 #include "util/TextEncoding.h"
 #include "util/wxMyString.h"
@@ -77,12 +78,12 @@ wxMyINIConfig::Source wxMyINIConfig::Open(const wxString& path, bool archive)
     source.localPath = path;
     // On failure the path stays the literal archive path, which names no
     // file: every read gives its default, and nothing may be written there.
-    if (archive && !wxMyApp::ExtractArchiveEntry(source.localPath, source.entry, kMaxFileSize, &source.tooLarge)) {
+    if (archive && !ArchiveEntries::Extract(source.localPath, source.entry, kMaxFileSize, &source.tooLarge)) {
         source.writable = false;
         return source;
     }
     wxFileOffset length = 0;
-    if (!source.entry && wxMyApp::GetFileLength(path, length) && length > kMaxFileSize) {
+    if (!source.entry && TextFiles::GetFileLength(path, length) && length > kMaxFileSize) {
         source.tooLarge = true;
         source.writable = false;
     }
@@ -123,7 +124,7 @@ wxMyINIConfig::~wxMyINIConfig()
     wxMemoryOutputStream sink;
     Save(sink, wxConvUTF8);
     if (m_entry)
-        wxMyApp::WriteBackArchiveEntry(m_entry);
+        ArchiveEntries::WriteBack(m_entry);
 }
 
 bool wxMyINIConfig::Flush(bool)

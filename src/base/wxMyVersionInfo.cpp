@@ -1,6 +1,7 @@
 #include "base/wxMyVersionInfo.h"
 
-#include "base/wxMyApp.h"
+#include "base/TextFiles.h"
+#include "base/PathNames.h"
 
 #include <openssl/evp.h>
 
@@ -91,7 +92,7 @@ void wxMyVersionInfo::Parse(const wxString& text)
 bool wxMyVersionInfo::Read(const wxString& path)
 {
     wxString text;
-    if (!wxMyApp::ReadTextFile(path, text, "r"))
+    if (!TextFiles::ReadTextFile(path, text, "r"))
         return false;
 
     for (wxString line : FirstLines(text, kVersionLines)) {
@@ -155,7 +156,7 @@ wxString wxMyVersionInfo::GetFileDigest(const wxString& path)
 
     const wxString unreadable(wxUniChar('0'), kDigestChars);
     std::unique_ptr<FILE, int (*)(FILE*)> file(
-        std::fopen(wxMyApp::NormalizeSeparators(path).fn_str(), "rb"), &std::fclose);
+        std::fopen(PathNames::NormalizeSeparators(path).fn_str(), "rb"), &std::fclose);
     if (!file)
         return unreadable;
 

@@ -1,6 +1,6 @@
 #include "base/wxMyZIPFile.h"
 
-#include "base/wxMyApp.h"
+#include "base/PathNames.h"
 #include "util/AtomicFile.h"
 
 #include <wx/datetime.h>
@@ -31,7 +31,7 @@ constexpr size_t kTempDigits = 8;
 // Entry names compare with letter case ignored and "/" equal to "\".
 wxString NameKey(const wxString& name)
 {
-    return wxMyApp::NormalizeSeparators(name).Lower();
+    return PathNames::NormalizeSeparators(name).Lower();
 }
 
 bool MatchesAny(const wxString& name, const wxArrayString& patterns)
@@ -146,7 +146,7 @@ int wxMyZIPFile::OpenForUpdate(const wxString& archivePath, const wxArrayString&
         return -1;
     wxLogNull noLog;
 
-    m_archivePath = ResolvedPath(wxMyApp::NormalizeSeparators(archivePath));
+    m_archivePath = ResolvedPath(PathNames::NormalizeSeparators(archivePath));
     const bool exists = wxFileExists(m_archivePath);
     // rename() would replace a read-only archive all the same; it must not.
     if (exists && ::access(m_archivePath.fn_str(), R_OK | W_OK) != 0)
@@ -196,14 +196,14 @@ int wxMyZIPFile::AddFile(const wxString& sourcePath, const wxString& entryName, 
 
     m_failed = true; // until the entry is complete
     std::unique_ptr<FILE, int (*)(FILE*)> source(
-        std::fopen(wxMyApp::NormalizeSeparators(sourcePath).fn_str(), "rb"), &std::fclose);
+        std::fopen(PathNames::NormalizeSeparators(sourcePath).fn_str(), "rb"), &std::fclose);
     struct stat status;
     if (!source || ::fstat(::fileno(source.get()), &status) != 0 || !S_ISREG(status.st_mode))
         return -1;
     if (time == 0)
         time = status.st_mtime;
 
-    auto* entry = new wxZipEntry(wxMyApp::NormalizeSeparators(entryName), wxDateTime(time),
+    auto* entry = new wxZipEntry(PathNames::NormalizeSeparators(entryName), wxDateTime(time),
                                  static_cast<wxFileOffset>(status.st_size));
     if (!m_zip->PutNextEntry(entry))
         return -1;
@@ -261,7 +261,7 @@ bool wxMyZIPFile::ExtractEntry(const wxString& archivePath, const wxString& entr
                                wxString& storedName, wxFileOffset maxSize, bool* tooLarge)
 {
     wxLogNull noLog;
-    wxFFileInputStream input(wxMyApp::NormalizeSeparators(archivePath));
+    wxFFileInputStream input(PathNames::NormalizeSeparators(archivePath));
     if (!input.IsOk())
         return false;
     wxCSConv conv(wxFONTENCODING_CP1252);
@@ -283,7 +283,7 @@ bool wxMyZIPFile::ExtractEntry(const wxString& archivePath, const wxString& entr
     }
 
     std::unique_ptr<FILE, int (*)(FILE*)> target(
-        std::fopen(wxMyApp::NormalizeSeparators(targetPath).fn_str(), "wb"), &std::fclose);
+        std::fopen(PathNames::NormalizeSeparators(targetPath).fn_str(), "wb"), &std::fclose);
     if (!target)
         return false;
     char block[kCopyBlock];
@@ -314,9 +314,9 @@ bool wxMyZIPFile::ExtractEntry(const wxString& archivePath, const wxString& entr
 
 int wxMyZIPFile::RemoveLeftovers(const wxString& archivePath)
 {
-    const wxString path = wxMyApp::NormalizeSeparators(archivePath);
-    const wxString folder = wxMyApp::GetDirOfPath(path);
-    const wxString prefix = wxMyApp::GetFileName(path) + kTempInfix;
+    const wxString path = PathNames::NormalizeSeparators(archivePath);
+    const wxString folder = PathNames::GetDirOfPath(path);
+    const wxString prefix = PathNames::GetFileName(path) + kTempInfix;
     wxLogNull quiet;
     wxDir dir(folder.empty() ? wxString(".") : folder);
     if (!dir.IsOpened())

@@ -1,6 +1,8 @@
 #include "files/CalibrationRecord.h"
 
-#include "base/wxMyApp.h"
+#include "base/TextFiles.h"
+#include "base/ProgramPaths.h"
+#include "base/PathNames.h"
 #include "util/AtomicFile.h"
 #include "util/TextEncoding.h"
 
@@ -74,7 +76,7 @@ std::vector<wxString> SplitLines(const wxString& text)
 
 wxString CalibrationRecord::DefaultPath()
 {
-    return wxMyApp::GetProgramDir() + kDataFolder + "/" + kFileName;
+    return ProgramPaths::GetProgramDir() + kDataFolder + "/" + kFileName;
 }
 
 CalibrationRecord::Row CalibrationRecord::Header()
@@ -138,15 +140,15 @@ bool CalibrationRecord::Append(const wxString& path, const Entry& entry, wxStrin
 {
     const std::lock_guard<std::mutex> guard(AppendLock());
     wxString text;
-    if (wxMyApp::FileExists(path)) {
-        if (!wxMyApp::ReadTextFile(path, text, "rb")) {
+    if (TextFiles::FileExists(path)) {
+        if (!TextFiles::ReadTextFile(path, text, "rb")) {
             reason = "cannot read " + path;
             return false;
         }
         if (!text.empty() && !text.EndsWith("\n"))
             text += "\n";
     } else {
-        if (!wxMyApp::CreateDirectoryTree(wxMyApp::GetDirOfPath(path))) {
+        if (!TextFiles::CreateDirectoryTree(PathNames::GetDirOfPath(path))) {
             reason = "cannot create the folder of " + path;
             return false;
         }
@@ -164,10 +166,10 @@ bool CalibrationRecord::Append(const wxString& path, const Entry& entry, wxStrin
 bool CalibrationRecord::ReadNewestFirst(const wxString& path, std::vector<Row>& rows)
 {
     rows.clear();
-    if (!wxMyApp::FileExists(path))
+    if (!TextFiles::FileExists(path))
         return true;
     wxString text;
-    if (!wxMyApp::ReadTextFile(path, text, "rb"))
+    if (!TextFiles::ReadTextFile(path, text, "rb"))
         return false;
     const std::vector<wxString> lines = SplitLines(text);
     for (size_t i = lines.size(); i > 1; --i)

@@ -1,6 +1,7 @@
 #include "files/CsvExport.h"
 
-#include "base/wxMyApp.h"
+#include "base/ProgramLauncher.h"
+#include "base/PathNames.h"
 #include "files/DateTimeText.h"
 #include "files/MeasDocumentFile.h"
 #include "util/AtomicFile.h"
@@ -153,7 +154,7 @@ void AddCalibrator(std::vector<wxString>& lines, const MeasDocument& document)
 wxString CsvExport::CsvPath(const wxString& measPath)
 {
     wxString path = measPath;
-    wxMyApp::RemoveExtension(path);
+    PathNames::RemoveExtension(path);
     return path + kCsvExtension;
 }
 
@@ -178,7 +179,7 @@ bool CsvExport::Write(const wxString& csvPath, const MeasDocument& document, wxS
     for (const wxString& line : lines)
         fits = fits && TextEncoding::FitsCp1252(line);
 
-    AtomicFile file(wxMyApp::NormalizeSeparators(csvPath));
+    AtomicFile file(PathNames::NormalizeSeparators(csvPath));
     std::string piece = fits ? std::string() : std::string(TextEncoding::kUtf8Bom);
     bool written = true;
     for (const wxString& line : lines) {
@@ -197,7 +198,7 @@ bool CsvExport::Write(const wxString& csvPath, const MeasDocument& document, wxS
 
 void CsvExport::OpenExportedFile(const wxString& csvPath)
 {
-    wxMyApp::OpenWithAssociatedProgram(csvPath, false);
+    ProgramLauncher::OpenWithAssociatedProgram(csvPath, false);
 }
 
 wxString CsvExport::Export(const wxString& measPath, const Opener& open)

@@ -1,6 +1,6 @@
 #include "files/IniReader.h"
 
-#include "base/wxMyApp.h"
+#include "base/TextFiles.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -87,7 +87,7 @@ IniReader::IniReader(const wxString& text)
 IniReader IniReader::FromFile(const wxString& path)
 {
     wxString text;
-    if (!wxMyApp::ReadTextFile(path, text, "rb"))
+    if (!TextFiles::ReadTextFile(path, text, "rb"))
         text.clear();
     return IniReader(text);
 }

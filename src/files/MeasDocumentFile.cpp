@@ -1,6 +1,7 @@
 #include "files/MeasDocumentFile.h"
 
-#include "base/wxMyApp.h"
+#include "base/TextFiles.h"
+#include "base/PathNames.h"
 #include "files/DateTimeText.h"
 #include "files/IniReader.h"
 #include "util/AtomicFile.h"
@@ -326,7 +327,7 @@ MeasPoint ParsePoint(const wxString& value, int formatVersion)
 
 bool WriteMeasDocument(const wxString& path, const MeasDocument& document, wxString* reason)
 {
-    AtomicFile file(wxMyApp::NormalizeSeparators(path));
+    AtomicFile file(PathNames::NormalizeSeparators(path));
     if (file.Write(TextEncoding::EncodeFile(Layout(document))) && file.Commit())
         return true;
     if (reason)
@@ -344,7 +345,7 @@ bool ReadMeasDocument(const wxString& path, MeasDocument& document, wxString* re
         return false;
     };
     wxFileOffset length = 0;
-    if (wxMyApp::GetFileLength(path, length) && length > kMaxMeasDocumentSize)
+    if (TextFiles::GetFileLength(path, length) && length > kMaxMeasDocumentSize)
         return refuse(wxString::Format(_("Laden der Messdaten fehlgeschlagen! Die Datei ist groesser als %d MiB."),
                                        static_cast<int>(kMaxMeasDocumentSize >> 20)));
     const Reader file(path);

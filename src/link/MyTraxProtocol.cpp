@@ -1,6 +1,7 @@
 #include "link/MyTraxProtocol.h"
 
-#include "base/wxMyApp.h"
+#include "base/TextFiles.h"
+#include "base/ProgramPaths.h"
 #include "link/wxMySerialPort.h"
 
 #include <wx/datetime.h>
@@ -253,12 +254,12 @@ bool MyTraxProtocol::SetRxTxLog(bool enable, const wxString& path)
         const wxMySerialPort* port = GetSerialPort();
         if (!port)
             return false;
-        file = wxFileName::DirName(wxMyApp::GetProgramDir());
+        file = wxFileName::DirName(ProgramPaths::GetProgramDir());
         file.AppendDir(kTraceFolder);
         file.SetFullName(wxString::Format(kTraceFileName, port->GetPortNumber()));
     }
     if (!file.GetPath().empty())
-        wxMyApp::CreateDirectoryTree(file.GetPath());
+        TextFiles::CreateDirectoryTree(file.GetPath());
     m_logPath = file.GetFullPath();
     m_logEnabled = true;
     return true;
@@ -274,7 +275,7 @@ void MyTraxProtocol::Trace(const wxString& text)
     const std::int64_t now = NowMs();
     const long dT = m_lastLogMs == 0 ? 0 : static_cast<long>(now - m_lastLogMs);
     m_lastLogMs = now;
-    wxMyApp::AppendTextToFile(m_logPath, wxDateTime::Now().Format("%H:%M:%S")
+    TextFiles::AppendTextToFile(m_logPath, wxDateTime::Now().Format("%H:%M:%S")
                                              + wxString::Format("|dT=%04ld| ", dT) + text + "\n");
 }
 

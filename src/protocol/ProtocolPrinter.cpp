@@ -2,6 +2,7 @@
 
 #include "base/ErrorBox.h"
 #include "base/wxMyApp.h"
+#include "base/ProgramPaths.h"
 #include "files/DateTimeText.h"
 #include "files/MeasDocument.h"
 #include "files/MeasDocumentFile.h"
@@ -180,7 +181,7 @@ Record RecordOf(wxCommandEvent& event)
 
 wxString ProtocolPrinter::DefaultFormsDirectory()
 {
-    return wxMyApp::GetProgramDir() + "/Designs/Protocol";
+    return ProgramPaths::GetProgramDir() + "/Designs/Protocol";
 }
 
 ProtocolPrinter::ProtocolPrinter(wxWindow* parent, const wxString& formsDirectory)

@@ -1,6 +1,7 @@
 #include "protocol/wxMyListLabel.h"
 
 #include "base/wxMyApp.h"
+#include "base/ProgramPaths.h"
 #include "report/ReportCodes.h"
 #include "report/ReportJob.h"
 
@@ -169,7 +170,7 @@ bool wxMyListLabel::JobOpen(wxString& errorText, wxWindow* parent)
     const int language = locale ? locale->GetLanguage() : wxLANGUAGE_DEFAULT;
     const bool german = std::find(kGermanLanguages.begin(), kGermanLanguages.end(), language) != kGermanLanguages.end();
     m_language = german ? LANGUAGE_GERMAN : LANGUAGE_ENGLISH;
-    SetFormsDirectory(wxMyApp::GetProgramDir() + "/Designs");
+    SetFormsDirectory(ProgramPaths::GetProgramDir() + "/Designs");
     static int jobCount = 0;
     m_job = std::make_unique<ReportJob>(m_language);
     m_jobHandle = ++jobCount;

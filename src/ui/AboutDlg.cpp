@@ -1,6 +1,8 @@
 #include "ui/AboutDlg.h"
 
 #include "base/wxMyApp.h"
+#include "base/TextFiles.h"
+#include "base/ProgramPaths.h"
 #include "base/wxMyFitToContents.h"
 
 #include <wx/bitmap.h>
@@ -26,7 +28,7 @@ bool IsDefault(const wxString& text)
 // A picture from a file in any supported format; none when the file is missing.
 wxStaticBitmap* LoadPicture(wxWindow* parent, const wxString& path)
 {
-    if (path.empty() || !wxMyApp::FileExists(path))
+    if (path.empty() || !TextFiles::FileExists(path))
         return nullptr;
     wxImage image;
     if (!image.LoadFile(path))
@@ -102,7 +104,7 @@ bool AboutDlg::Create(wxWindow* parent, wxWindowID id, const wxString& title, co
 
     auto* group = new wxStaticBoxSizer(wxHORIZONTAL, this, wxString());
     wxWindow* box = group->GetStaticBox();
-    if (wxStaticBitmap* icon = LoadPicture(box, wxMyApp::GetInstallDir() + kAppIcon))
+    if (wxStaticBitmap* icon = LoadPicture(box, ProgramPaths::GetInstallDir() + kAppIcon))
         group->Add(icon, wxSizerFlags().Top().Border());
 
     auto* texts = new wxBoxSizer(wxVERTICAL);

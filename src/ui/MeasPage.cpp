@@ -5,6 +5,9 @@
 #include "base/AppSettings.h"
 #include "base/ErrorBox.h"
 #include "base/wxMyApp.h"
+#include "base/TextFiles.h"
+#include "base/ProgramPaths.h"
+#include "base/PathNames.h"
 #include "calibrator/DeviceInfo.h"
 #include "files/MeasDocumentFile.h"
 #include "run/CandidateCheck.h"
@@ -563,7 +566,7 @@ void MeasPage::OnStart(wxCommandEvent&)
         options.autoTake = m_autoTake;
         options.logEnabled = m_logEnabled;
         options.intervalText = m_logInterval;
-        options.logPath = wxMyApp::GetProgramDir(true) + "/" + MeasLog::kFileName;
+        options.logPath = ProgramPaths::GetProgramDir(true) + "/" + MeasLog::kFileName;
         options.dataFolder = m_frame.GetDataFolder();
         m_frame.NoteRunFolder(options.dataFolder);
         if (const wxMyApp* app = wxMyApp::Current())
@@ -702,7 +705,7 @@ void MeasPage::OnSaveConfig(wxCommandEvent&)
                                          kConfigExtension, kConfigWildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
     if (path.empty())
         return;
-    m_frame.RememberConfigFolder(wxMyApp::GetDirOfPath(path));
+    m_frame.RememberConfigFolder(PathNames::GetDirOfPath(path));
     wxString reason;
     if (!SaveDocument(path, reason))
         ErrorBox::Show(wxString::Format(_("Die Datei \"%s\" konnte nicht geschrieben werden:\n%s"), path, reason),
@@ -713,9 +716,9 @@ void MeasPage::OnLoadConfig(wxCommandEvent&)
 {
     const wxString path = wxFileSelector(_("Konfigurationsdatei laden"), m_frame.GetConfigFolder(), wxString(),
                                          kConfigExtension, kConfigWildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
-    if (path.empty() || !wxMyApp::FileExists(path))
+    if (path.empty() || !TextFiles::FileExists(path))
         return;
-    m_frame.RememberConfigFolder(wxMyApp::GetDirOfPath(path));
+    m_frame.RememberConfigFolder(PathNames::GetDirOfPath(path));
     LoadConfiguration(path);
 }
 

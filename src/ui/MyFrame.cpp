@@ -10,6 +10,9 @@
 #include "base/SettingKey.h"
 #include "base/WindowIds.h"
 #include "base/wxMyApp.h"
+#include "base/TextFiles.h"
+#include "base/ProgramPaths.h"
+#include "base/PathNames.h"
 #include "base/wxMyINIConfig.h"
 #include "base/wxMyFitToContents.h"
 #include "calibrator/DeviceInfo.h"
@@ -259,10 +262,10 @@ wxWindow* MyFrame::BuildWarningsPage(wxWindow* parent)
 void MyFrame::SetFrameIcon()
 {
     // The picture in the program folder wins; the built-in copy stands in.
-    const wxString path = wxMyApp::GetInstallDir() + "/images/wxApp32x32.xpm";
+    const wxString path = ProgramPaths::GetInstallDir() + "/images/wxApp32x32.xpm";
     wxImage image;
     wxIcon icon(wxApp32x32_xpm);
-    if (wxMyApp::FileExists(path) && image.LoadFile(path, wxBITMAP_TYPE_XPM))
+    if (TextFiles::FileExists(path) && image.LoadFile(path, wxBITMAP_TYPE_XPM))
         icon.CopyFromBitmap(wxBitmap(image));
     SetIcon(icon);
 }
@@ -315,11 +318,11 @@ void MyFrame::BindCommands()
 
 void MyFrame::CreateFolders()
 {
-    const wxString programDir = wxMyApp::GetProgramDir(true);
+    const wxString programDir = ProgramPaths::GetProgramDir(true);
     m_configFolder = programDir + "/MeasCfg";
     m_dataFolder = programDir + "/MeasData";
-    wxMyApp::CreateDirectoryTree(m_configFolder);
-    wxMyApp::CreateDirectoryTree(m_dataFolder);
+    TextFiles::CreateDirectoryTree(m_configFolder);
+    TextFiles::CreateDirectoryTree(m_dataFolder);
 }
 
 bool MyFrame::Confirm(const wxString& question)
@@ -585,9 +588,9 @@ void MyFrame::OnExportData(wxCommandEvent&)
     const wxString path = wxFileSelector(_("Messdaten exportieren"), m_dataFolder, wxString(),
                                          kMeasurementFileExtension, kMeasurementFilesWildcard,
                                          wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
-    if (path.empty() || !wxMyApp::FileExists(path))
+    if (path.empty() || !TextFiles::FileExists(path))
         return;
-    m_dataFolder = wxMyApp::GetDirOfPath(path);
+    m_dataFolder = PathNames::GetDirOfPath(path);
     const wxString error = CsvExport::Export(path);
     if (!error.empty())
         ErrorBox::Show(error, this);
@@ -611,7 +614,7 @@ void MyFrame::OnPrintProtocol(wxCommandEvent&)
                                          wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
     if (path.empty())
         return;
-    m_dataFolder = wxMyApp::GetDirOfPath(path);
+    m_dataFolder = PathNames::GetDirOfPath(path);
     ProtocolPrinter(this).PrintFile(path);
 }
 

@@ -1,5 +1,6 @@
 #include "base/wxMySingleChoiceDialog.h"
 
+#include "base/ProgramPaths.h"
 #include "ShellFixture.h"
 #include "TestModalHook.h"
 #include "ui/AboutDlg.h"
@@ -155,7 +156,7 @@ TEST_F(LanguageChoiceTest, NothingToChooseAsksNothing)
     };
     for (const auto& c : cases) {
         TempDir dir;
-        wxMyApp::SetProgramDir(dir.Path());
+        ProgramPaths::SetProgramDir(dir.Path());
         MakeFolders(dir, c.folders);
         WriteSettings(c.ini);
         int chosen = wxLANGUAGE_UNKNOWN;

@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "base/wxMyApp.h"
+#include "base/ProgramPaths.h"
 #include "base/wxMyINIConfig.h"
 
 #include <wx/datetime.h>
@@ -26,7 +27,7 @@ void InstallSettings(const TempDir& dir)
 
 void ShellFixture::SetUp()
 {
-    wxMyApp::SetProgramDir(m_dir.Path());
+    ProgramPaths::SetProgramDir(m_dir.Path());
     InstallSettings(m_dir);
 }
 
@@ -35,10 +36,10 @@ void ShellFixture::TearDown()
     // Lines other threads logged are still buffered; they belong to this folder.
     wxLog::FlushActive();
     delete wxConfigBase::Set(nullptr);
-    wxMyApp::SetProgramDir(wxString());
+    ProgramPaths::SetProgramDir(wxString());
     if (!m_workingDir.empty()) {
         wxSetWorkingDirectory(m_workingDir);
-        wxMyApp::SetAppBaseName(wxString());
+        ProgramPaths::SetAppBaseName(wxString());
     }
 }
 
@@ -71,7 +72,7 @@ void ShellFixture::StartFramework()
     m_workingDir = wxGetCwd();
     wxMyApp& app = *wxMyApp::Current();
     app.SetAppName("NimboCal");
-    wxMyApp::SetAppBaseName("NimboCal");
+    ProgramPaths::SetAppBaseName("NimboCal");
     delete wxConfigBase::Set(nullptr);
     // The framework makes its default target on first use.
     delete wxLog::SetActiveTarget(nullptr);

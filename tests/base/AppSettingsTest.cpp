@@ -1,7 +1,7 @@
 #include "base/AppSettings.h"
 #include "base/SerialDeviceMap.h"
 #include "base/SettingKey.h"
-#include "base/wxMyApp.h"
+#include "base/ProgramPaths.h"
 #include "base/wxMyINIConfig.h"
 #include "TempDir.h"
 #include "ZipFixture.h"
@@ -17,10 +17,10 @@ class ProgramFolderTest : public testing::Test
 protected:
     void SetUp() override
     {
-        m_saved = wxMyApp::GetProgramDir();
-        wxMyApp::SetProgramDir(m_dir.Path());
+        m_saved = ProgramPaths::GetProgramDir();
+        ProgramPaths::SetProgramDir(m_dir.Path());
     }
-    void TearDown() override { wxMyApp::SetProgramDir(m_saved); }
+    void TearDown() override { ProgramPaths::SetProgramDir(m_saved); }
 
     TempDir m_dir;
     wxString m_saved;

@@ -1,4 +1,5 @@
 #include "base/wxMyApp.h"
+#include "base/ProgramLauncher.h"
 
 #include "RecorderScript.h"
 #include "TempDir.h"
@@ -64,7 +65,7 @@ TEST(OpenWithAssociatedProgramTest, StartsWithoutWaiting)
     const wxString file = dir.File("Messung 1.nimbogui");
     ASSERT_TRUE(WriteBytes(file, "x"));
 
-    ASSERT_TRUE(wxMyApp::OpenWithAssociatedProgram(file, false));
+    ASSERT_TRUE(ProgramLauncher::OpenWithAssociatedProgram(file, false));
     const std::string expected = "--view\n" + file.utf8_string() + "\n";
     // Generous for a loaded machine; the program normally ends at once.
     wxStopWatch clock;

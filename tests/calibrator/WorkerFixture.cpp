@@ -1,7 +1,7 @@
 #include "WorkerFixture.h"
 
 #include "base/AppSettings.h"
-#include "base/wxMyApp.h"
+#include "base/ProgramPaths.h"
 #include "base/wxMyINIConfig.h"
 #include "calibrator/NimboEvents.h"
 #include "calibrator/NimboJob.h"
@@ -65,7 +65,7 @@ std::vector<wxEventType> EventRecorder::Types() const
 
 void WorkerFixture::SetUp()
 {
-    wxMyApp::SetProgramDir(dir.Path());
+    ProgramPaths::SetProgramDir(dir.Path());
     settings = new wxMyINIConfig(dir.File("NimboCal.ini"));
     delete wxConfigBase::Set(settings);
     for (wxEventType type :
@@ -82,7 +82,7 @@ void WorkerFixture::TearDown()
     nimbo.ClearSubscriptions();
     delete wxConfigBase::Set(nullptr);
     settings = nullptr;
-    wxMyApp::SetProgramDir(wxString());
+    ProgramPaths::SetProgramDir(wxString());
 }
 
 void WorkerFixture::MapToSimulator(const wxString& comName)

@@ -1,12 +1,12 @@
 #include "LinkFixture.h"
 
-#include "base/wxMyApp.h"
+#include "base/ProgramPaths.h"
 #include "base/wxMyINIConfig.h"
 
 void LinkFixture::SetUp()
 {
     ASSERT_TRUE(pty.IsOk());
-    wxMyApp::SetProgramDir(dir.Path());
+    ProgramPaths::SetProgramDir(dir.Path());
     // Made as the application makes its user settings object.
     settings = new wxMyINIConfig("NimboCal", wxString(), dir.File("NimboCal.ini"), wxString(),
                                  wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_NO_ESCAPE_CHARACTERS);
@@ -18,7 +18,7 @@ void LinkFixture::TearDown()
 {
     delete wxConfigBase::Set(nullptr);
     settings = nullptr;
-    wxMyApp::SetProgramDir(wxString());
+    ProgramPaths::SetProgramDir(wxString());
 }
 
 void LinkFixture::MapPort(const wxString& comName, const wxString& device)

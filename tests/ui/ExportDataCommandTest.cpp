@@ -1,5 +1,6 @@
 #include "FrameFixture.h"
 
+#include "base/TextFiles.h"
 #include "files/MeasDocumentFile.h"
 #include "ui/MainMenu.h"
 
@@ -65,7 +66,7 @@ TEST_F(ExportDataCommandTest, ChosenFolderIsRememberedAndARefusalShown)
     wxTEST_DIALOG(Command(MainMenu::ID_EXPORT_DATA), ExpectExportDialog(frame.GetDataFolder(), path, wxID_OK),
                   ExpectBox(m_host, MeasDocumentRefusedText(), "Fehler", wxOK | wxICON_ERROR, wxID_OK));
     EXPECT_EQ(frame.GetDataFolder(), m_other.Path());
-    EXPECT_FALSE(wxMyApp::FileExists(m_other.File("New.csv")));
+    EXPECT_FALSE(TextFiles::FileExists(m_other.File("New.csv")));
 
     // The next dialog starts there.
     wxTEST_DIALOG(Command(MainMenu::ID_EXPORT_DATA), ExpectExportDialog(m_other.Path(), wxString(), wxID_CANCEL));

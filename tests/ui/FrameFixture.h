@@ -1,6 +1,6 @@
 #pragma once
 #include "base/AppSettings.h"
-#include "base/wxMyApp.h"
+#include "base/ProgramPaths.h"
 #include "calibrator/DeviceInfo.h"
 #include "calibrator/NimboEvents.h"
 #include "ui/MyFrame.h"
@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/msgdlg.h>
 #include <wx/toolbar.h>
 #include <wx/toolbook.h>
@@ -181,12 +182,12 @@ private:
 class FrameFixture : public testing::Test
 {
 protected:
-    void SetUp() override { wxMyApp::SetProgramDir(m_programDir.Path()); }
+    void SetUp() override { ProgramPaths::SetProgramDir(m_programDir.Path()); }
 
     void TearDown() override
     {
         DestroyFrame();
-        wxMyApp::SetProgramDir(wxString());
+        ProgramPaths::SetProgramDir(wxString());
     }
 
     MyFrame& CreateFrame()

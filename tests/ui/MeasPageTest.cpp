@@ -3,7 +3,7 @@
 #include "FrameFixture.h"
 #include "NumericLocale.h"
 #include "ScreenWait.h"
-#include "base/wxMyApp.h"
+#include "base/ProgramPaths.h"
 #include "files/MeasDocumentFile.h"
 #include "run/MeasLog.h"
 #include "run/PointColumns.h"
@@ -378,7 +378,7 @@ TEST_F(MeasPageTest, ARunIsRefusedWhileTheCalibratorDoesNotAnswer)
 // until it is closed.
 TEST_F(MeasPageTest, AFailedLogLineIsReportedAfterTheTickOnce)
 {
-    ASSERT_TRUE(wxMkdir(wxMyApp::GetProgramDir(true) + "/" + MeasLog::kFileName));
+    ASSERT_TRUE(wxMkdir(ProgramPaths::GetProgramDir(true) + "/" + MeasLog::kFileName));
     page->ResizeCandidates(1);
     page->ResizePoints(1, 1);
     points->SetCellValue(0, PointColumns::SetRH, "50");

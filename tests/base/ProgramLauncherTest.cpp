@@ -1,4 +1,5 @@
-#include "base/wxMyApp.h"
+#include "base/TextFiles.h"
+#include "base/ProgramLauncher.h"
 
 #include "RecorderScript.h"
 #include "TempDir.h"
@@ -39,13 +40,13 @@ TEST(OpenWithTest, RunsOpenCommandWithoutShell)
         ASSERT_TRUE(WriteBytes(file, "1;2\n"));
         ::unlink(record.fn_str());
 
-        EXPECT_EQ(wxMyApp::OpenWithAssociatedProgram(file, true), c.expected);
+        EXPECT_EQ(ProgramLauncher::OpenWithAssociatedProgram(file, true), c.expected);
         if (c.arguments) {
             wxString expected(c.arguments);
             expected.Replace("%s", file);
             EXPECT_EQ(ReadBytes(record), expected.utf8_string());
         } else {
-            EXPECT_FALSE(wxMyApp::FileExists(record));
+            EXPECT_FALSE(TextFiles::FileExists(record));
         }
     }
 }

@@ -1,4 +1,4 @@
-#include "base/wxMyApp.h"
+#include "base/TextFiles.h"
 
 #include "TempDir.h"
 
@@ -30,31 +30,31 @@ TEST_F(FilesTest, DatePlaceholdersExpand)
 {
     const std::string before = Strftime("!Log-%Y-%m.txt");
     wxString path = dir.File("!Log-%Y-%m.txt");
-    ASSERT_TRUE(wxMyApp::ExpandDatePlaceholders(path));
+    ASSERT_TRUE(TextFiles::ExpandDatePlaceholders(path));
     const std::string after = Strftime("!Log-%Y-%m.txt");
     // Either side of a month's end.
     EXPECT_TRUE(path == dir.File(before) || path == dir.File(after)) << path;
 
     wxString plain = dir.File("MeasLog.csv");
-    EXPECT_FALSE(wxMyApp::ExpandDatePlaceholders(plain));
+    EXPECT_FALSE(TextFiles::ExpandDatePlaceholders(plain));
     EXPECT_EQ(plain, dir.File("MeasLog.csv"));
 }
 
 TEST_F(FilesTest, AppendToDatedFileWritesExpandedName)
 {
     const std::string before = Strftime("!Log-%Y-%m.txt");
-    ASSERT_TRUE(wxMyApp::AppendTextToFile(dir.File("!Log-%Y-%m.txt"), "line\n"));
+    ASSERT_TRUE(TextFiles::AppendTextToFile(dir.File("!Log-%Y-%m.txt"), "line\n"));
     const std::string after = Strftime("!Log-%Y-%m.txt");
     EXPECT_TRUE(ReadBytes(dir.File(before)) == "line\n" || ReadBytes(dir.File(after)) == "line\n");
-    EXPECT_FALSE(wxMyApp::FileExists(dir.File("!Log-%Y-%m.txt")));
+    EXPECT_FALSE(TextFiles::FileExists(dir.File("!Log-%Y-%m.txt")));
 }
 
 TEST_F(FilesTest, HeaderOnlyForNewFile)
 {
     const wxString path = dir.File("MeasLog.csv");
     const wxString header = wxString::FromUTF8("Zeit;T/°C\n");
-    ASSERT_TRUE(wxMyApp::AppendTextToFile(path, "1;20,5\n", "a", header));
-    ASSERT_TRUE(wxMyApp::AppendTextToFile(path, "2;21,0\n", "a", header));
+    ASSERT_TRUE(TextFiles::AppendTextToFile(path, "1;20,5\n", "a", header));
+    ASSERT_TRUE(TextFiles::AppendTextToFile(path, "2;21,0\n", "a", header));
     EXPECT_EQ(ReadBytes(path), "Zeit;T/\xB0" "C\n1;20,5\n2;21,0\n");
 }
 
@@ -71,14 +71,14 @@ TEST_F(FilesTest, ConcurrentWritersPutHeaderOnce)
         writers.emplace_back([&, t] {
             start.arrive_and_wait();
             for (int i = 0; i < kLines; ++i)
-                wxMyApp::AppendTextToFile(path, wxString::Format("%d-%d\n", t, i), "a", "HEADER\n");
+                TextFiles::AppendTextToFile(path, wxString::Format("%d-%d\n", t, i), "a", "HEADER\n");
         });
     }
     for (std::thread& writer : writers)
         writer.join();
 
     wxString text;
-    ASSERT_TRUE(wxMyApp::ReadTextFile(path, text));
+    ASSERT_TRUE(TextFiles::ReadTextFile(path, text));
     const wxArrayString lines = wxSplit(text.BeforeLast('\n'), '\n', '\0');
     ASSERT_EQ(lines.size(), static_cast<size_t>(kThreads * kLines + 1));
     EXPECT_EQ(lines[0], "HEADER");
@@ -108,7 +108,7 @@ TEST_F(FilesTest, AppendChoosesEncodingOfFile)
         if (!c.existing.empty()) {
             ASSERT_TRUE(WriteBytes(path, c.existing));
         }
-        ASSERT_TRUE(wxMyApp::AppendTextToFile(path, c.text));
+        ASSERT_TRUE(TextFiles::AppendTextToFile(path, c.text));
         EXPECT_EQ(ReadBytes(path), c.expected);
     }
 }
@@ -117,19 +117,19 @@ TEST_F(FilesTest, ReplacingModeTakesEncodingOfNewText)
 {
     const wxString path = dir.File("w.txt");
     ASSERT_TRUE(WriteBytes(path, "\xEF\xBB\xBF" "old"));
-    ASSERT_TRUE(wxMyApp::AppendTextToFile(path, wxString::FromUTF8("°"), "w"));
+    ASSERT_TRUE(TextFiles::AppendTextToFile(path, wxString::FromUTF8("°"), "w"));
     EXPECT_EQ(ReadBytes(path), "\xB0");
 }
 
 TEST_F(FilesTest, AppendIntoMissingFolderFails)
 {
-    EXPECT_FALSE(wxMyApp::AppendTextToFile(dir.File("TraxPLog/COM003.txt"), "x\n"));
+    EXPECT_FALSE(TextFiles::AppendTextToFile(dir.File("TraxPLog/COM003.txt"), "x\n"));
     EXPECT_FALSE(wxDirExists(dir.File("TraxPLog")));
 }
 
 TEST_F(FilesTest, AppendToFolderPathFails)
 {
-    EXPECT_FALSE(wxMyApp::AppendTextToFile(dir.Path(), "x\n"));
+    EXPECT_FALSE(TextFiles::AppendTextToFile(dir.Path(), "x\n"));
 }
 
 TEST_F(FilesTest, ReadTextFileDecodes)
@@ -150,7 +150,7 @@ TEST_F(FilesTest, ReadTextFileDecodes)
         const wxString path = dir.File("read.txt");
         ASSERT_TRUE(WriteBytes(path, c.bytes));
         wxString text = "unchanged";
-        ASSERT_TRUE(wxMyApp::ReadTextFile(path, text, c.mode));
+        ASSERT_TRUE(TextFiles::ReadTextFile(path, text, c.mode));
         EXPECT_EQ(text, c.text);
     }
 }
@@ -158,8 +158,8 @@ TEST_F(FilesTest, ReadTextFileDecodes)
 TEST_F(FilesTest, ReadMissingFileFailsAndKeepsText)
 {
     wxString text = "unchanged";
-    EXPECT_FALSE(wxMyApp::ReadTextFile(dir.File("missing.txt"), text));
-    EXPECT_FALSE(wxMyApp::ReadTextFile(dir.Path(), text));
+    EXPECT_FALSE(TextFiles::ReadTextFile(dir.File("missing.txt"), text));
+    EXPECT_FALSE(TextFiles::ReadTextFile(dir.Path(), text));
     EXPECT_EQ(text, "unchanged");
 }
 
@@ -167,10 +167,10 @@ TEST_F(FilesTest, FileLength)
 {
     ASSERT_TRUE(WriteBytes(dir.File("five.bin"), "12345"));
     wxFileOffset length = -1;
-    ASSERT_TRUE(wxMyApp::GetFileLength(dir.File("five.bin"), length));
+    ASSERT_TRUE(TextFiles::GetFileLength(dir.File("five.bin"), length));
     EXPECT_EQ(length, 5);
-    EXPECT_FALSE(wxMyApp::GetFileLength(dir.File("missing.bin"), length));
-    EXPECT_FALSE(wxMyApp::GetFileLength(dir.Path(), length));
+    EXPECT_FALSE(TextFiles::GetFileLength(dir.File("missing.bin"), length));
+    EXPECT_FALSE(TextFiles::GetFileLength(dir.Path(), length));
 }
 
 } // namespace

@@ -1,4 +1,7 @@
 #include "base/wxMyApp.h"
+#include "base/TextFiles.h"
+#include "base/ProgramPaths.h"
+#include "base/PathNames.h"
 
 #include "TempDir.h"
 #include "Unprivileged.h"
@@ -28,12 +31,12 @@ class PathHelpersTest : public testing::TestWithParam<PathCase> {};
 TEST_P(PathHelpersTest, SplitsPath)
 {
     const PathCase& c = GetParam();
-    EXPECT_EQ(wxMyApp::GetDirOfPath(c.path), c.dir);
-    EXPECT_EQ(wxMyApp::GetFileName(c.path), c.fileName);
-    EXPECT_EQ(wxMyApp::GetExtension(c.path), c.extension);
+    EXPECT_EQ(PathNames::GetDirOfPath(c.path), c.dir);
+    EXPECT_EQ(PathNames::GetFileName(c.path), c.fileName);
+    EXPECT_EQ(PathNames::GetExtension(c.path), c.extension);
 
     wxString path = c.path;
-    EXPECT_EQ(wxMyApp::RemoveExtension(path), c.withoutExtension != nullptr);
+    EXPECT_EQ(PathNames::RemoveExtension(path), c.withoutExtension != nullptr);
     EXPECT_EQ(path, c.withoutExtension ? c.withoutExtension : c.path);
 }
 
@@ -64,7 +67,7 @@ class TrimBuildFolderTest : public testing::TestWithParam<TrimCase> {};
 
 TEST_P(TrimBuildFolderTest, CutsAtBuildFolder)
 {
-    EXPECT_EQ(wxMyApp::TrimBuildFolder(GetParam().dir), GetParam().trimmed);
+    EXPECT_EQ(PathNames::TrimBuildFolder(GetParam().dir), GetParam().trimmed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,33 +91,33 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ProgramDirTest, TrimsBuildFolderOfProgramDir)
 {
-    wxMyApp::SetProgramDir("/prog/VC_MSW/Release/");
-    EXPECT_EQ(wxMyApp::GetProgramDir(), "/prog");
-    EXPECT_EQ(wxMyApp::GetProgramDir(false), "/prog/VC_MSW/Release");
-    EXPECT_EQ(wxMyApp::GetDirOfPath("/prog/VC_MSW/Release/NimboCal", true), "/prog");
-    wxMyApp::SetProgramDir("");
+    ProgramPaths::SetProgramDir("/prog/VC_MSW/Release/");
+    EXPECT_EQ(ProgramPaths::GetProgramDir(), "/prog");
+    EXPECT_EQ(ProgramPaths::GetProgramDir(false), "/prog/VC_MSW/Release");
+    EXPECT_EQ(PathNames::GetDirOfPath("/prog/VC_MSW/Release/NimboCal", true), "/prog");
+    ProgramPaths::SetProgramDir("");
 }
 
 TEST(ProgramDirTest, DefaultIsFolderOfExecutable)
 {
-    wxMyApp::SetProgramDir("");
-    wxMyApp::SetAppBaseName("");
+    ProgramPaths::SetProgramDir("");
+    ProgramPaths::SetAppBaseName("");
     const wxFileName exe(wxStandardPaths::Get().GetExecutablePath());
-    EXPECT_EQ(wxMyApp::GetProgramDir(false), exe.GetPath());
-    EXPECT_EQ(wxMyApp::GetAppBaseName(), "base_tests");
+    EXPECT_EQ(ProgramPaths::GetProgramDir(false), exe.GetPath());
+    EXPECT_EQ(ProgramPaths::GetAppBaseName(), "base_tests");
 }
 
 TEST(ProgramDirTest, SettingsPathFollowsProgramDirAndBaseName)
 {
-    wxMyApp::SetAppBaseName("NimboCal");
-    wxMyApp::SetProgramDir("/prog/VC_MSW/Release");
-    EXPECT_EQ(wxMyApp::GetSettingsFilePath(), "/prog/NimboCal.ini");
-    wxMyApp::SetProgramDir("/opt/nimbo");
-    EXPECT_EQ(wxMyApp::GetSettingsFilePath(), "/opt/nimbo/NimboCal.ini");
-    wxMyApp::SetAppBaseName("Other");
-    EXPECT_EQ(wxMyApp::GetSettingsFilePath(), "/opt/nimbo/Other.ini");
-    wxMyApp::SetProgramDir("");
-    wxMyApp::SetAppBaseName("");
+    ProgramPaths::SetAppBaseName("NimboCal");
+    ProgramPaths::SetProgramDir("/prog/VC_MSW/Release");
+    EXPECT_EQ(ProgramPaths::GetSettingsFilePath(), "/prog/NimboCal.ini");
+    ProgramPaths::SetProgramDir("/opt/nimbo");
+    EXPECT_EQ(ProgramPaths::GetSettingsFilePath(), "/opt/nimbo/NimboCal.ini");
+    ProgramPaths::SetAppBaseName("Other");
+    EXPECT_EQ(ProgramPaths::GetSettingsFilePath(), "/opt/nimbo/Other.ini");
+    ProgramPaths::SetProgramDir("");
+    ProgramPaths::SetAppBaseName("");
 }
 
 // An install folder the program cannot write into, with what it ships.
@@ -122,7 +125,7 @@ class ReadOnlyInstallTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(wxMyApp::CreateDirectoryTree(Install() + "/Designs/Protocol"));
+        ASSERT_TRUE(TextFiles::CreateDirectoryTree(Install() + "/Designs/Protocol"));
         ASSERT_TRUE(WriteBytes(Install() + "/Data.stg", "shipped defaults"));
         ASSERT_TRUE(WriteBytes(Install() + "/Designs/Protocol/Protocol.lst", "shipped design"));
         ::chmod(dir.Path().fn_str(), 0777);
@@ -131,7 +134,7 @@ protected:
     void TearDown() override
     {
         ::chmod(Install().fn_str(), 0755);
-        wxMyApp::SetProgramDir("");
+        ProgramPaths::SetProgramDir("");
         wxUnsetEnv("XDG_DATA_HOME");
     }
     wxString Install() const { return dir.File("install"); }
@@ -143,7 +146,7 @@ protected:
     {
         return RunUnprivileged([&] {
             wxSetEnv("XDG_DATA_HOME", dir.File("data"));
-            wxMyApp::SetProgramDir(Install());
+            ProgramPaths::SetProgramDir(Install());
             return check();
         });
     }
@@ -154,17 +157,35 @@ protected:
 TEST_F(ReadOnlyInstallTest, ProgramFolderMovesToTheUserFolderWithCopiesOfWhatIsShipped)
 {
     const int failed = Unprivileged([this] {
-        if (wxMyApp::GetProgramDir() != User())
+        ProgramPaths::PrepareUserFolder();
+        if (ProgramPaths::GetProgramDir() != User())
             return 1;
-        if (wxMyApp::GetInstallDir() != Install())
+        if (ProgramPaths::GetInstallDir() != Install())
             return 2;
         if (ReadBytes(User() + "/Data.stg") != "shipped defaults")
             return 3;
         if (ReadBytes(User() + "/Designs/Protocol/Protocol.lst") != "shipped design")
             return 4;
-        if (wxMyApp::GetSettingsFilePath() != User() + "/" + wxMyApp::GetAppBaseName() + ".ini")
+        if (ProgramPaths::GetSettingsFilePath() != User() + "/" + ProgramPaths::GetAppBaseName() + ".ini")
             return 5;
         return 0;
+    });
+    EXPECT_EQ(failed, 0);
+}
+
+TEST_F(ReadOnlyInstallTest, AskingForTheProgramFolderCreatesNothing)
+{
+    const int failed = RunUnprivileged([this] {
+        wxSetEnv("XDG_DATA_HOME", dir.File("data"));
+        ProgramPaths::SetProgramDir(Install());
+        if (ProgramPaths::GetProgramDir() != User() || ProgramPaths::GetSettingsFilePath().BeforeLast('/') != User())
+            return 1;
+        if (wxDirExists(User()))
+            return 2;
+        ProgramPaths::PrepareUserFolder();
+        if (ReadBytes(User() + "/Data.stg") != "shipped defaults")
+            return 3;
+        return ProgramPaths::GetProgramDir() == User() ? 0 : 4;
     });
     EXPECT_EQ(failed, 0);
 }
@@ -174,7 +195,8 @@ TEST_F(ReadOnlyInstallTest, CopiesFollowTheUmaskNotTheShippedMode)
     ::chmod((Install() + "/Data.stg").fn_str(), 0644);
     const int failed = Unprivileged([this] {
         ::umask(077);
-        if (wxMyApp::GetProgramDir() != User())
+        ProgramPaths::PrepareUserFolder();
+        if (ProgramPaths::GetProgramDir() != User())
             return 1;
         struct stat st;
         if (::stat((User() + "/Data.stg").fn_str(), &st) != 0 || (st.st_mode & 07777) != 0600)
@@ -188,14 +210,15 @@ TEST_F(ReadOnlyInstallTest, CopiesFollowTheUmaskNotTheShippedMode)
 
 TEST_F(ReadOnlyInstallTest, CopiesInTheUserFolderAreKept)
 {
-    ASSERT_TRUE(wxMyApp::CreateDirectoryTree(User() + "/Designs/Protocol"));
+    ASSERT_TRUE(TextFiles::CreateDirectoryTree(User() + "/Designs/Protocol"));
     ASSERT_TRUE(WriteBytes(User() + "/Data.stg", "changed defaults"));
     ASSERT_TRUE(WriteBytes(User() + "/Designs/Protocol/Protocol.lst", "changed design"));
     ::chmod(dir.File("data").fn_str(), 0777);
     ::chmod(User().fn_str(), 0777);
     ::chmod((User() + "/Data.stg").fn_str(), 0666);
     const int failed = Unprivileged([this] {
-        if (wxMyApp::GetProgramDir() != User())
+        ProgramPaths::PrepareUserFolder();
+        if (ProgramPaths::GetProgramDir() != User())
             return 1;
         if (ReadBytes(User() + "/Data.stg") != "changed defaults")
             return 2;
@@ -207,16 +230,17 @@ TEST_F(ReadOnlyInstallTest, CopiesInTheUserFolderAreKept)
 TEST_F(ReadOnlyInstallTest, WithoutXdgDataHomeTheUserFolderIsBelowHome)
 {
     wxUnsetEnv("XDG_DATA_HOME");
-    EXPECT_EQ(wxMyApp::GetUserProgramDir(), wxGetHomeDir() + "/.local/share/NimboCal");
+    EXPECT_EQ(ProgramPaths::GetUserProgramDir(), wxGetHomeDir() + "/.local/share/NimboCal");
     wxSetEnv("XDG_DATA_HOME", "relative/ignored");
-    EXPECT_EQ(wxMyApp::GetUserProgramDir(), wxGetHomeDir() + "/.local/share/NimboCal");
+    EXPECT_EQ(ProgramPaths::GetUserProgramDir(), wxGetHomeDir() + "/.local/share/NimboCal");
 }
 
 TEST_F(ReadOnlyInstallTest, AWritableInstallFolderStaysTheProgramFolder)
 {
     ::chmod(Install().fn_str(), 0777);
     const int failed = Unprivileged([this] {
-        if (wxMyApp::GetProgramDir() != Install() || wxMyApp::GetProgramDir(false) != Install())
+        ProgramPaths::PrepareUserFolder();
+        if (ProgramPaths::GetProgramDir() != Install() || ProgramPaths::GetProgramDir(false) != Install())
             return 1;
         return wxDirExists(User()) ? 2 : 0;
     });
@@ -246,27 +270,27 @@ protected:
 TEST_F(DirectoryTreeTest, CreatesMissingFolders)
 {
     const wxString deep = dir.File("MeasData/2014/03");
-    EXPECT_TRUE(wxMyApp::CreateDirectoryTree(deep + "/  "));
+    EXPECT_TRUE(TextFiles::CreateDirectoryTree(deep + "/  "));
     EXPECT_TRUE(wxDirExists(deep));
-    EXPECT_TRUE(wxMyApp::CreateDirectoryTree(deep)) << "existing folders are no error";
-    EXPECT_TRUE(wxMyApp::CreateDirectoryTree(dir.Path() + "\\MeasCfg\\sub"));
+    EXPECT_TRUE(TextFiles::CreateDirectoryTree(deep)) << "existing folders are no error";
+    EXPECT_TRUE(TextFiles::CreateDirectoryTree(dir.Path() + "\\MeasCfg\\sub"));
     EXPECT_TRUE(wxDirExists(dir.File("MeasCfg/sub")));
-    EXPECT_TRUE(wxMyApp::CreateDirectoryTree("/"));
+    EXPECT_TRUE(TextFiles::CreateDirectoryTree("/"));
 }
 
 TEST_F(DirectoryTreeTest, FileInTheWayFails)
 {
     ASSERT_TRUE(WriteBytes(dir.File("blocker"), "x"));
-    EXPECT_FALSE(wxMyApp::CreateDirectoryTree(dir.File("blocker/sub")));
+    EXPECT_FALSE(TextFiles::CreateDirectoryTree(dir.File("blocker/sub")));
     EXPECT_FALSE(wxDirExists(dir.File("blocker/sub")));
 }
 
 TEST_F(DirectoryTreeTest, FileExistsOnlyForFiles)
 {
     ASSERT_TRUE(WriteBytes(dir.File("a.txt"), "x"));
-    EXPECT_TRUE(wxMyApp::FileExists(dir.File("a.txt")));
-    EXPECT_FALSE(wxMyApp::FileExists(dir.Path()));
-    EXPECT_FALSE(wxMyApp::FileExists(dir.File("missing.txt")));
+    EXPECT_TRUE(TextFiles::FileExists(dir.File("a.txt")));
+    EXPECT_FALSE(TextFiles::FileExists(dir.Path()));
+    EXPECT_FALSE(TextFiles::FileExists(dir.File("missing.txt")));
 }
 
 } // namespace

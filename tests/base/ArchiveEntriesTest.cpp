@@ -1,4 +1,6 @@
-#include "base/wxMyApp.h"
+#include "base/TextFiles.h"
+#include "base/PathNames.h"
+#include "base/ArchiveEntries.h"
 #include "base/wxMyVersionInfo.h"
 #include "base/wxMyZIPFile.h"
 
@@ -84,7 +86,7 @@ protected:
     void ExtractAndChange(std::unique_ptr<wxMyArchiveEntry>& record, const std::string& bytes)
     {
         wxString path = archive + "#zip:Factory.ini";
-        ASSERT_TRUE(wxMyApp::ExtractArchiveEntry(path, record));
+        ASSERT_TRUE(ArchiveEntries::Extract(path, record));
         ASSERT_TRUE(record);
         ASSERT_TRUE(WriteBytes(path, bytes));
     }
@@ -111,25 +113,25 @@ TEST_F(ArchiveTest, PathWithoutMarkerPassesUnchanged)
 {
     wxString path = dir.File("NimboCal.ini");
     std::unique_ptr<wxMyArchiveEntry> record;
-    EXPECT_TRUE(wxMyApp::ExtractArchiveEntry(path, record));
+    EXPECT_TRUE(ArchiveEntries::Extract(path, record));
     EXPECT_EQ(path, dir.File("NimboCal.ini"));
     EXPECT_FALSE(record);
-    EXPECT_TRUE(wxMyApp::WriteBackArchiveEntry(record));
+    EXPECT_TRUE(ArchiveEntries::WriteBack(record));
 }
 
 TEST_F(ArchiveTest, ExtractsEntryIgnoringCaseAndSeparators)
 {
     wxString path = dir.Path() + "\\Data.stg#zip:CFG\\other.INI";
     std::unique_ptr<wxMyArchiveEntry> record;
-    ASSERT_TRUE(wxMyApp::ExtractArchiveEntry(path, record));
+    ASSERT_TRUE(ArchiveEntries::Extract(path, record));
     ASSERT_TRUE(record);
     EXPECT_EQ(path, record->tempPath);
-    EXPECT_EQ(wxMyApp::GetDirOfPath(path), tmp.Path());
+    EXPECT_EQ(PathNames::GetDirOfPath(path), tmp.Path());
     EXPECT_EQ(ReadBytes(path), kEntries[2].bytes);
     EXPECT_EQ(record->archivePath, archive);
     EXPECT_EQ(record->entryName, "cfg/Other.ini") << "the archive's own spelling";
     EXPECT_EQ(record->digest, wxMyVersionInfo::GetFileDigest(path));
-    EXPECT_TRUE(wxMyApp::WriteBackArchiveEntry(record));
+    EXPECT_TRUE(ArchiveEntries::WriteBack(record));
     EXPECT_FALSE(record);
 }
 
@@ -138,10 +140,10 @@ TEST_F(ArchiveTest, UnchangedEntryLeavesArchiveUntouched)
     const ino_t inode = InodeOf(archive);
     wxString path = archive + "#zip:Factory.ini";
     std::unique_ptr<wxMyArchiveEntry> record;
-    ASSERT_TRUE(wxMyApp::ExtractArchiveEntry(path, record));
-    EXPECT_TRUE(wxMyApp::WriteBackArchiveEntry(record));
+    ASSERT_TRUE(ArchiveEntries::Extract(path, record));
+    EXPECT_TRUE(ArchiveEntries::WriteBack(record));
     EXPECT_FALSE(record);
-    EXPECT_FALSE(wxMyApp::FileExists(path));
+    EXPECT_FALSE(TextFiles::FileExists(path));
     EXPECT_EQ(InodeOf(archive), inode) << "the archive was not rewritten";
     ExpectArchiveUnchanged();
 }
@@ -157,9 +159,9 @@ TEST_F(ArchiveTest, ChangedEntryIsWrittenBack)
     utimbuf times{stamp.GetTicks(), stamp.GetTicks()};
     ASSERT_EQ(::utime(tempPath.fn_str(), &times), 0);
 
-    ASSERT_TRUE(wxMyApp::WriteBackArchiveEntry(record));
+    ASSERT_TRUE(ArchiveEntries::WriteBack(record));
     EXPECT_FALSE(record);
-    EXPECT_FALSE(wxMyApp::FileExists(tempPath));
+    EXPECT_FALSE(TextFiles::FileExists(tempPath));
 
     std::vector<ZipEntryData> entries;
     wxString comment;
@@ -205,7 +207,7 @@ TEST_F(ArchiveTest, ExtractFailsCleanly)
         const wxString before = source + "#zip:" + c.entry;
         wxString path = before;
         auto record = std::make_unique<wxMyArchiveEntry>();
-        EXPECT_FALSE(wxMyApp::ExtractArchiveEntry(path, record));
+        EXPECT_FALSE(ArchiveEntries::Extract(path, record));
         EXPECT_EQ(path, before);
         EXPECT_FALSE(record);
         EXPECT_TRUE(FilesIn(tmp.Path()).empty());
@@ -224,7 +226,7 @@ TEST_F(ArchiveTest, DamagedEntryDataFailsExtraction)
 
     wxString path = archive + "#zip:Factory.ini";
     std::unique_ptr<wxMyArchiveEntry> record;
-    EXPECT_FALSE(wxMyApp::ExtractArchiveEntry(path, record));
+    EXPECT_FALSE(ArchiveEntries::Extract(path, record));
     EXPECT_FALSE(record);
     EXPECT_TRUE(FilesIn(tmp.Path()).empty());
 }
@@ -241,7 +243,7 @@ TEST_F(ArchiveTest, ReadErrorWhileCopyingKeepsArchive)
     ASSERT_TRUE(WriteBytes(archive, bytes));
     original = bytes;
 
-    EXPECT_FALSE(wxMyApp::WriteBackArchiveEntry(record));
+    EXPECT_FALSE(ArchiveEntries::WriteBack(record));
     EXPECT_FALSE(record);
     ExpectArchiveUnchanged();
 }
@@ -259,7 +261,7 @@ TEST_F(ArchiveTest, WriteErrorKeepsArchive)
     ASSERT_EQ(zip.AddFile(record->tempPath, "Factory.ini"), 0);
     ASSERT_EQ(zip.Close(), 0);
     wxFileOffset size = 0;
-    ASSERT_TRUE(wxMyApp::GetFileLength(copy, size));
+    ASSERT_TRUE(TextFiles::GetFileLength(copy, size));
 
     const struct {
         const char* name;
@@ -276,7 +278,7 @@ TEST_F(ArchiveTest, WriteErrorKeepsArchive)
         {
             const FileSizeLimit limit(c.limit);
             ASSERT_TRUE(limit.IsOk());
-            written = wxMyApp::WriteBackArchiveEntry(record);
+            written = ArchiveEntries::WriteBack(record);
         }
         EXPECT_FALSE(written);
         EXPECT_FALSE(record);
@@ -365,10 +367,10 @@ TEST_F(ArchiveTest, ReadOnlyArchiveOrFolderKeepsArchive)
         const int result = RunUnprivileged([this] {
             wxString path = archive + "#zip:Factory.ini";
             std::unique_ptr<wxMyArchiveEntry> record;
-            if (!wxMyApp::ExtractArchiveEntry(path, record) || !WriteBytes(path, "changed"))
+            if (!ArchiveEntries::Extract(path, record) || !WriteBytes(path, "changed"))
                 return 1;
-            int flags = wxMyApp::WriteBackArchiveEntry(record) ? 2 : 0;
-            if (wxMyApp::FileExists(path))
+            int flags = ArchiveEntries::WriteBack(record) ? 2 : 0;
+            if (TextFiles::FileExists(path))
                 flags |= 4;
             return flags;
         });
@@ -383,11 +385,11 @@ TEST_F(ArchiveTest, StagedFactoryDefaultsRoundTrip)
     ASSERT_TRUE(wxCopyFile(wxString(NIMBO_STAGE_DIR) + "/Data.stg", archive));
     std::unique_ptr<wxMyArchiveEntry> record;
     wxString path = archive + "#zip:Factory.ini";
-    ASSERT_TRUE(wxMyApp::ExtractArchiveEntry(path, record));
+    ASSERT_TRUE(ArchiveEntries::Extract(path, record));
     const std::string factory = ReadBytes(path);
     EXPECT_NE(factory.find("[FineCal]"), std::string::npos);
-    ASSERT_TRUE(wxMyApp::AppendTextToFile(path, "[Test]\nKey=1\n"));
-    ASSERT_TRUE(wxMyApp::WriteBackArchiveEntry(record));
+    ASSERT_TRUE(TextFiles::AppendTextToFile(path, "[Test]\nKey=1\n"));
+    ASSERT_TRUE(ArchiveEntries::WriteBack(record));
 
     // The framework's archive file system, which the program registers for
     // "#zip:" paths, reads the rewritten archive.
