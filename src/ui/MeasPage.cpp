@@ -10,6 +10,7 @@
 #include "run/PointColumns.h"
 #include "run/PointValue.h"
 #include "ui/MyFrame.h"
+#include "ui/ModbusSettingsDlg.h"
 #include "ui/MyFrameHost.h"
 #include "ui/RunChartPanel.h"
 #include "ui/wxGridCellArrStr2IntEditor.h"
@@ -25,6 +26,7 @@
 #include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/gauge.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -269,6 +271,7 @@ void MeasPage::BindEvents()
     Bind(wxEVT_CHECKBOX, &MeasPage::OnAutoTakeClicked, this, ID_AUTO_TAKE);
     Bind(wxEVT_CHECKBOX, &MeasPage::OnLogEnabled, this, ID_LOG_ENABLED);
     m_candidates->Bind(wxEVT_GRID_CELL_CHANGED, &MeasPage::OnCandidateChanged, this);
+    m_candidates->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &MeasPage::OnCandidateRightClick, this);
     m_points->Bind(wxEVT_GRID_CELL_CHANGED, &MeasPage::OnPointChanged, this);
     for (int id : {ID_CANDIDATE_COUNT_LABEL, ID_CANDIDATE_COUNT, ID_CANDIDATES_APPLY, ID_CONFIG_SAVE, ID_CONFIG_LOAD,
                    ID_POINT_COUNT_LABEL, ID_POINT_COUNT, ID_POINTS_APPLY, ID_LOG_ENABLED})
@@ -323,6 +326,8 @@ Candidate MeasPage::ReadCandidate(int row) const
     int col = CDT_FIRST_TEXT;
     for (wxString* text : candidate.Texts())
         *text = m_candidates->GetCellValue(row, col++);
+    if (row >= 0 && row < static_cast<int>(m_modbus.size()))
+        candidate.Modbus = m_modbus[row];
     return candidate;
 }
 
@@ -335,6 +340,29 @@ void MeasPage::WriteCandidate(int row, const Candidate& candidate)
     int col = CDT_FIRST_TEXT;
     for (const wxString* text : candidate.Texts())
         m_candidates->SetCellValue(row, col++, *text);
+    m_modbus[row] = candidate.Modbus;
+}
+
+void MeasPage::OnCandidateRightClick(wxGridEvent& event)
+{
+    const int row = event.GetRow();
+    m_candidates->SetGridCursor(row, event.GetCol());
+    wxMenu menu;
+    menu.Append(ID_MODBUS_SETTINGS, _("&Modbus-Einstellungen..."));
+    menu.Enable(ID_MODBUS_SETTINGS, !m_run.IsRunning() && ReadCandidate(row).IsModbus());
+    if (m_candidates->GetPopupMenuSelectionFromUser(menu) == ID_MODBUS_SETTINGS)
+        EditModbusSettings(row);
+}
+
+bool MeasPage::EditModbusSettings(int row)
+{
+    if (row < 0 || row >= static_cast<int>(m_modbus.size()) || m_run.IsRunning() || !ReadCandidate(row).IsModbus())
+        return false;
+    ModbusSettingsDlg dialog(this, row + 1, m_modbus[row]);
+    if (dialog.ShowModal() != wxID_OK || dialog.GetSettings() == m_modbus[row])
+        return false;
+    m_modbus[row] = dialog.GetSettings();
+    return true;
 }
 
 void MeasPage::SetupCandidateRow(int row, bool reset)
@@ -373,6 +401,7 @@ void MeasPage::ResizeCandidates(int count)
         SetChoiceCell(m_candidates, row, CDT_KIND, Candidate::OutputKinds());
         SetupCandidateRow(row, false);
     }
+    m_modbus.resize(count);
     ApplyCandidateReadOnly();
     m_candidates->AutoSizeCells(false);
     m_candidates->EndBatch();

@@ -46,6 +46,7 @@ public:
         ID_CHART,
         ID_CANDIDATE_COUNT_LABEL,
         ID_POINT_COUNT_LABEL,
+        ID_MODBUS_SETTINGS,
     };
 
     // Candidate grid columns.
@@ -86,6 +87,8 @@ public:
     void ResizePoints(int count, int candidates);
     // Column set-up of a candidate row after its kind.
     void SetupCandidateRow(int row, bool reset);
+    // The Modbus settings dialog of a row; true when they were changed.
+    bool EditModbusSettings(int row);
 
     // The run's preparation and results as a file; false with the reason.
     MeasDocument BuildDocument();
@@ -114,6 +117,7 @@ private:
     void OnAutoTakeClicked(wxCommandEvent& event);
     void OnLogEnabled(wxCommandEvent& event);
     void OnCandidateChanged(wxGridEvent& event);
+    void OnCandidateRightClick(wxGridEvent& event);
     void OnPointChanged(wxGridEvent& event);
     void OnUpdateIdleOnly(wxUpdateUIEvent& event);
     void OnUpdateComplete(wxUpdateUIEvent& event);
@@ -163,6 +167,8 @@ private:
     bool m_logFailureShown = false;
     bool m_lineLost = false;
 
+    // The Modbus settings of each candidate row, which the grid has no cell for.
+    std::vector<ModbusSettings> m_modbus;
     wxMyGrid* m_candidates = nullptr;
     wxMyGrid* m_points = nullptr;
     wxCheckBox* m_autoTakeBox = nullptr;
