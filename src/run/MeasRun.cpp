@@ -425,15 +425,36 @@ void MeasRun::OnCandidateValue(const wxString& text, int status, double value)
     if (status != 0) {
         reading.status = CandidateStatus(index, status, UnitNumber(unitField));
     } else if (PointValue::IsReading(value)) {
-        reading.status.clear();
-        const wxDateTime now = m_clock.Now();
-        reading.history.Add(value, static_cast<double>(now.GetValue().GetValue()));
-        reading.lastReading = now;
-        m_chart.AddReading(index, RunSeconds(), value);
-        m_host.ChartChanged();
-        m_host.SetPointText(m_current, PointColumns::Reading(index), PointValue::Format(value));
-        UpdateDeviation(m_current, index);
+        TakeReading(index, value);
     }
+    UpdateInfoText();
+    CheckReadings();
+}
+
+void MeasRun::TakeReading(int index, double value)
+{
+    CandidateReading& reading = m_readings[index];
+    reading.status.clear();
+    const wxDateTime now = m_clock.Now();
+    reading.history.Add(value, static_cast<double>(now.GetValue().GetValue()));
+    reading.lastReading = now;
+    m_chart.AddReading(index, RunSeconds(), value);
+    m_host.ChartChanged();
+    m_host.SetPointText(m_current, PointColumns::Reading(index), PointValue::Format(value));
+    UpdateDeviation(m_current, index);
+}
+
+void MeasRun::OnDigitalValue(int index, bool ok, double value, const wxString& reason)
+{
+    if (!m_running || index < 0 || index >= static_cast<int>(m_readings.size()))
+        return;
+    CandidateReading& reading = m_readings[index];
+    reading.requestedAt = wxDateTime();
+    // A failed read keeps the point open until the device answers again.
+    if (!ok)
+        reading.status = wxString::Format(_("Pruefling Nr. %d:"), index + 1) + " " + reason;
+    else if (PointValue::IsReading(value))
+        TakeReading(index, value);
     UpdateInfoText();
     CheckReadings();
 }
@@ -481,6 +502,11 @@ void MeasRun::RequestReadings()
     const bool modeRange = m_host.IsModeRangeSupported();
     for (size_t i = 0; i < m_options.candidates.size(); ++i) {
         const Candidate& candidate = m_options.candidates[i];
+        if (candidate.IsModbus()) {
+            m_readings[i].requestedAt = now;
+            m_host.RequestDigitalValue(static_cast<int>(i), candidate);
+            continue;
+        }
         if (candidate.OutputKind != Candidate::KIND_ANALOG)
             continue;
         const int unit = UnitNumber(candidate.UnitPort);

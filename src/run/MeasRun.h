@@ -64,6 +64,8 @@ public:
     // text = "unit;range;index" of the request, status = the calibrator's
     // code (0 = read), value = the reading.
     void OnCandidateValue(const wxString& text, int status, double value);
+    // A digital device's reading, or why it failed (translated).
+    void OnDigitalValue(int index, bool ok, double value, const wxString& reason);
     // The calibrator's current messages: logged, and a critical one ends
     // the run with an error box.
     void OnMessages(const std::vector<DeviceInfo::Message>& messages, const wxDateTime& readAt);
@@ -122,6 +124,8 @@ private:
     wxString PointInstruction(bool first) const;
     bool ReadSetHumidity(double& value) const;
     wxString CandidateStatus(int index, int status, int unit) const;
+    // A good reading of a device: its history, time and cell.
+    void TakeReading(int index, double value);
     // Seconds of the run clock since the start.
     double RunSeconds() const;
     // Ends a wait that outlasted the time limit; true when it did.

@@ -1,4 +1,6 @@
 #pragma once
+#include "files/Candidate.h"
+
 #include <wx/string.h>
 
 // What a measurement run needs from around it: the worker's jobs, the
@@ -10,6 +12,9 @@ public:
     virtual void RequestHumidity() = 0;
     virtual void RequestRefTemperature() = 0;
     virtual void RequestCandidateValue(int unit, int range, int index) = 0;
+    // A digital device read by the program itself (Candidate::IsModbus);
+    // the answer comes back through MeasRun::OnDigitalValue.
+    virtual void RequestDigitalValue(int index, const Candidate& candidate) = 0;
     virtual void RequestHumiditySetpoint(double value) = 0;
     virtual void RequestModeRange(int channel, int range) = 0;
     // Ends a humidity set point that the program requested.

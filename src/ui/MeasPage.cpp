@@ -5,6 +5,7 @@
 #include "base/wxMyApp.h"
 #include "calibrator/DeviceInfo.h"
 #include "files/MeasDocumentFile.h"
+#include "modbus/ModbusPorts.h"
 #include "run/CandidateCheck.h"
 #include "run/MeasLog.h"
 #include "run/PointColumns.h"
@@ -21,6 +22,7 @@
 #include "util/wxMyString.h"
 
 #include <wx/button.h>
+#include <wx/config.h>
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
 #include <wx/display.h>
@@ -156,6 +158,8 @@ MeasPage::MeasPage(wxWindow* parent, MyFrame& frame, MyFrameHost& host)
     m_run.ShowIdle();
 }
 
+MeasPage::~MeasPage() = default;
+
 void MeasPage::BuildControls()
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -177,7 +181,6 @@ wxSizer* MeasPage::BuildCandidatesGroup()
     row->Add(new wxButton(box, ID_CANDIDATES_APPLY, _("Ue&bernehmen")), 0, wxRIGHT, 12);
     auto* read = new wxButton(box, ID_CANDIDATES_READ, _("Prueflinge aus&lesen"));
     read->SetToolTip(_("Prueflinge mit digitaler Kommunikation auslesen"));
-    read->Disable();
     row->Add(read, 0, wxRIGHT, 4);
     row->Add(new wxButton(box, ID_CONFIG_SAVE, _("Konfig. speiche&rn")), 0, wxRIGHT, 4);
     row->Add(new wxButton(box, ID_CONFIG_LOAD, _("K&onfig. laden")));
@@ -272,6 +275,8 @@ void MeasPage::BindEvents()
     Bind(wxEVT_CHECKBOX, &MeasPage::OnLogEnabled, this, ID_LOG_ENABLED);
     m_candidates->Bind(wxEVT_GRID_CELL_CHANGED, &MeasPage::OnCandidateChanged, this);
     m_candidates->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &MeasPage::OnCandidateRightClick, this);
+    Bind(wxEVT_BUTTON, &MeasPage::OnReadCandidates, this, ID_CANDIDATES_READ);
+    Bind(wxEVT_UPDATE_UI, &MeasPage::OnUpdateReadCandidates, this, ID_CANDIDATES_READ);
     m_points->Bind(wxEVT_GRID_CELL_CHANGED, &MeasPage::OnPointChanged, this);
     for (int id : {ID_CANDIDATE_COUNT_LABEL, ID_CANDIDATE_COUNT, ID_CANDIDATES_APPLY, ID_CONFIG_SAVE, ID_CONFIG_LOAD,
                    ID_POINT_COUNT_LABEL, ID_POINT_COUNT, ID_POINTS_APPLY, ID_LOG_ENABLED})
@@ -352,6 +357,97 @@ void MeasPage::OnCandidateRightClick(wxGridEvent& event)
     menu.Enable(ID_MODBUS_SETTINGS, !m_run.IsRunning() && ReadCandidate(row).IsModbus());
     if (m_candidates->GetPopupMenuSelectionFromUser(menu) == ID_MODBUS_SETTINGS)
         EditModbusSettings(row);
+}
+
+ModbusPorts& MeasPage::Ports()
+{
+    if (!m_modbusPorts) {
+        // Each answer is handed to the window's thread.
+        m_modbusPorts = std::make_unique<ModbusPorts>(
+            SerialDeviceMap::Read(wxConfigBase::Get(false)),
+            [this](const ModbusReader::Result& result) { CallAfter([this, result] { OnModbusResult(result); }); });
+    }
+    return *m_modbusPorts;
+}
+
+void MeasPage::OnUpdateReadCandidates(wxUpdateUIEvent& event)
+{
+    bool modbus = false;
+    for (int row = 0; row < m_candidates->GetNumberRows() && !modbus; ++row)
+        modbus = ReadCandidate(row).IsModbus();
+    event.Enable(modbus && !m_run.IsRunning() && !IsReadingIdentities());
+}
+
+void MeasPage::OnReadCandidates(wxCommandEvent&)
+{
+    CommitCellEdits();
+    ReadIdentities();
+}
+
+bool MeasPage::ReadIdentities()
+{
+    if (m_run.IsRunning() || IsReadingIdentities())
+        return false;
+    m_identityNotes.clear();
+    // The firmware matters only for analogue rows.
+    const CandidateCheck check{wxMyVersionInfo()};
+    for (int row = 0; row < m_candidates->GetNumberRows(); ++row) {
+        const Candidate candidate = ReadCandidate(row);
+        if (!candidate.IsModbus())
+            continue;
+        const CandidateCheck::Row checked = check.CheckRow(candidate);
+        if (!checked.ok) {
+            m_identityNotes += wxString::Format(_("Pruefling Nr. %d:"), row + 1) + " " + checked.error + "\n";
+            continue;
+        }
+        ModbusReader::Request request;
+        request.what = ModbusReader::Request::IDENTITY;
+        request.index = row;
+        request.settings = candidate.Modbus;
+        Ports().Submit(checked.unitPort, {request});
+        ++m_identitiesPending;
+    }
+    m_run.ShowIdle();
+    return m_identitiesPending > 0;
+}
+
+void MeasPage::TakeIdentity(int row, const ModbusBus::Identity& identity)
+{
+    if (row >= m_candidates->GetNumberRows())
+        return;
+    if (!identity.ok) {
+        m_identityNotes += wxString::Format(_("Pruefling Nr. %d:"), row + 1) + " " +
+                           wxString::Format(_("Identifikation nicht lesbar (%s); die eingegebenen Texte bleiben."),
+                                            identity.error) +
+                           "\n";
+        return;
+    }
+    if (!identity.vendor.empty())
+        m_candidates->SetCellValue(row, CDT_FIRST_TEXT + 4, identity.vendor);
+    wxString type = identity.product;
+    if (!identity.revision.empty())
+        type = type.empty() ? identity.revision : wxString::Format(_("%s Rev. %s"), type, identity.revision);
+    if (!type.empty())
+        m_candidates->SetCellValue(row, CDT_FIRST_TEXT + 3, type);
+}
+
+void MeasPage::OnModbusResult(const ModbusReader::Result& result)
+{
+    const int index = result.request.index;
+    if (result.request.what == ModbusReader::Request::READING) {
+        wxString reason = result.reading.error;
+        if (!result.reading.ok && index >= 0 && index < m_candidates->GetNumberRows())
+            reason = wxString::Format(_("%s (%s, Modbus-Adresse %d)"), reason,
+                                      m_candidates->GetCellValue(index, CDT_UNIT_PORT), result.request.settings.Slave);
+        m_run.OnDigitalValue(index, result.reading.ok, result.reading.humidity, reason);
+        return;
+    }
+    TakeIdentity(index, result.identity);
+    if (--m_identitiesPending > 0)
+        return;
+    // The ports are free for other programs again.
+    m_modbusPorts.reset();
+    m_run.ShowIdle();
 }
 
 bool MeasPage::EditModbusSettings(int row)
@@ -836,6 +932,14 @@ void MeasPage::RequestRefTemperature()
     m_host.RequestRefTemperature();
 }
 
+void MeasPage::RequestDigitalValue(int index, const Candidate& candidate)
+{
+    ModbusReader::Request request;
+    request.index = index;
+    request.settings = candidate.Modbus;
+    Ports().Submit(candidate.UnitPort.Upper().Trim(true).Trim(false), {request});
+}
+
 void MeasPage::RequestCandidateValue(int unit, int range, int index)
 {
     m_host.RequestCandidateValue(unit, range, index);
@@ -919,8 +1023,10 @@ void MeasPage::ShowCountdown(int gauge, const wxString& label)
         m_remaining->SetLabel(label);
 }
 
-void MeasPage::ShowInfo(const wxString& text, bool highlighted)
+void MeasPage::ShowInfo(const wxString& shown, bool highlighted)
 {
+    const wxString text = m_identityNotes + shown;
+    highlighted = highlighted || !m_identityNotes.empty();
     const wxColour background = highlighted ? kInfoAlert : m_infoBackground;
     if (m_info->GetBackgroundColour() != background) {
         m_info->SetBackgroundColour(background);
@@ -938,6 +1044,12 @@ void MeasPage::UseDefaultButton()
 void MeasPage::SetRunControls(bool active)
 {
     m_frame.RunStateChanged(active);
+    if (active) {
+        m_identityNotes.clear();
+    } else if (!IsReadingIdentities()) {
+        // The ports are free for other programs between runs.
+        m_modbusPorts.reset();
+    }
     m_start->SetLabel(active ? _("&Abbrechen") : _("&Start"));
     UseDefaultButton();
     m_autoTakeBox->Enable(!active && m_autoCapability);

@@ -1,11 +1,15 @@
 #pragma once
 #include "files/MeasDocument.h"
+#include "modbus/ModbusReader.h"
 #include "run/MeasRun.h"
 #include "run/RunHost.h"
 
 #include <wx/panel.h>
 
+#include <memory>
+
 class MyFrame;
+class ModbusPorts;
 class MyFrameHost;
 class RunChartPanel;
 class wxButton;
@@ -56,6 +60,7 @@ public:
     static constexpr int kInitialPoints = 3;
 
     MeasPage(wxWindow* parent, MyFrame& frame, MyFrameHost& host);
+    ~MeasPage() override;
 
     bool IsRunActive() const { return m_run.IsRunning(); }
     // Makes the page's default button the window's: "&Start", or "Set&zen" during a run.
@@ -89,6 +94,10 @@ public:
     void SetupCandidateRow(int row, bool reset);
     // The Modbus settings dialog of a row; true when they were changed.
     bool EditModbusSettings(int row);
+    // "Prueflinge aus&lesen": the identification of every Modbus device
+    // into "Hersteller" and "Type"; false when there is none to read.
+    bool ReadIdentities();
+    bool IsReadingIdentities() const { return m_identitiesPending > 0; }
 
     // The run's preparation and results as a file; false with the reason.
     MeasDocument BuildDocument();
@@ -118,6 +127,12 @@ private:
     void OnLogEnabled(wxCommandEvent& event);
     void OnCandidateChanged(wxGridEvent& event);
     void OnCandidateRightClick(wxGridEvent& event);
+    void OnReadCandidates(wxCommandEvent& event);
+    void OnUpdateReadCandidates(wxUpdateUIEvent& event);
+    // A digital device's answer, in the window's thread.
+    void OnModbusResult(const ModbusReader::Result& result);
+    void TakeIdentity(int row, const ModbusBus::Identity& identity);
+    ModbusPorts& Ports();
     void OnPointChanged(wxGridEvent& event);
     void OnUpdateIdleOnly(wxUpdateUIEvent& event);
     void OnUpdateComplete(wxUpdateUIEvent& event);
@@ -128,6 +143,7 @@ private:
     void RequestHumidity() override;
     void RequestRefTemperature() override;
     void RequestCandidateValue(int unit, int range, int index) override;
+    void RequestDigitalValue(int index, const Candidate& candidate) override;
     void RequestHumiditySetpoint(double value) override;
     void RequestModeRange(int channel, int range) override;
     void ReleaseSetpoint() override;
@@ -169,6 +185,12 @@ private:
 
     // The Modbus settings of each candidate row, which the grid has no cell for.
     std::vector<ModbusSettings> m_modbus;
+    // The reading threads of the digital devices' ports, while they are used.
+    std::unique_ptr<ModbusPorts> m_modbusPorts;
+    int m_identitiesPending = 0;
+    // What the last identification could not read, shown in the "Info" box
+    // until a run starts.
+    wxString m_identityNotes;
     wxMyGrid* m_candidates = nullptr;
     wxMyGrid* m_points = nullptr;
     wxCheckBox* m_autoTakeBox = nullptr;

@@ -24,6 +24,11 @@ public:
     {
         jobs.push_back(wxString::Format("CandidateValue %d;%d;%d", unit, range, index).utf8_string());
     }
+    void RequestDigitalValue(int index, const Candidate& candidate) override
+    {
+        jobs.push_back(wxString::Format("DigitalValue %d;%s;%d", index, candidate.UnitPort, candidate.Modbus.Slave)
+                           .utf8_string());
+    }
     void RequestHumiditySetpoint(double value) override
     {
         jobs.push_back(wxString::Format("HumiditySetpoint %g", value).utf8_string());

@@ -1,10 +1,16 @@
 #include "ui/MeasPage.h"
 
 #include "FrameFixture.h"
+#include "SimulatedBus.h"
 #include "ui/ModbusSettingsDlg.h"
 #include "ui/wxMyGrid.h"
 
+#include <wx/fileconf.h>
+#include <wx/sstream.h>
+#include <wx/stopwatch.h>
 #include <wx/textctrl.h>
+
+#include <memory>
 
 namespace {
 
@@ -83,6 +89,66 @@ TEST_F(MeasPageModbusTest, OnlyAModbusRowHasTheDialog)
     ChangeCell(0, MeasPage::CDT_KIND, "2000");
     ChangeCell(0, MeasPage::CDT_RANGE, "1000");
     ExpectNoDialog([&] { EXPECT_FALSE(page->EditModbusSettings(0)); });
+}
+
+// The user settings map COM7 to the simulator's bus while the test runs.
+class PortMapping
+{
+public:
+    explicit PortMapping(const wxString& path)
+    {
+        wxStringInputStream ini("[SerialDevices]\nCOM7=" + path + "\n");
+        m_previous = wxConfigBase::Set(new wxFileConfig(ini));
+    }
+    ~PortMapping() { delete wxConfigBase::Set(m_previous); }
+
+private:
+    wxConfigBase* m_previous = nullptr;
+};
+
+TEST_F(MeasPageModbusTest, ReadingTheDevicesFillsMakerAndTypeOrSaysWhyNot)
+{
+    SimulatedBus sim({"3", "4"});
+    ASSERT_TRUE(sim.IsOk());
+    ASSERT_EQ(sim.Control("modbus 4 noident"), "OK");
+    const PortMapping mapping(sim.BusPath());
+
+    auto* button = m_frame->FindWindow(MeasPage::ID_CANDIDATES_READ);
+    page->ResizeCandidates(3);
+    ChangeCell(0, MeasPage::CDT_KIND, "2000");
+    ChangeCell(0, MeasPage::CDT_RANGE, "1000");
+    page->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_FALSE(button->IsEnabled()) << "no row is read over Modbus";
+    for (int row : {1, 2}) {
+        Candidate probe;
+        probe.OutputKind = Candidate::KIND_DIGITAL;
+        probe.RangeCode = Candidate::kModbusRtu;
+        probe.UnitPort = "com7";
+        probe.Type = "typed type";
+        probe.Maker = "typed maker";
+        probe.Modbus.Slave = row + 2;
+        page->WriteCandidate(row, probe);
+    }
+    page->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_TRUE(button->IsEnabled());
+    ASSERT_TRUE(page->ReadIdentities());
+    page->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_FALSE(button->IsEnabled()) << "while the devices are read";
+    wxStopWatch watch;
+    while (page->IsReadingIdentities() && watch.Time() < 10000)
+        wxYield();
+    ASSERT_FALSE(page->IsReadingIdentities());
+
+    const Candidate read = page->ReadCandidate(1);
+    EXPECT_EQ(read.Maker, "Nimbo Sim");
+    EXPECT_EQ(read.Type, "MB-RH 3 Rev. 1.0");
+    const Candidate kept = page->ReadCandidate(2);
+    EXPECT_EQ(kept.Maker, "typed maker");
+    EXPECT_EQ(kept.Type, "typed type");
+    const auto* info = static_cast<wxTextCtrl*>(m_frame->FindWindow(MeasPage::ID_INFO));
+    EXPECT_TRUE(info->GetValue().StartsWith("Pruefling Nr. 3: Identifikation nicht lesbar (Modbus-Ausnahme 01 "
+                                            "(Funktion nicht unterstuetzt)); die eingegebenen Texte bleiben.\n"))
+        << info->GetValue();
 }
 
 } // namespace
