@@ -451,10 +451,16 @@ void MeasRun::OnDigitalValue(int index, bool ok, double value, const wxString& r
     CandidateReading& reading = m_readings[index];
     reading.requestedAt = wxDateTime();
     // A failed read keeps the point open until the device answers again.
-    if (!ok)
-        reading.status = wxString::Format(_("Pruefling Nr. %d:"), index + 1) + " " + reason;
-    else if (PointValue::IsReading(value))
+    if (!ok) {
+        const wxString status = wxString::Format(_("Pruefling Nr. %d:"), index + 1) + " " + reason;
+        if (status != reading.status)
+            wxLogMessage("Device under test %d not read: %s", index + 1, reason);
+        reading.status = status;
+    } else if (PointValue::IsReading(value)) {
+        if (!reading.status.empty())
+            wxLogMessage("Device under test %d read again", index + 1);
         TakeReading(index, value);
+    }
     UpdateInfoText();
     CheckReadings();
 }
