@@ -423,12 +423,15 @@ void MeasPage::TakeIdentity(int row, const ModbusBus::Identity& identity)
         return;
     }
     if (!identity.vendor.empty())
-        m_candidates->SetCellValue(row, CDT_FIRST_TEXT + 4, identity.vendor);
+        m_candidates->SetCellValue(row, CDT_MAKER, identity.vendor);
     wxString type = identity.product;
     if (!identity.revision.empty())
         type = type.empty() ? identity.revision : wxString::Format(_("%s Rev. %s"), type, identity.revision);
     if (!type.empty())
-        m_candidates->SetCellValue(row, CDT_FIRST_TEXT + 3, type);
+        m_candidates->SetCellValue(row, CDT_TYPE, type);
+    // The columns show the texts whole, as after a load.
+    m_candidates->AutoSizeColumn(CDT_TYPE, false);
+    m_candidates->AutoSizeColumn(CDT_MAKER, false);
 }
 
 void MeasPage::OnModbusResult(const ModbusReader::Result& result)
@@ -445,9 +448,11 @@ void MeasPage::OnModbusResult(const ModbusReader::Result& result)
     TakeIdentity(index, result.identity);
     if (--m_identitiesPending > 0)
         return;
-    // The ports are free for other programs again.
-    m_modbusPorts.reset();
-    m_run.ShowIdle();
+    // The ports are free for other programs again, unless a run reads them.
+    if (!m_run.IsRunning()) {
+        m_modbusPorts.reset();
+        m_run.ShowIdle();
+    }
 }
 
 bool MeasPage::EditModbusSettings(int row)

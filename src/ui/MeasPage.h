@@ -54,7 +54,15 @@ public:
     };
 
     // Candidate grid columns.
-    enum CandidateCol { CDT_KIND, CDT_RANGE, CDT_UNIT_PORT, CDT_FIRST_TEXT = CDT_UNIT_PORT, CDT_COUNT = 9 };
+    enum CandidateCol {
+        CDT_KIND,
+        CDT_RANGE,
+        CDT_UNIT_PORT,
+        CDT_FIRST_TEXT = CDT_UNIT_PORT,
+        CDT_TYPE = CDT_FIRST_TEXT + 3,
+        CDT_MAKER,
+        CDT_COUNT = 9
+    };
 
     static constexpr int kInitialCandidates = 2;
     static constexpr int kInitialPoints = 3;
