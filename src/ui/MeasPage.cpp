@@ -10,8 +10,8 @@
 #include "run/MeasLog.h"
 #include "run/PointColumns.h"
 #include "run/PointValue.h"
-#include "ui/MyFrame.h"
 #include "ui/ModbusSettingsDlg.h"
+#include "ui/MyFrame.h"
 #include "ui/MyFrameHost.h"
 #include "ui/RunChartPanel.h"
 #include "ui/wxGridCellArrStr2IntEditor.h"
@@ -22,8 +22,8 @@
 #include "util/wxMyString.h"
 
 #include <wx/button.h>
-#include <wx/config.h>
 #include <wx/checkbox.h>
+#include <wx/config.h>
 #include <wx/dcclient.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
@@ -397,7 +397,9 @@ bool MeasPage::ReadIdentities()
             continue;
         const CandidateCheck::Row checked = check.CheckRow(candidate);
         if (!checked.ok) {
-            m_identityNotes += wxString::Format(_("Pruefling Nr. %d:"), row + 1) + " " + checked.error + "\n";
+            // Only a row without any port says nothing about itself.
+            const wxString why = checked.error.empty() ? _("COM-Port ist ungueltig, z.B. COM3 erwartet.") : checked.error;
+            m_identityNotes += wxString::Format(_("Pruefling Nr. %d:"), row + 1) + " " + why + "\n";
             continue;
         }
         ModbusReader::Request request;
