@@ -11,6 +11,7 @@
 class MyFrame;
 class ModbusPorts;
 class MyFrameHost;
+class PointsTable;
 class RunChartPanel;
 class wxButton;
 class wxCheckBox;
@@ -141,7 +142,6 @@ private:
     void OnModbusResult(const ModbusReader::Result& result);
     void TakeIdentity(int row, const ModbusBus::Identity& identity);
     ModbusPorts& Ports();
-    void OnPointChanged(wxGridEvent& event);
     void OnUpdateIdleOnly(wxUpdateUIEvent& event);
     void OnUpdateComplete(wxUpdateUIEvent& event);
     void OnUpdateLogInterval(wxUpdateUIEvent& event);
@@ -157,9 +157,7 @@ private:
     void ReleaseSetpoint() override;
     bool IsTempUnitCelsius() override;
     bool IsModeRangeSupported() override;
-    int GetPointCount() const override;
-    wxString GetPointText(int row, int col) const override;
-    void SetPointText(int row, int col, const wxString& text) override;
+    void PointChanged(int row, int col) override;
     void MarkPointRow(int row, bool marked) override;
     void ShowCountdown(int gauge, const wxString& label) override;
     void ShowInfo(const wxString& text, bool highlighted) override;
@@ -201,6 +199,7 @@ private:
     wxString m_identityNotes;
     wxMyGrid* m_candidates = nullptr;
     wxMyGrid* m_points = nullptr;
+    PointsTable* m_pointsTable = nullptr;
     wxCheckBox* m_autoTakeBox = nullptr;
     wxButton* m_start = nullptr;
     wxButton* m_complete = nullptr;
