@@ -157,6 +157,48 @@ TEST_F(NimboThreadTest, QueuedJobsRunInOrderEachAcknowledgedBeforeTheNextStarts)
     EXPECT_NEAR(info.pressureP2, 1013.25, 0.01);
 }
 
+// A window takes a reading from its result, whatever the shared copy holds
+// by the time the event is handled.
+TEST_F(NimboThreadTest, EachReadingTravelsWithItsResult)
+{
+    Start({"--no-auto"});
+    ASSERT_TRUE(WaitForDeviceRead());
+    recorder.entries.clear();
+    ASSERT_TRUE(nimbo.Request(Job::Humidity()));
+    ASSERT_TRUE(nimbo.Request(Job::RefTemperature()));
+    ASSERT_TRUE(nimbo.Request(Job::Temperature()));
+    ASSERT_TRUE(nimbo.Request(Job::Pressure()));
+    ASSERT_TRUE(nimbo.Request(Job::CandidateValue(1, 1, 4)));
+    ASSERT_TRUE(Pump([&] { return recorder.entries.size() == 5; }));
+
+    const struct {
+        wxEventType type;
+        int kind;
+        double value;
+    } expected[] = {
+        {wxEVT_NIMBO_HUMIDITY, NimboJob::Humidity, 45},
+        {wxEVT_NIMBO_REF_TEMPERATURE, NimboJob::RefTemperature, 23},
+        {wxEVT_NIMBO_TEMPERATURE, NimboJob::Temperature, 23},
+        {wxEVT_NIMBO_PRESSURE, NimboJob::Pressure, DBL_MAX},
+        {wxEVT_NIMBO_CANDIDATE_VALUE, NimboJob::CandidateValue, 45.1},
+    };
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const NimboResult& result = recorder.entries[i].result;
+        SCOPED_TRACE(result.job.Describe().utf8_string());
+        EXPECT_EQ(recorder.entries[i].type, expected[i].type);
+        EXPECT_EQ(result.job.kind, expected[i].kind);
+        EXPECT_TRUE(result.ok);
+        if (expected[i].value == DBL_MAX) {
+            EXPECT_EQ(result.value, DBL_MAX);
+        } else {
+            EXPECT_NEAR(result.value, expected[i].value, 1);
+        }
+    }
+    EXPECT_NEAR(recorder.entries[3].result.pressureP1, 1013.75, 0.01);
+    EXPECT_NEAR(recorder.entries[3].result.pressureP2, 1013.25, 0.01);
+    EXPECT_EQ(recorder.entries[4].result.job.Get<NimboJob::Input>().tag, 4);
+}
+
 TEST_F(NimboThreadTest, SwitchingJobsReadTheDeviceAfterwards)
 {
     Start({"--no-auto"});
