@@ -110,7 +110,7 @@ struct NimboJob
     struct Spec
     {
         int kind = 0;
-        // As the kind is named in a test's record of the jobs.
+        // The kind as a description of a job names it.
         const char* name = nullptr;
         // Translated for the status bar; null where the kind has none.
         const char* progress = nullptr;
