@@ -12,12 +12,10 @@
 #include "calibrator/NimboHost.h"
 #include "calibrator/tNimboThreadNotifyData.h"
 #include "link/wxMySerialPort.h"
-#include "util/wxMyString.h"
 
 #include <wx/intl.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 
