@@ -28,6 +28,12 @@ public:
         owner.Bind(wxEVT_UPDATE_UI, method, handler, id);
         Request(owner, id);
     }
+    template <typename Functor>
+    static void Bind(wxWindow& owner, int id, Functor functor)
+    {
+        owner.Bind(wxEVT_UPDATE_UI, functor, id);
+        Request(owner, id);
+    }
 
 private:
     static void Request(wxWindow& owner, int id);

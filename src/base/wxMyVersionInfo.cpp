@@ -138,6 +138,13 @@ wxString wxMyVersionInfo::Qualify(const wxString& text) const
     return m_qualified ? text : m_unqualifiedPrefix + text + m_unqualifiedSuffix;
 }
 
+bool wxMyVersionInfo::operator==(const wxMyVersionInfo& other) const
+{
+    return Compare(other) == 0 && m_qualified == other.m_qualified && m_productName == other.m_productName &&
+           m_companyName == other.m_companyName && m_legalCopyright == other.m_legalCopyright &&
+           m_sourcePath == other.m_sourcePath;
+}
+
 int wxMyVersionInfo::Compare(const wxMyVersionInfo& other) const
 {
     const unsigned short mine[] = {m_major, m_minor, m_release, m_build};

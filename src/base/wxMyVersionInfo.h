@@ -35,8 +35,10 @@ public:
     int Compare(const wxMyVersionInfo& other) const;
     bool IsAtLeast(const wxMyVersionInfo& other) const { return Compare(other) >= 0; }
     bool IsAtMost(const wxMyVersionInfo& other) const { return Compare(other) <= 0; }
-    // Numbers, texts and qualification alike.
-    bool operator==(const wxMyVersionInfo&) const = default;
+    // Numbers, texts and qualification alike; whether the qualification was
+    // determined, and how an unqualified version is marked, are no part of
+    // the version.
+    bool operator==(const wxMyVersionInfo& other) const;
 
     unsigned short GetMajor() const { return m_major; }
     unsigned short GetMinor() const { return m_minor; }

@@ -22,7 +22,6 @@
 #include <wx/valtext.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -180,18 +179,19 @@ void CalibrationDialogBase::AwaitWrite(bool handedOver, int jobKind, std::functi
     m_writeConsequence = consequence;
 }
 
-void CalibrationDialogBase::OnWriteDone(wxNotifyEvent& event)
+void CalibrationDialogBase::OnWriteDone(NimboResultEvent& event)
 {
-    if (m_awaitedWrite == 0 || event.GetExtraLong() != m_awaitedWrite)
+    const NimboResult& result = event.Result();
+    if (m_awaitedWrite == 0 || result.job.kind != m_awaitedWrite)
         return;
     const int job = m_awaitedWrite;
     m_awaitedWrite = 0;
-    if (event.GetInt() != 0) {
+    if (result.ok) {
         m_onWritten();
         return;
     }
-    const int status = std::atoi(event.GetString().utf8_str());
-    const wxString text = NimboJob::ErrorText(job) + "\n\n" + DescribeWriteFailure(status) + "\n\n" + m_writeConsequence;
+    const wxString text =
+        NimboJob::ErrorText(job) + "\n\n" + DescribeWriteFailure(result.status) + "\n\n" + m_writeConsequence;
     SetInstruction(text);
     ShowError(text);
 }
@@ -206,9 +206,9 @@ void CalibrationDialogBase::OnUpdateCancel(wxUpdateUIEvent& event)
     event.Enable(!IsWriting());
 }
 
-void CalibrationDialogBase::OnJobDropped(wxNotifyEvent& event)
+void CalibrationDialogBase::OnJobDropped(NimboResultEvent& event)
 {
-    if (event.GetExtraLong() == m_awaitedWrite)
+    if (event.Result().job.kind == m_awaitedWrite)
         m_awaitedWrite = 0;
     Queued(false);
 }

@@ -1,6 +1,8 @@
 #include "ui/calibration/CalibrationLauncher.h"
 
 #include "base/ConfirmBox.h"
+#include "calibrator/CalibratorJobs.h"
+#include "calibrator/NimboJob.h"
 #include "ui/calibration/BaseCalDlg.h"
 #include "ui/calibration/CalibrationHost.h"
 #include "ui/calibration/FineCalDlg.h"
@@ -42,7 +44,7 @@ void CalibrationLauncher::RunSixPointAdjust()
     if (!ConfirmBox::Ask(_("Feuchte-Kalibrationsdaten wirklich ruecksetzen?"), m_parent))
         return;
     FineCalDlg dialog(m_host);
-    dialog.SetTableReset(m_host.RequestResetHumidityCal());
+    dialog.SetTableReset(m_host.GetJobs().Request(Job::ResetHumidityCal()));
     RunModal(dialog, ID_FINE_CAL_DLG);
 }
 
