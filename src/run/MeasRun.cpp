@@ -243,7 +243,7 @@ void MeasRun::ShowDocumentChart(const MeasDocument& document, double tolerance)
 void MeasRun::BeginStabilisation()
 {
     m_stabStart = m_clock.Now();
-    const double stabTime = PointCells::Get(m_points.at(m_current), PointColumns::StabTime);
+    const double stabTime = m_points.at(m_current).StabTime;
     // Far beyond any countdown, and the gauge's percentages still fit an int.
     m_stabTotal = stabTime == DBL_MAX ? 0 : static_cast<int>(std::clamp(stabTime, 0.0, kLongestStabSeconds));
     m_remaining = m_stabTotal;

@@ -55,7 +55,17 @@ public:
         info = text;
         highlighted = highlighted_;
     }
-    void SetRunControls(bool active) override { controls.push_back(active); }
+    void SetRunControls(bool active) override
+    {
+        controls.push_back(active);
+        // At the start every point is shown again.
+        if (active) {
+            for (size_t row = 0; row < rows.size(); ++row) {
+                for (size_t col = 0; col < rows[row].size(); ++col)
+                    PointChanged(static_cast<int>(row), static_cast<int>(col));
+            }
+        }
+    }
     bool ConfirmIncompletePoint(const wxString& question) override
     {
         questions.push_back(question);
