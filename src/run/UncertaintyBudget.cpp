@@ -1,9 +1,16 @@
 #include "run/UncertaintyBudget.h"
 
+#include "base/SettingKey.h"
 #include "util/wxMyString.h"
 
 #include <cfloat>
 #include <cmath>
+
+UncertaintyBudget::Settings UncertaintyBudget::ReadSettings(wxMyINIConfig& config)
+{
+    return {SettingKeys::UncRefAbs.ReadDouble(config), SettingKeys::UncRefRel.ReadDouble(config),
+            SettingKeys::UncAnalogResolution.ReadDouble(config)};
+}
 
 double UncertaintyBudget::ReferenceU(const Settings& settings, double setRH)
 {

@@ -4,6 +4,8 @@
 
 #include <wx/string.h>
 
+class wxMyINIConfig;
+
 // The uncertainty budget of one device at a completed point: the reference
 // (expanded uncertainty abs + rel x set humidity, k = 2), its stability and
 // the device's repeatability over the point's stabilisation (standard
@@ -25,6 +27,8 @@ public:
         double analogResolution = 0;
     };
 
+    // The settings UncRefAbs, UncRefRel and UncAnalogResolution.
+    static Settings ReadSettings(wxMyINIConfig& config);
     // The reference's expanded uncertainty at the set humidity.
     static double ReferenceU(const Settings& settings, double setRH);
     // The step of the last digit typed: "30,4" 0.1, "30" 1, "3.04e1" 0.1;

@@ -1,5 +1,8 @@
 #include "run/UncertaintyBudget.h"
 
+#include "TempDir.h"
+#include "base/wxMyINIConfig.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -111,6 +114,28 @@ TEST(UncertaintyBudgetTest, WorkedExamplesOfEachTermAndTheirCombination)
         ExpectTerm(budget.uRes, c.uRes, "uRes");
         EXPECT_NEAR(budget.U, c.U, 1e-9);
         EXPECT_EQ(budget.N, c.n);
+    }
+}
+
+TEST(UncertaintyBudgetTest, SettingsComeFromTheSettingsFileOrTheirDefaults)
+{
+    const struct {
+        const char* file;
+        UncertaintyBudget::Settings expected;
+    } cases[] = {
+        {"", {0.5, 0.005, 0.01}},
+        {"[Protocol]\nUncRefAbs=0,3\nUncRefRel= 0.01 \nUncAnalogResolution=0.1\n", {0.3, 0.01, 0.1}},
+        {"[Protocol]\nUncRefAbs=abc\n", {0, 0.005, 0.01}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TempDir dir;
+        ASSERT_TRUE(WriteBytes(dir.File("NimboCal.ini"), c.file));
+        wxMyINIConfig config(dir.File("NimboCal.ini"));
+        const UncertaintyBudget::Settings settings = UncertaintyBudget::ReadSettings(config);
+        EXPECT_DOUBLE_EQ(settings.refAbs, c.expected.refAbs);
+        EXPECT_DOUBLE_EQ(settings.refRel, c.expected.refRel);
+        EXPECT_DOUBLE_EQ(settings.analogResolution, c.expected.analogResolution);
     }
 }
 
