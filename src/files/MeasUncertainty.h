@@ -6,6 +6,9 @@
 // that could not be estimated).
 struct MeasUncertainty
 {
+    // The coverage factor of U and of the reference's uncertainty setting.
+    static constexpr double kCoverageFactor = 2;
+
     // Expanded uncertainty, coverage factor 2.
     double U = DBL_MAX;
     // Standard uncertainties: the reference, its stability during the

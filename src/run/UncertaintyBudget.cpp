@@ -40,7 +40,7 @@ MeasUncertainty UncertaintyBudget::Compute(const Settings& settings, double setR
                                            const ReadingStats& device, double resolution)
 {
     MeasUncertainty budget;
-    budget.uRef = ReferenceU(settings, setRH) / kCoverageFactor;
+    budget.uRef = ReferenceU(settings, setRH) / MeasUncertainty::kCoverageFactor;
     budget.uStab = reference.StdDev();
     budget.uRep = device.StdDev();
     budget.uRes = resolution == DBL_MAX ? DBL_MAX : resolution / std::sqrt(12.0);
@@ -50,6 +50,6 @@ MeasUncertainty UncertaintyBudget::Compute(const Settings& settings, double setR
         if (term != DBL_MAX)
             squares += term * term;
     }
-    budget.U = kCoverageFactor * std::sqrt(squares);
+    budget.U = MeasUncertainty::kCoverageFactor * std::sqrt(squares);
     return budget;
 }

@@ -16,8 +16,6 @@ class wxMyINIConfig;
 class UncertaintyBudget
 {
 public:
-    static constexpr double kCoverageFactor = 2;
-
     // The lab's settings of the budget, in %RH; `refRel` is a fraction of
     // the set humidity.
     struct Settings
