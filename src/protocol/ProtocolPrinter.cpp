@@ -13,6 +13,7 @@
 
 #include <wx/choicdlg.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 
 #include <array>
@@ -274,17 +275,10 @@ bool ProtocolPrinter::PrintProtocol(const wxString& path, int candidate, Output&
     }
     wxMyListLabel job;
     wxString error;
-    if (!job.JobOpen(error)) {
+    if (!OpenJob(job, document, path, candidate, error)) {
         ShowMessage(error);
         return false;
     }
-    job.SetOwner(this);
-    job.SetFormsDirectory(m_formsDirectory);
-    job.SetRecordCount(1);
-    job.SetLineCount(2 * static_cast<int>(document.Points.size()));
-    job.SetCallerData(&document);
-    job.SetCallerValue(candidate);
-    job.SetDataFileName(path);
     if (candidate >= 0 && candidate < static_cast<int>(document.Candidates.size()))
         job.SetOfferedOutput(output.target, PdfFileName(path, document.Candidates[static_cast<size_t>(candidate)],
                                                         candidate, output.pdfFolder));
@@ -296,6 +290,58 @@ bool ProtocolPrinter::PrintProtocol(const wxString& path, int candidate, Output&
     }
     ShowReportError(job);
     return false;
+}
+
+bool ProtocolPrinter::OpenJob(wxMyListLabel& job, MeasDocument& document, const wxString& path, int candidate,
+                              wxString& error)
+{
+    if (!job.JobOpen(error))
+        return false;
+    job.SetOwner(this);
+    job.SetFormsDirectory(m_formsDirectory);
+    job.SetRecordCount(1);
+    job.SetLineCount(2 * static_cast<int>(document.Points.size()));
+    job.SetCallerData(&document);
+    job.SetCallerValue(candidate);
+    job.SetDataFileName(path);
+    return true;
+}
+
+std::vector<wxString> ProtocolPrinter::SavePdfs(const wxString& path, const wxString& folder, wxString& failure)
+{
+    std::vector<wxString> written;
+    failure.clear();
+    MeasDocument document;
+    wxString error;
+    if (!ReadMeasDocument(path, document, &error)) {
+        failure = error;
+        return written;
+    }
+    // The failure is told to the caller, not in a box of the log.
+    const bool made = [&] {
+        wxLogNull quiet;
+        return wxFileName::DirExists(folder) || wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    }();
+    if (!made) {
+        failure = wxString::Format(_("Der Ordner \"%s\" konnte nicht angelegt werden."), folder);
+        return written;
+    }
+    for (size_t i = 0; i < document.Candidates.size(); ++i) {
+        const int candidate = static_cast<int>(i);
+        const wxString pdf = PdfFileName(path, document.Candidates[i], candidate, folder);
+        wxMyListLabel job;
+        if (OpenJob(job, document, path, candidate, error)) {
+            job.SetOfferedOutput(ReportJob::kTargetPdf, pdf);
+            job.SetOutputWithoutDialog(true);
+            if (job.Print(wxString())) {
+                written.push_back(pdf);
+                continue;
+            }
+            job.GetLastError(error);
+        }
+        failure += (failure.empty() ? "" : "\n") + wxString::Format("\"%s\": %s", pdf, error);
+    }
+    return written;
 }
 
 void ProtocolPrinter::OnDefineVariables(wxCommandEvent& event)

@@ -5,6 +5,7 @@
 #include "run/PointColumns.h"
 #include "run/PointValue.h"
 #include "run/RunHost.h"
+#include "run/UncertaintyBudget.h"
 #include "util/wxMyString.h"
 
 #include <wx/intl.h>
@@ -92,6 +93,7 @@ void MeasRun::Start(const RunOptions& options)
         }
     }
     m_timings.assign(m_host.GetPointCount(), PointTiming());
+    m_uncertainties.assign(m_host.GetPointCount(), std::vector<MeasUncertainty>());
 
     StopCountdown();
     m_host.ReleaseSetpoint();
@@ -242,6 +244,9 @@ void MeasRun::BeginStabilisation()
     m_stabTotal = static_cast<int>(PointValue::ReadOrZero(m_host.GetPointText(m_current, PointColumns::StabTime)));
     m_remaining = m_stabTotal;
     m_waiting = false;
+    m_referenceReadings.Clear();
+    for (CandidateReading& reading : m_readings)
+        reading.stabilised.Clear();
     m_stabElapsed = false;
     UpdateCountdown();
 }
@@ -376,6 +381,9 @@ void MeasRun::OnHumidity(double humidity)
         else if (CheckWaitLimit())
             return;
     }
+    // Cleared when the stabilisation begins, so it holds the readings since.
+    if (humidity != DBL_MAX)
+        m_referenceReadings.Add(humidity);
     m_host.SetPointText(m_current, PointColumns::RefRH, PointValue::Format(humidity));
     UpdateDeviations();
     CheckReadings();
@@ -429,6 +437,7 @@ void MeasRun::OnCandidateValue(const wxString& text, int status, double value)
         const wxDateTime now = m_clock.Now();
         reading.history.Add(value, static_cast<double>(now.GetValue().GetValue()));
         reading.lastReading = now;
+        reading.stabilised.Add(value);
         m_chart.AddReading(index, RunSeconds(), value);
         m_host.ChartChanged();
         m_host.SetPointText(m_current, PointColumns::Reading(index), PointValue::Format(value));
@@ -589,6 +598,7 @@ bool MeasRun::CompletePoint(bool automatic)
     }
 
     m_timings[m_current].end = m_clock.Now();
+    MakeUncertainties();
     // The time from reaching the set point to this moment is the point's.
     if (m_stabTotal != 0 && m_stabStart.IsValid())
         ShowActualStabTime((m_timings[m_current].end - m_stabStart).GetMilliseconds().GetValue());
@@ -605,6 +615,46 @@ bool MeasRun::CompletePoint(bool automatic)
     m_end = m_clock.Now();
     SaveRun();
     return true;
+}
+
+void MeasRun::MakeUncertainties()
+{
+    double set = 0;
+    ReadSetHumidity(set);
+    std::vector<MeasUncertainty>& budgets = m_uncertainties[m_current];
+    budgets.clear();
+    for (size_t i = 0; i < m_options.candidates.size(); ++i) {
+        const wxString text = m_host.GetPointText(m_current, PointColumns::Reading(static_cast<int>(i)));
+        // A typed value is one reading; a measured one has its history.
+        ReadingStats typed;
+        const ReadingStats* device = &m_readings[i].stabilised;
+        if (m_options.candidates[i].OutputKind == Candidate::KIND_MANUAL) {
+            double value = 0;
+            if (PointValue::ReadHumidity(text, value))
+                typed.Add(value);
+            device = &typed;
+        }
+        const double resolution = m_options.candidates[i].OutputKind == Candidate::KIND_ANALOG
+                                      ? m_options.uncertainty.analogResolution
+                                      : UncertaintyBudget::TypedResolution(text);
+        budgets.push_back(
+            UncertaintyBudget::Compute(m_options.uncertainty, set, m_referenceReadings, *device, resolution));
+    }
+}
+
+void MeasRun::SaveProtocols(const wxString& measurementFile)
+{
+    if (m_options.protocolFolder.empty())
+        return;
+    wxString failure;
+    for (const wxString& pdf : m_host.SaveProtocols(measurementFile, m_options.protocolFolder, failure))
+        wxLogMessage("Protocol saved as %s", pdf);
+    if (failure.empty())
+        return;
+    wxLogMessage("Protocols of %s not saved: %s", measurementFile, failure);
+    m_host.ShowError(wxString::Format(_("Die Protokolle der Messung konnten nicht alle als PDF in \"%s\" "
+                                        "gespeichert werden:\n%s"),
+                                      m_options.protocolFolder, failure));
 }
 
 wxString MeasRun::RunFilePath() const
@@ -636,7 +686,9 @@ void MeasRun::SaveRun()
     if (saved)
         wxLogMessage("Run finished; saved as %s", path);
     Stop();
-    if (!saved)
+    if (saved)
+        SaveProtocols(path);
+    else
         m_host.ShowError(wxString::Format(_("Die Messdatei \"%s\" konnte nicht geschrieben werden:\n%s\n\n"
                                             "Die Messwerte stehen noch in der Tabelle; bitte mit "
                                             "\"Konfig. speichern\" sichern."),

@@ -3,6 +3,7 @@
 #include "run/PointTiming.h"
 #include "run/RunChart.h"
 #include "run/RunClock.h"
+#include "run/ReadingStats.h"
 #include "run/RunOptions.h"
 #include "run/WarningsLog.h"
 
@@ -90,6 +91,11 @@ public:
     // Why the run ended early; empty while it runs and after its last point.
     const wxString& GetEndReason() const { return m_endReason; }
     const std::vector<PointTiming>& GetTimings() const { return m_timings; }
+    // Per point, the uncertainty budget of each device made when the point
+    // was completed; empty for a point not completed.
+    const std::vector<std::vector<MeasUncertainty>>& GetUncertainties() const { return m_uncertainties; }
+    // The decision rule of the current or last run.
+    DecisionRule::Rule GetDecisionRule() const { return m_options.decisionRule; }
     const std::vector<CandidateReading>& GetReadings() const { return m_readings; }
     // The current or last run, or the run of a loaded measurement file.
     const RunChart& GetChart() const { return m_chart; }
@@ -113,6 +119,9 @@ private:
     wxString RunFilePath() const;
     void SaveProgress();
     void SaveRun();
+    // The budget of every device at the current point.
+    void MakeUncertainties();
+    void SaveProtocols(const wxString& measurementFile);
     // Stops what the run keeps going; the run's records stay.
     void Stop();
     // Ends the run early and shows the text with the file that kept its points.
@@ -140,6 +149,9 @@ private:
     WarningsLog m_warnings;
     std::vector<CandidateReading> m_readings;
     std::vector<PointTiming> m_timings;
+    std::vector<std::vector<MeasUncertainty>> m_uncertainties;
+    // The calibrator's humidity since the current point's stabilisation began.
+    ReadingStats m_referenceReadings;
     RunChart m_chart;
     wxDateTime m_start;
     wxDateTime m_end;

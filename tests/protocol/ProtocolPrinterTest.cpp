@@ -366,6 +366,34 @@ TEST_F(ProtocolPrinterTest, APdfFileNeedsANameInAnExistingFolder)
     EXPECT_FALSE(wxFileName::FileExists(dir.File("no/p.pdf")));
 }
 
+TEST_F(ProtocolPrinterTest, EveryDevicesProtocolIsSavedWithoutAskingAndAFailureDoesNotStopTheOthers)
+{
+    wxString failure;
+    std::vector<wxString> written;
+    // No dialog opens.
+    NIMBO_TEST_NO_DIALOG(written = printer.SavePdfs(dir.File("run.nmf"), dir.File("auto/2026"), failure));
+    EXPECT_EQ(written, (std::vector<wxString>{dir.File("auto/2026/run_SN-1.pdf"), dir.File("auto/2026/run_SN-2.pdf")}));
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(Lines(written[0], "V "), std::vector<wxString>{"V SN-1|Analog (NimboCal)|4..20 mA|F|C|3"});
+    EXPECT_EQ(Lines(written[1], "V "), std::vector<wxString>{"V SN-2|Manuelle Eingabe||F|C|3"});
+
+    // An existing file is replaced; one that cannot be written is named.
+    ASSERT_TRUE(WriteBytes(written[1], "alt"));
+    ASSERT_TRUE(wxRemoveFile(written[0]));
+    ASSERT_TRUE(wxFileName::Mkdir(written[0]));
+    NIMBO_TEST_NO_DIALOG(written = printer.SavePdfs(dir.File("run.nmf"), dir.File("auto/2026"), failure));
+    EXPECT_EQ(written, std::vector<wxString>{dir.File("auto/2026/run_SN-2.pdf")});
+    EXPECT_EQ(failure, "\"" + dir.File("auto/2026/run_SN-1.pdf") + "\": The output file could not be written. (-44)\n\"" +
+                           dir.File("auto/2026/run_SN-1.pdf") + "\" could not be written");
+    EXPECT_EQ(Lines(written[0], "V "), std::vector<wxString>{"V SN-2|Manuelle Eingabe||F|C|3"});
+
+    // A folder that cannot be made.
+    ASSERT_TRUE(WriteBytes(dir.File("plain"), "x"));
+    NIMBO_TEST_NO_DIALOG(written = printer.SavePdfs(dir.File("run.nmf"), dir.File("plain/sub"), failure));
+    EXPECT_TRUE(written.empty());
+    EXPECT_EQ(failure, "Der Ordner \"" + dir.File("plain/sub") + "\" konnte nicht angelegt werden.");
+}
+
 TEST_F(ProtocolPrinterTest, PdfNamesComeFromTheRunAndTheSerialNumber)
 {
     Candidate candidate;
