@@ -703,7 +703,9 @@ MeasDocument MeasPage::BuildDocument()
             CdtValue value;
             value.CdtRH = PointValue::ReadOrMissing(GetPointText(row, PointColumns::Reading(i)));
             value.DeviationRH = PointValue::ReadOrMissing(GetPointText(row, PointColumns::Deviation(i)));
-            if (row < static_cast<int>(budgets.size()) && i < static_cast<int>(budgets[row].size()))
+            // A budget belongs to the reading it was made for.
+            if (value.CdtRH != DBL_MAX && row < static_cast<int>(budgets.size()) &&
+                i < static_cast<int>(budgets[row].size()))
                 value.Uncertainty = budgets[row][i];
             point.Values.push_back(value);
         }
