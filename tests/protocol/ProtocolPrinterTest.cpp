@@ -578,7 +578,7 @@ TEST_F(ProtocolPrinterTest, TheGuardBandRuleJudgesWithUAndTheProtocolSaysSo)
          {"1 50 50.00 23.00 50.85 0.85 0.35 1.2 4.0 10.0 10.5 passed",
           "2 60 60.00 23.00 61.00 1.00 0.35 1.2 4.0 10.0 10.5 inconclusive",
           "3 70 70.00 23.00 68.44 -1.56 0.35 1.2 4.0 10.0 10.5 FAILED", "4 80 80.00 23.00 80.20 0.20 0.35 10.0 10.5"},
-         "Decision rule: guard band after ILAC-G8, passed when magnitude of deviation + U ≤ allowed deviation, failed "
+         "Decision rule: guard band according to ILAC-G8, passed when magnitude of deviation + U ≤ allowed deviation, failed "
          "when magnitude of deviation − U > allowed deviation, otherwise inconclusive; U is the expanded measurement "
          "uncertainty with the coverage factor k = 2"},
     };
