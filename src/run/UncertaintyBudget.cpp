@@ -8,8 +8,9 @@
 
 UncertaintyBudget::Settings UncertaintyBudget::ReadSettings(wxMyINIConfig& config)
 {
-    return {SettingKeys::UncRefAbs.ReadDouble(config), SettingKeys::UncRefRel.ReadDouble(config),
-            SettingKeys::UncAnalogResolution.ReadDouble(config)};
+    // An uncertainty or a resolution counts by its amount.
+    return {std::fabs(SettingKeys::UncRefAbs.ReadDouble(config)), std::fabs(SettingKeys::UncRefRel.ReadDouble(config)),
+            std::fabs(SettingKeys::UncAnalogResolution.ReadDouble(config))};
 }
 
 double UncertaintyBudget::ReferenceU(const Settings& settings, double setRH)

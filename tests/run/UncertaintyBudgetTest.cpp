@@ -126,6 +126,7 @@ TEST(UncertaintyBudgetTest, SettingsComeFromTheSettingsFileOrTheirDefaults)
         {"", {0.5, 0.005, 0.01}},
         {"[Protocol]\nUncRefAbs=0,3\nUncRefRel= 0.01 \nUncAnalogResolution=0.1\n", {0.3, 0.01, 0.1}},
         {"[Protocol]\nUncRefAbs=abc\n", {0, 0.005, 0.01}},
+        {"[Protocol]\nUncRefAbs=-0.4\nUncAnalogResolution=-0,05\n", {0.4, 0.005, 0.05}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
