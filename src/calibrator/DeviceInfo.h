@@ -1,5 +1,6 @@
 #pragma once
 #include "base/wxMyVersionInfo.h"
+#include "files/CalibratorSnapshot.h"
 
 #include <wx/datetime.h>
 #include <wx/string.h>
@@ -68,6 +69,8 @@ struct DeviceInfo
     bool ClockWantsSetting(long limitS) const;
     // ClockLag as "%D Tage %H Stunden %M Minuten %S Sekunden", translated.
     wxString FormatClockLag() const;
+    // The part of this state that a measurement file records.
+    CalibratorSnapshot Snapshot() const;
 
     bool autoPresent = false;
     bool modeRangeSupported = true;

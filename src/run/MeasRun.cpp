@@ -2,6 +2,7 @@
 
 #include "calibrator/NimboCodes.h"
 #include "run/MeasLog.h"
+#include "run/PointCells.h"
 #include "run/PointColumns.h"
 #include "run/PointValue.h"
 #include "run/RunHost.h"
@@ -13,11 +14,14 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
+#include <cmath>
 #include <utility>
 
 namespace {
 
 constexpr int kMinStabSeconds = 1;
+constexpr double kLongestStabSeconds = INT_MAX / 100;
 
 // Unit number of the request text's first field, or of a UnitPort text.
 int UnitNumber(const wxString& text)
@@ -41,20 +45,20 @@ wxString MeasRun::StartHint()
     return _("* Prueflings-Anzahl und -Eigenschaften konfigurieren\n* Messpunkte definieren\n* START klicken");
 }
 
-MeasRun::PointProblem MeasRun::ValidatePoints(const RunHost& host, double rangeMin, double rangeMax)
+MeasRun::PointProblem MeasRun::ValidatePoints(const std::vector<MeasPoint>& points, double rangeMin,
+                                              double rangeMax)
 {
     PointProblem problem;
-    for (int row = 0; row < host.GetPointCount(); ++row) {
-        double set = 0;
-        if (!PointValue::ReadHumidity(host.GetPointText(row, PointColumns::SetRH), set))
-            set = 0;
+    for (int row = 0; row < static_cast<int>(points.size()); ++row) {
+        const MeasPoint& point = points[row];
+        const double set = PointValue::IsHumidity(point.RH) ? point.RH : 0;
         if (set < rangeMin || set > rangeMax) {
             problem = {false, row, PointColumns::SetRH,
                        wxString::Format(_("Soll-Feuchte ist ausserhalb des erlaubten Bereiches (%.0f..%.0f %%rH)"),
                                         rangeMin, rangeMax)};
             return problem;
         }
-        if (PointValue::ReadOrZero(host.GetPointText(row, PointColumns::StabTime)) < kMinStabSeconds) {
+        if ((point.StabTime == DBL_MAX ? 0 : point.StabTime) < kMinStabSeconds) {
             problem = {false, row, PointColumns::StabTime, _("Stabilisierungszeit fehlt!")};
             return problem;
         }
@@ -92,14 +96,14 @@ void MeasRun::Start(const RunOptions& options)
             break;
         }
     }
-    m_timings.assign(m_host.GetPointCount(), PointTiming());
-    m_uncertainties.assign(m_host.GetPointCount(), std::vector<MeasUncertainty>());
+    // A run measures every point anew; what was entered stays.
+    for (MeasPoint& point : m_points)
+        point = PointCells::Preparation(point, m_pointCandidates);
 
     StopCountdown();
     m_host.ReleaseSetpoint();
     m_current = 0;
     m_host.MarkPointRow(m_current, true);
-    m_stabElapsed = false;
     m_start = m_clock.Now();
     m_end = wxDateTime();
     m_chart.Clear(options.candidates);
@@ -119,7 +123,6 @@ void MeasRun::Start(const RunOptions& options)
     m_silent = false;
     m_progressSaved = false;
     m_endReason.clear();
-    m_running = true;
     m_host.SetRunControls(true);
     m_host.RequestHumidity();
     m_host.RequestRefTemperature();
@@ -167,8 +170,6 @@ void MeasRun::Stop()
     StopCountdown();
     m_host.ReleaseSetpoint();
     m_host.RequestModeRange(0, 0);
-    m_stabElapsed = false;
-    m_waiting = false;
     WriteLogLine();
     m_readings.clear();
     m_silent = false;
@@ -177,7 +178,7 @@ void MeasRun::Stop()
         m_host.ChartChanged();
     }
     UpdateInfoText(StartHint());
-    m_running = false;
+    m_phase = Phase::Idle;
     m_host.SetRunControls(false);
 }
 
@@ -204,17 +205,19 @@ wxString MeasRun::PointInstruction(bool first) const
 
 bool MeasRun::ReadSetHumidity(double& value) const
 {
+    value = m_current < static_cast<int>(m_points.size()) ? m_points[m_current].RH : DBL_MAX;
+    if (PointValue::IsHumidity(value))
+        return true;
     value = 0;
-    return PointValue::ReadHumidity(m_host.GetPointText(m_current, PointColumns::SetRH), value);
+    return false;
 }
 
 void MeasRun::BeginPointWait()
 {
-    m_waiting = true;
+    m_phase = Phase::Waiting;
     m_waitStart = m_clock.Now();
-    m_stabElapsed = false;
-    if (m_current < static_cast<int>(m_timings.size()))
-        m_timings[m_current].start = m_waitStart;
+    if (m_current < static_cast<int>(m_points.size()))
+        m_points[m_current].DateTimeStart = m_waitStart;
     double set = 0;
     const bool readable = ReadSetHumidity(set);
     if (readable) {
@@ -232,7 +235,7 @@ double MeasRun::RunSeconds() const
 
 void MeasRun::ShowDocumentChart(const MeasDocument& document, double tolerance)
 {
-    if (m_running)
+    if (IsRunning())
         return;
     m_chart = RunChart::FromDocument(document, tolerance);
     m_host.ChartChanged();
@@ -241,13 +244,14 @@ void MeasRun::ShowDocumentChart(const MeasDocument& document, double tolerance)
 void MeasRun::BeginStabilisation()
 {
     m_stabStart = m_clock.Now();
-    m_stabTotal = static_cast<int>(PointValue::ReadOrZero(m_host.GetPointText(m_current, PointColumns::StabTime)));
+    const double stabTime = PointCells::Get(m_points.at(m_current), PointColumns::StabTime);
+    // Far beyond any countdown, and the gauge's percentages still fit an int.
+    m_stabTotal = stabTime == DBL_MAX ? 0 : static_cast<int>(std::clamp(stabTime, 0.0, kLongestStabSeconds));
     m_remaining = m_stabTotal;
-    m_waiting = false;
+    m_phase = Phase::Stabilising;
     m_referenceReadings.Clear();
     for (CandidateReading& reading : m_readings)
         reading.stabilised.Clear();
-    m_stabElapsed = false;
     UpdateCountdown();
 }
 
@@ -255,7 +259,6 @@ void MeasRun::StopCountdown()
 {
     m_stabTotal = 0;
     m_remaining = 0;
-    m_countdownActive = false;
     UpdateCountdown();
 }
 
@@ -263,12 +266,6 @@ void MeasRun::UpdateCountdown()
 {
     const int gauge = m_stabTotal != 0 ? 100 - std::min(100, m_remaining * 100 / m_stabTotal) : 0;
     m_host.ShowCountdown(gauge, wxString::Format(_("%02d:%02d Rest"), m_remaining / 60, m_remaining % 60));
-    if (m_remaining != 0) {
-        m_countdownActive = true;
-    } else if (m_countdownActive) {
-        m_countdownActive = false;
-        m_stabElapsed = true;
-    }
 }
 
 wxString MeasRun::InfoText() const
@@ -296,11 +293,72 @@ void MeasRun::UpdateInfoText(const wxString& instruction)
     m_host.ShowInfo(InfoText(), highlighted);
 }
 
+void MeasRun::ResizePoints(int points, int candidates)
+{
+    m_pointCandidates = std::max(0, candidates);
+    m_points.resize(static_cast<size_t>(std::max(0, points)), PointCells::Blank(m_pointCandidates));
+    for (MeasPoint& point : m_points)
+        point.Values.resize(static_cast<size_t>(m_pointCandidates), CdtValue{DBL_MAX, DBL_MAX});
+}
+
+void MeasRun::LoadPreparation(const std::vector<MeasPoint>& points)
+{
+    for (size_t i = 0; i < std::min(points.size(), m_points.size()); ++i) {
+        MeasPoint& point = m_points[i];
+        MeasPoint loaded = PointCells::Preparation(points[i], m_pointCandidates);
+        // The file's 0 is no allowed deviation given.
+        if (loaded.MaxDeviationRH == 0)
+            loaded.MaxDeviationRH = DBL_MAX;
+        loaded.DateTimeStart = point.DateTimeStart;
+        loaded.DateTimeEnd = point.DateTimeEnd;
+        point = std::move(loaded);
+    }
+}
+
+void MeasRun::EditPoint(int row, int col, double value)
+{
+    if (row < 0 || row >= static_cast<int>(m_points.size()))
+        return;
+    SetValue(row, col, value);
+    if (col >= PointColumns::FirstCandidate) {
+        const int candidate = (col - PointColumns::FirstCandidate) / 2;
+        UpdateDeviation(row, candidate);
+        // A budget was made for the reading it replaces.
+        if (col == PointColumns::Reading(candidate) && candidate < static_cast<int>(m_points[row].Values.size()))
+            m_points[row].Values[candidate].Uncertainty = MeasUncertainty();
+    }
+}
+
+std::vector<MeasPoint> MeasRun::DocumentPoints() const
+{
+    std::vector<MeasPoint> points = m_points;
+    for (MeasPoint& point : points) {
+        for (double* value : {&point.RH, &point.StabTime, &point.MaxDeviationRH, &point.ActualStabTime}) {
+            if (*value == DBL_MAX)
+                *value = 0;
+        }
+        point.MaxDeviationRH = std::fabs(point.MaxDeviationRH);
+    }
+    return points;
+}
+
+void MeasRun::SetValue(int row, int col, double value)
+{
+    if (row >= static_cast<int>(m_points.size()))
+        return;
+    MeasPoint& point = m_points[row];
+    // Every tick and reading sets its values again; only a change is shown.
+    if (PointCells::Get(point, col) == value)
+        return;
+    PointCells::Set(point, col, value);
+    m_host.PointChanged(row, col);
+}
+
 void MeasRun::UpdateDeviation(int row, int candidate)
 {
-    m_host.SetPointText(row, PointColumns::Deviation(candidate),
-                        PointValue::DeviationText(m_host.GetPointText(row, PointColumns::Reading(candidate)),
-                                                  m_host.GetPointText(row, PointColumns::RefRH)));
+    const MeasPoint& point = m_points.at(row);
+    SetValue(row, PointColumns::Deviation(candidate),
+             PointValue::Deviation(PointCells::Get(point, PointColumns::Reading(candidate)), point.NimboRH));
 }
 
 void MeasRun::UpdateDeviations()
@@ -311,7 +369,7 @@ void MeasRun::UpdateDeviations()
 
 bool MeasRun::CheckWaitLimit()
 {
-    if (!m_waiting || !m_waitStart.IsValid() ||
+    if (m_phase != Phase::Waiting || !m_waitStart.IsValid() ||
         (m_clock.Now() - m_waitStart).GetSeconds().ToLong() / 60 < m_options.maxWaitMinutes)
         return false;
     EndWithError(RunEndReason::Timeout, wxString::Format(_("Soll-Feuchtewert wurde innerhalb %d Minuten nicht erreicht!"),
@@ -340,11 +398,11 @@ void MeasRun::CheckSilence()
     m_silent = true;
     // What stands in the current row was read before the calibrator went
     // away; it must not become the point's value.
-    m_host.SetPointText(m_current, PointColumns::RefTemperature, wxString());
-    m_host.SetPointText(m_current, PointColumns::RefRH, wxString());
+    SetValue(m_current, PointColumns::RefTemperature, DBL_MAX);
+    SetValue(m_current, PointColumns::RefRH, DBL_MAX);
     for (size_t i = 0; i < m_options.candidates.size(); ++i) {
         if (m_options.candidates[i].OutputKind != Candidate::KIND_MANUAL)
-            m_host.SetPointText(m_current, PointColumns::Reading(static_cast<int>(i)), wxString());
+            SetValue(m_current, PointColumns::Reading(static_cast<int>(i)), DBL_MAX);
     }
     UpdateDeviations();
     UpdateInfoText();
@@ -363,7 +421,7 @@ double MeasRun::CycleValue(double value, const wxDateTime& readAt) const
 
 void MeasRun::OnHumidity(double humidity)
 {
-    if (!m_running)
+    if (!IsRunning())
         return;
     if (humidity != DBL_MAX) {
         m_humidity = humidity;
@@ -372,7 +430,7 @@ void MeasRun::OnHumidity(double humidity)
     }
     m_chart.AddHumidity(RunSeconds(), humidity);
     m_host.ChartChanged();
-    if (m_waiting) {
+    if (m_phase == Phase::Waiting) {
         double set = 0;
         ReadSetHumidity(set);
         const double tolerance = m_options.startTolerance;
@@ -384,21 +442,21 @@ void MeasRun::OnHumidity(double humidity)
     // Cleared when the stabilisation begins, so it holds the readings since.
     if (humidity != DBL_MAX)
         m_referenceReadings.Add(humidity);
-    m_host.SetPointText(m_current, PointColumns::RefRH, PointValue::Format(humidity));
+    SetValue(m_current, PointColumns::RefRH, humidity);
     UpdateDeviations();
     CheckReadings();
 }
 
 void MeasRun::OnRefTemperature(double refTemperature)
 {
-    if (!m_running)
+    if (!IsRunning())
         return;
     if (refTemperature != DBL_MAX) {
         m_refTemperature = refTemperature;
         m_refTemperatureAt = m_clock.Now();
         NoteAnswer();
     }
-    m_host.SetPointText(m_current, PointColumns::RefTemperature, PointValue::Format(refTemperature));
+    SetValue(m_current, PointColumns::RefTemperature, refTemperature);
 }
 
 wxString MeasRun::CandidateStatus(int index, int status, int unit) const
@@ -416,7 +474,7 @@ wxString MeasRun::CandidateStatus(int index, int status, int unit) const
 
 void MeasRun::OnCandidateValue(const wxString& text, int status, double value)
 {
-    if (!m_running)
+    if (!IsRunning())
         return;
     wxMyString fields(text);
     wxString unitField, rangeField, indexField;
@@ -433,23 +491,29 @@ void MeasRun::OnCandidateValue(const wxString& text, int status, double value)
     if (status != 0) {
         reading.status = CandidateStatus(index, status, UnitNumber(unitField));
     } else if (PointValue::IsReading(value)) {
-        reading.status.clear();
-        const wxDateTime now = m_clock.Now();
-        reading.history.Add(value, static_cast<double>(now.GetValue().GetValue()));
-        reading.lastReading = now;
-        reading.stabilised.Add(value);
-        m_chart.AddReading(index, RunSeconds(), value);
-        m_host.ChartChanged();
-        m_host.SetPointText(m_current, PointColumns::Reading(index), PointValue::Format(value));
-        UpdateDeviation(m_current, index);
+        TakeReading(index, value);
     }
     UpdateInfoText();
     CheckReadings();
 }
 
+void MeasRun::TakeReading(int candidate, double value)
+{
+    CandidateReading& reading = m_readings[candidate];
+    reading.status.clear();
+    const wxDateTime now = m_clock.Now();
+    reading.history.Add(value, static_cast<double>(now.GetValue().GetValue()));
+    reading.lastReading = now;
+    reading.stabilised.Add(value);
+    m_chart.AddReading(candidate, RunSeconds(), value);
+    m_host.ChartChanged();
+    SetValue(m_current, PointColumns::Reading(candidate), value);
+    UpdateDeviation(m_current, candidate);
+}
+
 void MeasRun::OnMessages(const std::vector<DeviceInfo::Message>& messages, const wxDateTime& readAt)
 {
-    if (!m_running)
+    if (!IsRunning())
         return;
     const WarningsLog::Added added = m_warnings.Add(messages, readAt);
     if (added.critical) {
@@ -470,7 +534,7 @@ void MeasRun::CheckReadings()
             return;
     }
     WriteLogLine();
-    if (m_stabElapsed && m_options.autoTake)
+    if (m_phase == Phase::Stabilised && m_options.autoTake)
         CompletePoint(true);
 }
 
@@ -495,7 +559,7 @@ void MeasRun::RequestReadings()
         const int unit = UnitNumber(candidate.UnitPort);
         // Without its own switching the calibrator reads one unit until the
         // point is stabilised, so the operator switches only then.
-        if (!modeRange && !m_stabElapsed && unit != m_firstUnit)
+        if (!modeRange && m_phase != Phase::Stabilised && unit != m_firstUnit)
             continue;
         m_readings[i].requestedAt = now;
         m_host.RequestCandidateValue(unit, candidate.RangeCode / 100, static_cast<int>(i));
@@ -529,7 +593,7 @@ void MeasRun::WriteLogLine()
 void MeasRun::Tick()
 {
     ++m_tickCount;
-    if (m_running) {
+    if (IsRunning()) {
         // The time limit holds whether or not readings come.
         if (CheckWaitLimit())
             return;
@@ -547,19 +611,20 @@ void MeasRun::Tick()
     if (m_remaining > 0) {
         const long long leftMs = static_cast<long long>(m_stabTotal) * 1000 - elapsedMs;
         m_remaining = leftMs > 0 ? static_cast<int>((leftMs + 999) / 1000) : 0;
+        if (m_remaining == 0 && m_phase == Phase::Stabilising)
+            m_phase = Phase::Stabilised;
         UpdateCountdown();
     }
 }
 
 void MeasRun::ShowActualStabTime(long long elapsedMs)
 {
-    m_host.SetPointText(m_current, PointColumns::ActualStabTime,
-                        wxString::Format("%lld", std::max(0LL, elapsedMs) / 1000));
+    SetValue(m_current, PointColumns::ActualStabTime, static_cast<double>(std::max(0LL, elapsedMs) / 1000));
 }
 
 void MeasRun::Poll()
 {
-    if (!m_running)
+    if (!IsRunning())
         return;
     m_host.RequestHumidity();
     m_host.RequestRefTemperature();
@@ -567,22 +632,24 @@ void MeasRun::Poll()
 
 bool MeasRun::CompletePoint(bool automatic)
 {
-    if (!m_running || m_completing)
+    if (!IsRunning() || m_completing)
         return false;
+    const MeasPoint& point = m_points.at(m_current);
+    const auto taken = [](double value) {
+        return PointValue::IsHumidity(value) && value >= PointValue::kLeastReading;
+    };
     wxString problems;
-    double value = 0;
     for (size_t i = 0; i < m_options.candidates.size(); ++i) {
-        if (!PointValue::ReadHumidity(m_host.GetPointText(m_current, PointColumns::Reading(i)), value) ||
-            value < PointValue::kLeastReading)
+        if (!taken(PointCells::Get(point, PointColumns::Reading(static_cast<int>(i)))))
             problems += wxString::Format(_("Pruefling Nr. %d: Messwert ungueltig!"), static_cast<int>(i + 1)) + "\n";
     }
-    if (!ReadSetHumidity(value) || value < PointValue::kLeastReading)
+    double set = 0;
+    if (!ReadSetHumidity(set) || set < PointValue::kLeastReading)
         problems += _("Soll-Messwert ungueltig!") + "\n";
-    if (!PointValue::ReadHumidity(m_host.GetPointText(m_current, PointColumns::RefRH), value) ||
-        value < PointValue::kLeastReading)
+    if (!taken(point.NimboRH))
         problems += _("Nimbo-Messwert ungueltig!") + "\n";
     // A point is stored with the temperature it was measured at, or asks.
-    if (PointValue::ReadOrMissing(m_host.GetPointText(m_current, PointColumns::RefTemperature)) == DBL_MAX)
+    if (point.NimboTemp == DBL_MAX)
         problems += _("Nimbo-Temperatur ungueltig!") + "\n";
 
     if (!problems.empty()) {
@@ -593,18 +660,14 @@ bool MeasRun::CompletePoint(bool automatic)
             m_host.ConfirmIncompletePoint(problems + "\n" + _("Soll der Messpunkt dennoch abgeschlossen werden?"));
         m_completing = false;
         // The run may have ended while the question was open.
-        if (!yes || !m_running)
+        if (!yes || !IsRunning())
             return false;
     }
 
-    m_timings[m_current].end = m_clock.Now();
-    MakeUncertainties();
-    // The time from reaching the set point to this moment is the point's.
-    if (m_stabTotal != 0 && m_stabStart.IsValid())
-        ShowActualStabTime((m_timings[m_current].end - m_stabStart).GetMilliseconds().GetValue());
+    ClosePoint();
     StopCountdown();
     m_host.MarkPointRow(m_current, false);
-    if (m_current + 1 < m_host.GetPointCount()) {
+    if (m_current + 1 < static_cast<int>(m_points.size())) {
         ++m_current;
         m_host.MarkPointRow(m_current, true);
         BeginPointWait();
@@ -619,26 +682,27 @@ bool MeasRun::CompletePoint(bool automatic)
 
 void MeasRun::MakeUncertainties()
 {
+    MeasPoint& point = m_points[m_current];
     double set = 0;
     ReadSetHumidity(set);
-    std::vector<MeasUncertainty>& budgets = m_uncertainties[m_current];
-    budgets.clear();
-    for (size_t i = 0; i < m_options.candidates.size(); ++i) {
-        const wxString text = m_host.GetPointText(m_current, PointColumns::Reading(static_cast<int>(i)));
-        // A typed value is one reading; a measured one has its history.
+    for (size_t i = 0; i < m_options.candidates.size() && i < point.Values.size(); ++i) {
+        CdtValue& value = point.Values[i];
+        // A point completed without the device's reading has no budget.
+        if (value.CdtRH == DBL_MAX)
+            continue;
+        // A typed value is one reading, its resolution the last digit the
+        // grid shows; a measured one has its readings since stabilisation.
         ReadingStats typed;
         const ReadingStats* device = &m_readings[i].stabilised;
         if (m_options.candidates[i].OutputKind == Candidate::KIND_MANUAL) {
-            double value = 0;
-            if (PointValue::ReadHumidity(text, value))
-                typed.Add(value);
+            typed.Add(value.CdtRH);
             device = &typed;
         }
         const double resolution = m_options.candidates[i].OutputKind == Candidate::KIND_ANALOG
                                       ? m_options.uncertainty.analogResolution
-                                      : UncertaintyBudget::TypedResolution(text);
-        budgets.push_back(
-            UncertaintyBudget::Compute(m_options.uncertainty, set, m_referenceReadings, *device, resolution));
+                                      : UncertaintyBudget::TypedResolution(PointValue::Format(value.CdtRH));
+        value.Uncertainty =
+            UncertaintyBudget::Compute(m_options.uncertainty, set, m_referenceReadings, *device, resolution);
     }
 }
 
@@ -655,6 +719,16 @@ void MeasRun::SaveProtocols(const wxString& measurementFile)
     m_host.ShowError(wxString::Format(_("Die Protokolle der Messung konnten nicht alle als PDF in \"%s\" "
                                         "gespeichert werden:\n%s"),
                                       m_options.protocolFolder, failure));
+}
+
+void MeasRun::ClosePoint()
+{
+    MeasPoint& point = m_points[m_current];
+    point.DateTimeEnd = m_clock.Now();
+    // The time from reaching the set point to this moment is the point's.
+    if (m_stabTotal != 0 && m_stabStart.IsValid())
+        ShowActualStabTime((point.DateTimeEnd - m_stabStart).GetMilliseconds().GetValue());
+    MakeUncertainties();
 }
 
 wxString MeasRun::RunFilePath() const

@@ -21,16 +21,16 @@ public:
     // The calibrator switches its own mode and range for each input.
     virtual bool IsModeRangeSupported() = 0;
 
-    virtual int GetPointCount() const = 0;
-    virtual wxString GetPointText(int row, int col) const = 0;
-    virtual void SetPointText(int row, int col, const wxString& text) = 0;
+    // A value of the run's points changed (PointColumns): shown again.
+    virtual void PointChanged(int row, int col) = 0;
     // The row being measured: its manual reading cells open for input.
     virtual void MarkPointRow(int row, bool marked) = 0;
 
     virtual void ShowCountdown(int gauge, const wxString& label) = 0;
     // Highlighted while a candidate's reading failed.
     virtual void ShowInfo(const wxString& text, bool highlighted) = 0;
-    // The controls follow the run's start and end.
+    // The controls follow the run's start and end; at the start every point
+    // is shown again.
     virtual void SetRunControls(bool active) = 0;
     // Yes/No with No preselected; true only for Yes.
     virtual bool ConfirmIncompletePoint(const wxString& question) = 0;

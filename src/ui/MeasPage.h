@@ -7,6 +7,7 @@
 
 class MyFrame;
 class MyFrameHost;
+class PointsTable;
 class RunChartPanel;
 class wxButton;
 class wxCheckBox;
@@ -114,7 +115,6 @@ private:
     void OnAutoTakeClicked(wxCommandEvent& event);
     void OnLogEnabled(wxCommandEvent& event);
     void OnCandidateChanged(wxGridEvent& event);
-    void OnPointChanged(wxGridEvent& event);
     void OnUpdateIdleOnly(wxUpdateUIEvent& event);
     void OnUpdateComplete(wxUpdateUIEvent& event);
     void OnUpdateLogInterval(wxUpdateUIEvent& event);
@@ -129,9 +129,7 @@ private:
     void ReleaseSetpoint() override;
     bool IsTempUnitCelsius() override;
     bool IsModeRangeSupported() override;
-    int GetPointCount() const override;
-    wxString GetPointText(int row, int col) const override;
-    void SetPointText(int row, int col, const wxString& text) override;
+    void PointChanged(int row, int col) override;
     void MarkPointRow(int row, bool marked) override;
     void ShowCountdown(int gauge, const wxString& label) override;
     void ShowInfo(const wxString& text, bool highlighted) override;
@@ -167,6 +165,7 @@ private:
 
     wxMyGrid* m_candidates = nullptr;
     wxMyGrid* m_points = nullptr;
+    PointsTable* m_pointsTable = nullptr;
     wxCheckBox* m_autoTakeBox = nullptr;
     wxButton* m_start = nullptr;
     wxButton* m_complete = nullptr;

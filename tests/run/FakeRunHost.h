@@ -1,4 +1,6 @@
 #pragma once
+#include "run/MeasRun.h"
+#include "run/PointCells.h"
 #include "run/PointColumns.h"
 #include "run/RunHost.h"
 
@@ -8,8 +10,9 @@
 #include <string>
 #include <vector>
 
-// The points grid as a table of texts, the jobs and the operator's boxes as
-// records, and a clock a test moves by hand.
+// The points grid as a table of texts that learns the run's values only as
+// the run tells of them, the jobs and the operator's boxes as records, and a
+// clock a test moves by hand.
 class FakeRunHost : public RunHost
 {
 public:
@@ -36,9 +39,10 @@ public:
     bool IsTempUnitCelsius() override { return celsius; }
     bool IsModeRangeSupported() override { return modeRange; }
 
-    int GetPointCount() const override { return static_cast<int>(rows.size()); }
-    wxString GetPointText(int row, int col) const override { return rows.at(row).at(col); }
-    void SetPointText(int row, int col, const wxString& text) override { rows.at(row).at(col) = text; }
+    void PointChanged(int row, int col) override
+    {
+        rows.at(row).at(col) = PointCells::Text(run->GetPoints().at(row), col);
+    }
     void MarkPointRow(int row, bool marked) override { marks.push_back(marked ? row : -1 - row); }
 
     void ShowCountdown(int gauge_, const wxString& label_) override
@@ -82,6 +86,8 @@ public:
     void Advance(long seconds) { now += wxTimeSpan::Seconds(seconds); }
     void AdvanceMs(long milliseconds) { now += wxTimeSpan::Milliseconds(milliseconds); }
 
+    // The run whose points the table shows.
+    const MeasRun* run = nullptr;
     std::vector<std::vector<wxString>> rows;
     std::vector<std::string> jobs;
     std::vector<int> marks;

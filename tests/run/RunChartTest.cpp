@@ -151,10 +151,12 @@ class RunChartFeedTest : public testing::Test
 protected:
     void SetUp() override
     {
-        host->rows[0][PointColumns::SetRH] = "50";
-        host->rows[0][PointColumns::StabTime] = "60";
-        host->rows[1][PointColumns::SetRH] = "30";
-        host->rows[1][PointColumns::StabTime] = "60";
+        host->run = &run;
+        run.ResizePoints(2, 1);
+        run.EditPoint(0, PointColumns::SetRH, 50);
+        run.EditPoint(0, PointColumns::StabTime, 60);
+        run.EditPoint(1, PointColumns::SetRH, 30);
+        run.EditPoint(1, PointColumns::StabTime, 60);
         options.dataFolder = data.Path();
         // The run removes the file of an unfinished run it saved.
         host->onSave = [](const wxString& path) { WriteBytes(path, "saved"); };
