@@ -18,6 +18,7 @@ struct DeviceInfo
         double a = 0;
         double b = 0;
         double c = 0;
+        bool operator==(const HumCalPoint&) const = default;
     };
 
     // The last write of the fine-calibration table (job 69), point by point

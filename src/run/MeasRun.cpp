@@ -1,5 +1,6 @@
 #include "run/MeasRun.h"
 
+#include "calibrator/CalibratorJobs.h"
 #include "calibrator/NimboCodes.h"
 #include "run/MeasLog.h"
 #include "run/PointCells.h"
@@ -124,8 +125,8 @@ void MeasRun::Start(const RunOptions& options)
     m_progressSaved = false;
     m_endReason.clear();
     m_host.SetRunControls(true);
-    m_host.RequestHumidity();
-    m_host.RequestRefTemperature();
+    m_host.GetJobs().Request(Job::Humidity());
+    m_host.GetJobs().Request(Job::RefTemperature());
 }
 
 wxString MeasRun::End(const char* reason)
@@ -169,7 +170,7 @@ void MeasRun::Stop()
 {
     StopCountdown();
     m_host.ReleaseSetpoint();
-    m_host.RequestModeRange(0, 0);
+    m_host.GetJobs().Request(Job::ModeRange(0, 0));
     WriteLogLine();
     m_readings.clear();
     m_silent = false;
@@ -225,7 +226,7 @@ void MeasRun::BeginPointWait()
         m_host.ChartChanged();
     }
     if (m_options.autoSetting && readable)
-        m_host.RequestHumiditySetpoint(set);
+        m_host.GetJobs().Request(Job::HumiditySetpoint(set));
 }
 
 double MeasRun::RunSeconds() const
@@ -387,7 +388,7 @@ void MeasRun::NoteAnswer()
     // A set point request may have been dropped while the line was away.
     double set = 0;
     if (m_options.autoSetting && ReadSetHumidity(set))
-        m_host.RequestHumiditySetpoint(set);
+        m_host.GetJobs().Request(Job::HumiditySetpoint(set));
 }
 
 void MeasRun::CheckSilence()
@@ -472,24 +473,19 @@ wxString MeasRun::CandidateStatus(int index, int status, int unit) const
     return text;
 }
 
-void MeasRun::OnCandidateValue(const wxString& text, int status, double value)
+void MeasRun::OnCandidateValue(const NimboJob::Input& request, int status, double value)
 {
     if (!IsRunning())
         return;
-    wxMyString fields(text);
-    wxString unitField, rangeField, indexField;
-    fields.GetNextToken(unitField, ';', '"', true);
-    fields.GetNextToken(rangeField, ';', '"', true);
-    fields.GetNextToken(indexField, ';', '"', true);
-    int index = -1;
-    if (!wxMyString(indexField).ToInt(index) || index < 0 || index >= static_cast<int>(m_readings.size()))
+    const int index = request.tag;
+    if (index < 0 || index >= static_cast<int>(m_readings.size()))
         return;
 
     CandidateReading& reading = m_readings[index];
     reading.requestedAt = wxDateTime();
     NoteAnswer();
     if (status != 0) {
-        reading.status = CandidateStatus(index, status, UnitNumber(unitField));
+        reading.status = CandidateStatus(index, status, request.channel);
     } else if (PointValue::IsReading(value)) {
         TakeReading(index, value);
     }
@@ -562,7 +558,7 @@ void MeasRun::RequestReadings()
         if (!modeRange && m_phase != Phase::Stabilised && unit != m_firstUnit)
             continue;
         m_readings[i].requestedAt = now;
-        m_host.RequestCandidateValue(unit, candidate.RangeCode / 100, static_cast<int>(i));
+        m_host.GetJobs().Request(Job::CandidateValue(unit, candidate.RangeCode / 100, static_cast<int>(i)));
     }
 }
 
@@ -626,8 +622,8 @@ void MeasRun::Poll()
 {
     if (!IsRunning())
         return;
-    m_host.RequestHumidity();
-    m_host.RequestRefTemperature();
+    m_host.GetJobs().Request(Job::Humidity());
+    m_host.GetJobs().Request(Job::RefTemperature());
 }
 
 bool MeasRun::CompletePoint(bool automatic)

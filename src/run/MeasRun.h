@@ -1,4 +1,5 @@
 #pragma once
+#include "calibrator/NimboJob.h"
 #include "files/MeasPoint.h"
 #include "run/CandidateReading.h"
 #include "run/RunChart.h"
@@ -67,9 +68,9 @@ public:
     // Notifications of the worker; ignored outside a run.
     void OnHumidity(double humidity);
     void OnRefTemperature(double refTemperature);
-    // text = "unit;range;index" of the request, status = the calibrator's
-    // code (0 = read), value = the reading.
-    void OnCandidateValue(const wxString& text, int status, double value);
+    // The request answered (channel = unit, tag = the candidate's index),
+    // the calibrator's code (0 = read) and the reading.
+    void OnCandidateValue(const NimboJob::Input& request, int status, double value);
     // The calibrator's current messages: logged, and a critical one ends
     // the run with an error box.
     void OnMessages(const std::vector<DeviceInfo::Message>& messages, const wxDateTime& readAt);

@@ -3,17 +3,16 @@
 
 #include <vector>
 
+class CalibratorJobs;
+
 // What a measurement run needs from around it: the worker's jobs, the
 // calibrator's current values, the points grid, the display and the
 // operator. The main window implements it; a test implements it without one.
 class RunHost
 {
 public:
-    virtual void RequestHumidity() = 0;
-    virtual void RequestRefTemperature() = 0;
-    virtual void RequestCandidateValue(int unit, int range, int index) = 0;
-    virtual void RequestHumiditySetpoint(double value) = 0;
-    virtual void RequestModeRange(int channel, int range) = 0;
+    // Where the run's jobs go.
+    virtual CalibratorJobs& GetJobs() = 0;
     // Ends a humidity set point that the program requested.
     virtual void ReleaseSetpoint() = 0;
     // The calibrator shows temperatures in degrees Celsius.

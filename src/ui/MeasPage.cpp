@@ -604,28 +604,19 @@ void MeasPage::EndRun()
         m_run.End(RunEndReason::Closed);
 }
 
-void MeasPage::OnHumidity()
+void MeasPage::OnHumidity(double humidity)
 {
-    const DeviceInfo& info = m_host.LockDeviceInfo();
-    const double humidity = info.humidity;
-    m_host.UnlockDeviceInfo();
     m_run.OnHumidity(humidity);
 }
 
-void MeasPage::OnRefTemperature()
+void MeasPage::OnRefTemperature(double refTemperature)
 {
-    const DeviceInfo& info = m_host.LockDeviceInfo();
-    const double refTemperature = info.refTemperature;
-    m_host.UnlockDeviceInfo();
     m_run.OnRefTemperature(refTemperature);
 }
 
-void MeasPage::OnCandidateValue(const wxString& text, int status)
+void MeasPage::OnCandidateValue(const NimboJob::Input& request, int status, double value)
 {
-    const DeviceInfo& info = m_host.LockDeviceInfo();
-    const double value = info.candidateValue;
-    m_host.UnlockDeviceInfo();
-    m_run.OnCandidateValue(text, status, value);
+    m_run.OnCandidateValue(request, status, value);
 }
 
 void MeasPage::OnTick()
@@ -732,29 +723,9 @@ void MeasPage::OnLoadConfig(wxCommandEvent&)
     LoadConfiguration(path);
 }
 
-void MeasPage::RequestHumidity()
+CalibratorJobs& MeasPage::GetJobs()
 {
-    m_host.RequestHumidity();
-}
-
-void MeasPage::RequestRefTemperature()
-{
-    m_host.RequestRefTemperature();
-}
-
-void MeasPage::RequestCandidateValue(int unit, int range, int index)
-{
-    m_host.RequestCandidateValue(unit, range, index);
-}
-
-void MeasPage::RequestHumiditySetpoint(double value)
-{
-    m_host.RequestHumiditySetpoint(value);
-}
-
-void MeasPage::RequestModeRange(int channel, int range)
-{
-    m_host.RequestModeRange(channel, range);
+    return m_host.GetJobs();
 }
 
 void MeasPage::ReleaseSetpoint()

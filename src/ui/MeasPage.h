@@ -65,9 +65,9 @@ public:
     wxMyGrid* GetPointsGrid() const { return m_points; }
 
     // The worker's notifications, the window's timers and the messages.
-    void OnHumidity();
-    void OnRefTemperature();
-    void OnCandidateValue(const wxString& text, int status);
+    void OnHumidity(double humidity);
+    void OnRefTemperature(double refTemperature);
+    void OnCandidateValue(const NimboJob::Input& request, int status, double value);
     void OnTick();
     void OnPoll();
     void OnMessages();
@@ -121,11 +121,7 @@ private:
     void OnCharHook(wxKeyEvent& event);
 
     // RunHost.
-    void RequestHumidity() override;
-    void RequestRefTemperature() override;
-    void RequestCandidateValue(int unit, int range, int index) override;
-    void RequestHumiditySetpoint(double value) override;
-    void RequestModeRange(int channel, int range) override;
+    CalibratorJobs& GetJobs() override;
     void ReleaseSetpoint() override;
     bool IsTempUnitCelsius() override;
     bool IsModeRangeSupported() override;

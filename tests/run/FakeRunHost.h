@@ -4,6 +4,8 @@
 #include "run/PointColumns.h"
 #include "run/RunHost.h"
 
+#include "RecordingJobs.h"
+
 #include <wx/datetime.h>
 
 #include <functional>
@@ -13,7 +15,7 @@
 // The points grid as a table of texts that learns the run's values only as
 // the run tells of them, the jobs and the operator's boxes as records, and a
 // clock a test moves by hand.
-class FakeRunHost : public RunHost
+class FakeRunHost : public RunHost, public RecordingJobs
 {
 public:
     FakeRunHost(int points, int candidates)
@@ -21,20 +23,7 @@ public:
     {
     }
 
-    void RequestHumidity() override { jobs.push_back("Humidity"); }
-    void RequestRefTemperature() override { jobs.push_back("RefTemperature"); }
-    void RequestCandidateValue(int unit, int range, int index) override
-    {
-        jobs.push_back(wxString::Format("CandidateValue %d;%d;%d", unit, range, index).utf8_string());
-    }
-    void RequestHumiditySetpoint(double value) override
-    {
-        jobs.push_back(wxString::Format("HumiditySetpoint %g", value).utf8_string());
-    }
-    void RequestModeRange(int channel, int range) override
-    {
-        jobs.push_back(wxString::Format("ModeRange %d;%d", channel, range).utf8_string());
-    }
+    CalibratorJobs& GetJobs() override { return *this; }
     void ReleaseSetpoint() override { jobs.push_back("Release"); }
     bool IsTempUnitCelsius() override { return celsius; }
     bool IsModeRangeSupported() override { return modeRange; }
@@ -89,7 +78,6 @@ public:
     // The run whose points the table shows.
     const MeasRun* run = nullptr;
     std::vector<std::vector<wxString>> rows;
-    std::vector<std::string> jobs;
     std::vector<int> marks;
     std::vector<bool> controls;
     std::vector<wxString> questions;

@@ -220,7 +220,7 @@ TEST_F(MeasRunTest, ThePointsHoldTheValuesAsNumbers)
     run->OnHumidity(50.0000004);
     Ticks(5);
     run->OnRefTemperature(23.45678);
-    run->OnCandidateValue("1;3;0", 0, 49.8765432);
+    run->OnCandidateValue({1, 3, 0}, 0, 49.8765432);
     const MeasPoint& point = run->GetPoints()[0];
     EXPECT_EQ(point.NimboTemp, 23.45678);
     EXPECT_EQ(point.NimboRH, 50.0000004);
@@ -315,7 +315,7 @@ TEST_F(MeasRunTest, ALostCalibratorIsShownAndItsOldValuesAreNotTaken)
     run->OnRefTemperature(23.5);
     run->OnHumidity(50);
     Ticks(5);
-    run->OnCandidateValue("1;3;0", 0, 49.8);
+    run->OnCandidateValue({1, 3, 0}, 0, 49.8);
     Edit(0, PointColumns::Reading(1), "50.1");
     Ticks(MeasRun::kSilenceSeconds - 1, false);
     EXPECT_FALSE(run->IsCalibratorSilent());
@@ -434,7 +434,7 @@ TEST_F(MeasRunTest, AMissingReferenceTemperatureAsksOrWaits)
     }
     ASSERT_TRUE(run->IsStabilisationElapsed());
     host->Advance(1);
-    run->OnCandidateValue("1;3;0", 0, 49.9);
+    run->OnCandidateValue({1, 3, 0}, 0, 49.9);
     EXPECT_EQ(run->GetCurrentPoint(), 0) << "automatic completion waits for the temperature";
     EXPECT_EQ(host->rows[0][PointColumns::RefTemperature], "");
 
@@ -444,7 +444,7 @@ TEST_F(MeasRunTest, AMissingReferenceTemperatureAsksOrWaits)
 
     run->OnRefTemperature(23.4);
     host->Advance(1);
-    run->OnCandidateValue("1;3;0", 0, 49.9);
+    run->OnCandidateValue({1, 3, 0}, 0, 49.9);
     EXPECT_EQ(run->GetCurrentPoint(), 1);
 }
 
@@ -455,7 +455,7 @@ TEST_F(MeasRunTest, AutomaticCompletionWaitsForTheFirstFreshReadingsAfterTheCoun
     run->OnHumidity(50);
     Ticks(5);
     ASSERT_TRUE(Requested("CandidateValue 1;3;0"));
-    run->OnCandidateValue("1;3;0", 0, 49.8);
+    run->OnCandidateValue({1, 3, 0}, 0, 49.8);
     EXPECT_EQ(host->rows[0][PointColumns::Reading(0)], "49.8");
     EXPECT_EQ(host->rows[0][PointColumns::Deviation(0)], "-0.2");
     EXPECT_EQ(run->GetCurrentPoint(), 0) << "the countdown still runs";
@@ -466,7 +466,7 @@ TEST_F(MeasRunTest, AutomaticCompletionWaitsForTheFirstFreshReadingsAfterTheCoun
     EXPECT_EQ(run->GetCurrentPoint(), 0) << "the reading is older than the last request";
 
     host->Advance(1);
-    run->OnCandidateValue("1;3;0", 0, 49.9);
+    run->OnCandidateValue({1, 3, 0}, 0, 49.9);
     EXPECT_EQ(run->GetCurrentPoint(), 1);
     EXPECT_EQ(host->rows[0][PointColumns::Reading(0)], "49.9");
 }
@@ -484,10 +484,10 @@ TEST_F(MeasRunTest, ACycleLastsUntilItsReadsAreAnswered)
     ASSERT_TRUE(Requested("CandidateValue 1;3;0"));
     host->jobs.clear();
     host->Advance(1);
-    run->OnCandidateValue("1;3;0", 0, 49.8);
+    run->OnCandidateValue({1, 3, 0}, 0, 49.8);
     Ticks(MeasRun::kDefaultInterval);
     EXPECT_EQ(host->jobs, std::vector<std::string>{}) << "a read of the cycle is still on the line";
-    run->OnCandidateValue("2;3;1", 0, 50.1);
+    run->OnCandidateValue({2, 3, 1}, 0, 50.1);
     EXPECT_EQ(run->GetCurrentPoint(), 1);
 
     host->jobs.clear();
@@ -503,21 +503,21 @@ TEST_F(MeasRunTest, FailedReadsAreNeverStored)
     Begin({Analog(1, 300), Analog(2, 600)}, true);
     run->OnHumidity(50);
     Ticks(5);
-    run->OnCandidateValue("1;3;0", 0, DBL_MAX);
-    run->OnCandidateValue("2;6;1", 0, 0.005);
+    run->OnCandidateValue({1, 3, 0}, 0, DBL_MAX);
+    run->OnCandidateValue({2, 6, 1}, 0, 0.005);
     EXPECT_EQ(host->rows[0][PointColumns::Reading(0)], "");
     EXPECT_EQ(host->rows[0][PointColumns::Reading(1)], "");
     EXPECT_TRUE(run->GetReadings()[0].history.GetValues().empty());
 
-    run->OnCandidateValue("1;3;0", 0x32, 12.0);
-    run->OnCandidateValue("2;6;1", 0x33, 12.0);
+    run->OnCandidateValue({1, 3, 0}, 0x32, 12.0);
+    run->OnCandidateValue({2, 6, 1}, 0x33, 12.0);
     EXPECT_EQ(host->rows[0][PointColumns::Reading(0)], "");
     EXPECT_TRUE(host->highlighted);
     EXPECT_TRUE(host->info.StartsWith("Pruefling Nr. 1: Schalterstellung BEREICH falsch; [0..10 V] erforderlich\n"
                                       "Pruefling Nr. 2: Schalterstellung UNIT falsch; [Unit 2] erforderlich\n"))
         << host->info;
 
-    run->OnCandidateValue("1;3;0", 0, 49.0);
+    run->OnCandidateValue({1, 3, 0}, 0, 49.0);
     EXPECT_EQ(run->GetReadings()[0].status, "");
     EXPECT_TRUE(host->highlighted) << "candidate 2 still failed";
 }
@@ -671,13 +671,13 @@ TEST_F(MeasRunTest, EachDeviceGetsTheBudgetOfItsPointsStabilisation)
     Begin({Analog(1), Manual()});
     // Before the set point is reached nothing counts.
     run->OnHumidity(45);
-    run->OnCandidateValue("1;3;0", 0, 40.0);
+    run->OnCandidateValue({1, 3, 0}, 0, 40.0);
     run->OnRefTemperature(23.5);
     for (double humidity : {49.9, 50.0, 50.1, 50.0})
         run->OnHumidity(humidity);
     for (double reading : {50.2, 50.4}) {
         host->Advance(1);
-        run->OnCandidateValue("1;3;0", 0, reading);
+        run->OnCandidateValue({1, 3, 0}, 0, reading);
     }
     Edit(0, PointColumns::Reading(1), "50,4");
     Ticks(run->GetRemaining());
@@ -709,7 +709,7 @@ TEST_F(MeasRunTest, EachDeviceGetsTheBudgetOfItsPointsStabilisation)
     // The next point starts its own budget.
     run->OnHumidity(30);
     host->Advance(1);
-    run->OnCandidateValue("1;3;0", 0, 30.2);
+    run->OnCandidateValue({1, 3, 0}, 0, 30.2);
     Edit(1, PointColumns::Reading(1), "30");
     Ticks(run->GetRemaining());
     ASSERT_TRUE(run->CompletePoint(false));
@@ -829,7 +829,7 @@ TEST_F(MeasRunTest, WithoutItsOwnSwitchingOnlyTheFirstUnitIsReadUntilStabilised)
     EXPECT_FALSE(Requested("CandidateValue 1;3;1"));
     Stabilise();
     // The read on the line is answered; the next cycle reads both.
-    run->OnCandidateValue("2;3;0", 0, 50.2);
+    run->OnCandidateValue({2, 3, 0}, 0, 50.2);
     host->jobs.clear();
     Ticks(5);
     EXPECT_TRUE(Requested("CandidateValue 1;3;1"));
@@ -881,7 +881,7 @@ TEST_F(MeasRunTest, TheIntervalLogHoldsAHeaderAndOneLinePerCycle)
         << "the first cycle has nothing to log yet";
     run->OnRefTemperature(23.5);
     run->OnHumidity(50);
-    run->OnCandidateValue("1;3;0", 0, 45.0);
+    run->OnCandidateValue({1, 3, 0}, 0, 45.0);
     // Nothing is read in the next cycle: its line has no values, not the
     // last ones again.
     Ticks(5, false);

@@ -187,10 +187,10 @@ TEST_F(RunChartFeedTest, ReadingsHumidityAndSetpointsReachTheChart)
     host->Advance(3);
     run.OnHumidity(49.5);
     host->Advance(2);
-    run.OnCandidateValue("1;3;0", 0, 49.0);
-    run.OnCandidateValue("1;3;0", 0, DBL_MAX);
-    run.OnCandidateValue("1;3;0", 0x32, 12.0);
-    run.OnCandidateValue("1;3;0", 0, 0.005);
+    run.OnCandidateValue({1, 3, 0}, 0, 49.0);
+    run.OnCandidateValue({1, 3, 0}, 0, DBL_MAX);
+    run.OnCandidateValue({1, 3, 0}, 0x32, 12.0);
+    run.OnCandidateValue({1, 3, 0}, 0, 0.005);
     ASSERT_EQ(chart.GetHumidity().size(), 1u);
     EXPECT_DOUBLE_EQ(chart.GetHumidity()[0].seconds, 3);
     ASSERT_EQ(chart.GetDevices()[0].samples.size(), 1u) << "only the real reading";
