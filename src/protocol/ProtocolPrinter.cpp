@@ -3,6 +3,7 @@
 #include "base/ErrorBox.h"
 #include "base/wxMyApp.h"
 #include "files/DateTimeText.h"
+#include "files/DecisionRule.h"
 #include "files/MeasDocument.h"
 #include "files/MeasDocumentFile.h"
 #include "protocol/wxMyListLabel.h"
@@ -12,10 +13,12 @@
 
 #include <wx/choicdlg.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 
 #include <array>
 #include <cfloat>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -28,7 +31,7 @@ constexpr const char* kMessageCaption = "Message";
 const wxSize kChoiceMinSize(200, 150);
 
 // The variables in the order they are defined.
-constexpr std::array<const char*, 32> kVariables = {
+constexpr std::array<const char*, 34> kVariables = {
     "Company.Name",      "Company.Street",     "Company.Street2",      "Company.ZIP",
     "Company.City",      "Company.Country",    "Company.Phone",        "Company.Fax",
     "Company.EMail",     "Company.WWW",        "Nimbo.SerNoDev",       "Nimbo.SerNoElec",
@@ -37,10 +40,11 @@ constexpr std::array<const char*, 32> kVariables = {
     "Cdt1.CalibrationNo", "Cdt1.Customer",     "Cdt1.Manufacturer",    "Cdt1.ConnectionPort",
     "Cdt1.OutputType",   "Cdt1.Output",        "Cfg.Checkpoints",      "Mes.DateTimeAbsStart",
     "Mes.DataFileName",  "Cdt2.TypeDesc",      "Cdt2.SerNo",           "Cdt2.Output",
+    "Mes.DecisionRule",  "Mes.CoverageFactor",
 };
 
 // The fields in the order they are defined.
-constexpr std::array<const char*, 31> kFields = {
+constexpr std::array<const char*, 41> kFields = {
     "DataType",          "LineCnt",            "Nimbo.SerNoDev",       "Nimbo.SerNoElec",
     "Nimbo.CalMode",     "Nimbo.TempUnit",     "Nimbo.WarnErr",        "Cdt1.TypeDesc",
     "Cdt1.Name",         "Cdt1.SerNo",         "Cdt1.CalibrationNo",   "Cdt1.Customer",
@@ -48,8 +52,36 @@ constexpr std::array<const char*, 31> kFields = {
     "Cfg.Checkpoints",   "Cfg.RH",             "Cfg.MaxDeviationRH",   "Cfg.StabTime",
     "Mes.DateTimeStart", "Mes.DateTimeEnd",    "Mes.NimboTemp",        "Mes.NimboRH",
     "Mes.CdtRH",         "Mes.StabTime",       "Mes.DeviationRH",      "Cdt2.TypeDesc",
-    "Cdt2.SerNo",        "Cdt2.Output",        "Mes.Completed",
+    "Cdt2.SerNo",        "Cdt2.Output",        "Mes.Completed",        "Mes.DecisionRule",
+    "Mes.CoverageFactor", "Mes.U",             "Mes.uRef",             "Mes.uStab",
+    "Mes.uRep",          "Mes.uRes",           "Mes.N",                "Mes.TUR",
+    "Mes.Verdict",
 };
+
+// The numbers of "Mes.Verdict"; a point not judged has an empty one.
+wxString VerdictText(DecisionRule::Verdict verdict)
+{
+    switch (verdict) {
+    case DecisionRule::Verdict::Pass:
+        return "1";
+    case DecisionRule::Verdict::Fail:
+        return "-1";
+    case DecisionRule::Verdict::Inconclusive:
+        return "0";
+    case DecisionRule::Verdict::None:
+        break;
+    }
+    return wxString();
+}
+
+// Allowed deviation over the reference's expanded uncertainty; missing
+// without either.
+double TestUncertaintyRatio(const MeasPoint& point, const MeasUncertainty& budget)
+{
+    if (point.MaxDeviationRH == 0 || point.MaxDeviationRH == DBL_MAX || budget.uRef == DBL_MAX || budget.uRef <= 0)
+        return DBL_MAX;
+    return std::fabs(point.MaxDeviationRH) / (MeasUncertainty::kCoverageFactor * budget.uRef);
+}
 
 // The values of the calibrator, device and run, shared by the variables
 // and the fields of the same name.
@@ -90,6 +122,8 @@ std::vector<NamedValue> RecordValues(const MeasDocument& document, const Candida
         {"Cfg.Checkpoints", wxString::Format("%d", static_cast<int>(document.Points.size()))},
         {"Mes.DateTimeAbsStart", DateTimeText::DateAndTime(document.DateTimeStart)},
         {"Mes.DataFileName", path},
+        {"Mes.DecisionRule", DecisionRule::Text(DecisionRule::FromText(document.DecisionRule))},
+        {"Mes.CoverageFactor", wxString::Format("%g", MeasUncertainty::kCoverageFactor)},
     };
 }
 
@@ -241,17 +275,10 @@ bool ProtocolPrinter::PrintProtocol(const wxString& path, int candidate, Output&
     }
     wxMyListLabel job;
     wxString error;
-    if (!job.JobOpen(error)) {
+    if (!OpenJob(job, document, path, candidate, error)) {
         ShowMessage(error);
         return false;
     }
-    job.SetOwner(this);
-    job.SetFormsDirectory(m_formsDirectory);
-    job.SetRecordCount(1);
-    job.SetLineCount(2 * static_cast<int>(document.Points.size()));
-    job.SetCallerData(&document);
-    job.SetCallerValue(candidate);
-    job.SetDataFileName(path);
     if (candidate >= 0 && candidate < static_cast<int>(document.Candidates.size()))
         job.SetOfferedOutput(output.target, PdfFileName(path, document.Candidates[static_cast<size_t>(candidate)],
                                                         candidate, output.pdfFolder));
@@ -263,6 +290,58 @@ bool ProtocolPrinter::PrintProtocol(const wxString& path, int candidate, Output&
     }
     ShowReportError(job);
     return false;
+}
+
+bool ProtocolPrinter::OpenJob(wxMyListLabel& job, MeasDocument& document, const wxString& path, int candidate,
+                              wxString& error)
+{
+    if (!job.JobOpen(error))
+        return false;
+    job.SetOwner(this);
+    job.SetFormsDirectory(m_formsDirectory);
+    job.SetRecordCount(1);
+    job.SetLineCount(2 * static_cast<int>(document.Points.size()));
+    job.SetCallerData(&document);
+    job.SetCallerValue(candidate);
+    job.SetDataFileName(path);
+    return true;
+}
+
+std::vector<wxString> ProtocolPrinter::SavePdfs(const wxString& path, const wxString& folder, wxString& failure)
+{
+    std::vector<wxString> written;
+    failure.clear();
+    MeasDocument document;
+    wxString error;
+    if (!ReadMeasDocument(path, document, &error)) {
+        failure = error;
+        return written;
+    }
+    // The failure is told to the caller, not in a box of the log.
+    const bool made = [&] {
+        wxLogNull quiet;
+        return wxFileName::DirExists(folder) || wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    }();
+    if (!made) {
+        failure = wxString::Format(_("Der Ordner \"%s\" konnte nicht angelegt werden."), folder);
+        return written;
+    }
+    for (size_t i = 0; i < document.Candidates.size(); ++i) {
+        const int candidate = static_cast<int>(i);
+        const wxString pdf = PdfFileName(path, document.Candidates[i], candidate, folder);
+        wxMyListLabel job;
+        if (OpenJob(job, document, path, candidate, error)) {
+            job.SetOfferedOutput(ReportJob::kTargetPdf, pdf);
+            job.SetOutputWithoutDialog(true);
+            if (job.Print(wxString())) {
+                written.push_back(pdf);
+                continue;
+            }
+            job.GetLastError(error);
+        }
+        failure += (failure.empty() ? "" : "\n") + wxString::Format("\"%s\": %s", pdf, error);
+    }
+    return written;
 }
 
 void ProtocolPrinter::OnDefineVariables(wxCommandEvent& event)
@@ -322,6 +401,9 @@ void ProtocolPrinter::OnPrintFields(wxCommandEvent& event)
     const MeasPoint& point = record.document->Points[static_cast<size_t>(line % points)];
     const size_t candidate = static_cast<size_t>(job.GetCallerValue());
     const CdtValue value = candidate < point.Values.size() ? point.Values[candidate] : CdtValue{DBL_MAX, DBL_MAX};
+    const MeasUncertainty& budget = value.Uncertainty;
+    const DecisionRule::Verdict verdict = DecisionRule::Judge(DecisionRule::FromText(record.document->DecisionRule),
+                                                              value.DeviationRH, point.MaxDeviationRH, budget.U);
 
     std::vector<NamedValue> fields = {
         {"DataType", wxString::Format("%d", pass)},
@@ -347,6 +429,14 @@ void ProtocolPrinter::OnPrintFields(wxCommandEvent& event)
         {"Mes.DeviationRH", Number(value.DeviationRH)},
         // A point without an end time was never completed: nothing to judge.
         {"Mes.Completed", point.DateTimeEnd.IsValid() ? "1" : "0"},
+        {"Mes.U", Number(budget.U)},
+        {"Mes.uRef", Number(budget.uRef)},
+        {"Mes.uStab", Number(budget.uStab)},
+        {"Mes.uRep", Number(budget.uRep)},
+        {"Mes.uRes", Number(budget.uRes)},
+        {"Mes.N", budget.IsComputed() ? wxString::Format("%ld", budget.N) : wxString()},
+        {"Mes.TUR", Number(TestUncertaintyRatio(point, budget))},
+        {"Mes.Verdict", VerdictText(verdict)},
     };
     fields.insert(fields.end(), measured.begin(), measured.end());
     for (const NamedValue& field : fields) {

@@ -330,7 +330,7 @@ bool wxMyListLabel::Print(const wxString& projectFile)
                                       m_offeredTarget.empty() ? wxString(ReportJob::kTargetPreview) : m_offeredTarget));
     if (!m_offeredPdfFile.empty())
         Check(m_job->PrintSetOptionString(ReportJob::OPTION_PDF_FILE, m_offeredPdfFile));
-    if (Failed(m_job->PrintOptionsDialog(m_parent, _("Select printing options")))) {
+    if (!m_withoutDialog && Failed(m_job->PrintOptionsDialog(m_parent, _("Select printing options")))) {
         m_job->PrintEnd();
         return false;
     }

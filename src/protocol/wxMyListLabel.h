@@ -59,6 +59,9 @@ public:
     // preview when empty) and the PDF file it offers; after Print, what the
     // operator chose.
     void SetOfferedOutput(const wxString& target, const wxString& pdfFile);
+    // Print goes to the offered output without the options dialog (an
+    // existing PDF file is replaced).
+    void SetOutputWithoutDialog(bool withoutDialog) { m_withoutDialog = withoutDialog; }
     const wxString& GetChosenTarget() const { return m_chosenTarget; }
     const wxString& GetChosenPdfFile() const { return m_chosenPdfFile; }
     // The project file last designed or printed.
@@ -114,6 +117,7 @@ private:
     wxString m_projectFilePath;
     wxString m_offeredTarget;
     wxString m_offeredPdfFile;
+    bool m_withoutDialog = false;
     wxString m_chosenTarget;
     wxString m_chosenPdfFile;
     wxString m_boxLine1;

@@ -151,6 +151,14 @@ void ExpectSamePoint(const MeasPoint& actual, const MeasPoint& expected)
         SCOPED_TRACE("value " + std::to_string(i + 1));
         EXPECT_EQ(actual.Values[i].CdtRH, expected.Values[i].CdtRH);
         EXPECT_EQ(actual.Values[i].DeviationRH, expected.Values[i].DeviationRH);
+        const MeasUncertainty& a = actual.Values[i].Uncertainty;
+        const MeasUncertainty& e = expected.Values[i].Uncertainty;
+        EXPECT_EQ(a.U, e.U);
+        EXPECT_EQ(a.uRef, e.uRef);
+        EXPECT_EQ(a.uStab, e.uStab);
+        EXPECT_EQ(a.uRep, e.uRep);
+        EXPECT_EQ(a.uRes, e.uRes);
+        EXPECT_EQ(a.N, e.N);
     }
 }
 
@@ -166,6 +174,7 @@ void ExpectSameDocument(const MeasDocument& actual, const MeasDocument& expected
     EXPECT_EQ(actual.LogFileName, expected.LogFileName);
     EXPECT_EQ(actual.WarningsLog, expected.WarningsLog);
     EXPECT_EQ(actual.EndReason, expected.EndReason);
+    EXPECT_EQ(actual.DecisionRule, expected.DecisionRule);
     EXPECT_EQ(actual.ProgramVersion.GetNumericText(), expected.ProgramVersion.GetNumericText());
     EXPECT_EQ(actual.ProgramVersion.IsQualified(), expected.ProgramVersion.IsQualified());
 

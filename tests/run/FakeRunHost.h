@@ -77,6 +77,14 @@ public:
         return saveFailure.empty();
     }
 
+    std::vector<wxString> SaveProtocols(const wxString& measurementFile, const wxString& folder,
+                                        wxString& failure) override
+    {
+        protocolSaves.push_back(measurementFile + " -> " + folder);
+        failure = protocolFailure;
+        return protocolsWritten;
+    }
+
     // The clock of the run under test.
     wxDateTime Now() const { return now; }
     void Advance(long seconds) { now += wxTimeSpan::Seconds(seconds); }
@@ -92,6 +100,9 @@ public:
     int chartChanges = 0;
     std::vector<wxString> logFailures;
     std::vector<wxString> savedPaths;
+    std::vector<wxString> protocolSaves;
+    std::vector<wxString> protocolsWritten;
+    wxString protocolFailure;
     // Sees the run as it is at each save.
     std::function<void(const wxString&)> onSave;
     bool celsius = true;
