@@ -254,9 +254,12 @@ bool ProtocolPrinter::PrintProtocol(const wxString& path, int candidate, Output&
     job.SetDataFileName(path);
     if (candidate >= 0 && candidate < static_cast<int>(document.Candidates.size()))
         job.SetOfferedOutput(output.target, PdfFileName(path, document.Candidates[static_cast<size_t>(candidate)],
-                                                        candidate, output.pdfFolder));
+                                                        candidate, output.pdfFolder),
+                             output.printer);
     if (job.Print(wxString())) {
         output.target = job.GetChosenTarget();
+        if (output.target == ReportJob::kTargetPrinter)
+            output.printer = job.GetChosenPrinter();
         if (output.target == ReportJob::kTargetPdf)
             output.pdfFolder = wxFileName(job.GetChosenPdfFile()).GetPath();
         return true;

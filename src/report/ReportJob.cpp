@@ -7,6 +7,7 @@
 #include "report/ReportPdfWriter.h"
 #include "report/ReportPrintOptionsDlg.h"
 #include "report/ReportPrintout.h"
+#include "report/ReportPrinters.h"
 #include "report/ReportProgressBox.h"
 #include "report/ReportProjectFile.h"
 
@@ -188,11 +189,14 @@ int ReportJob::PrintOptionsDialog(wxWindow* parent, const wxString& title)
     if (!IsPrinting())
         return Result(ReportCodes::NotPrinting, "no print run has been started");
     ReportPrintOptionsDlg dialog(parent, title, PrintGetOptionString(OPTION_TARGET),
-                                 PrintGetOptionString(OPTION_PDF_FILE));
+                                 PrintGetOptionString(OPTION_PDF_FILE), ReportPrinters::Query(),
+                                 PrintGetOptionString(OPTION_PRINTER));
     if (dialog.ShowModal() != wxID_OK)
         return Result(ReportCodes::UserAbort);
     m_printOptions[OPTION_TARGET] = dialog.GetTarget();
     m_printOptions[OPTION_PDF_FILE] = dialog.GetPdfPath();
+    if (dialog.GetTarget() == kTargetPrinter)
+        m_printOptions[OPTION_PRINTER] = dialog.GetPrinter();
     return ReportCodes::Ok;
 }
 
@@ -206,7 +210,7 @@ int ReportJob::PrintGetPrinterInfo(wxString& printer, wxString& port) const
         printer = _("Vorschau");
         port.clear();
     } else {
-        const wxString name = wxPrintData().GetPrinterName();
+        const wxString name = PrintGetOptionString(OPTION_PRINTER);
         printer = name.empty() ? _("Standarddrucker") : name;
         port.clear();
     }
@@ -298,7 +302,16 @@ int ReportJob::PrintEnd()
 
 int ReportJob::PrintToPrinter()
 {
+    wxString name = PrintGetOptionString(OPTION_PRINTER);
+    if (name.empty()) {
+        const ReportPrinters printers = ReportPrinters::Query();
+        name = printers.defaultName.empty() && !printers.names.empty() ? printers.names.front()
+                                                                        : printers.defaultName;
+    }
+    if (name.empty())
+        return Result(ReportCodes::NoPrinter, "no printer is set up");
     wxPrintData data;
+    data.SetPrinterName(name);
     ReportPrintout::SetPaper(data, m_pages.front());
     wxPrintDialogData dialogData(data);
     dialogData.SetMinPage(1);
@@ -306,11 +319,10 @@ int ReportJob::PrintToPrinter()
     wxPrinter printer(&dialogData);
     ReportPrintout printout(wxFileName(m_projectPath).GetName(),
                             std::make_shared<const std::vector<ReportPage>>(m_pages));
-    if (printer.Print(m_parent, &printout, true))
+    // The printer was chosen in the options dialog: no second dialog.
+    if (printer.Print(m_parent, &printout, false))
         return ReportCodes::Ok;
-    if (wxPrinter::GetLastError() == wxPRINTER_CANCELLED)
-        return Result(ReportCodes::UserAbort);
-    return Result(ReportCodes::PrintingError, "the printer refused the job");
+    return Result(ReportCodes::PrintingError, wxString::Format("the printer \"%s\" refused the job", name));
 }
 
 int ReportJob::PreviewDisplay(wxWindow* parent)

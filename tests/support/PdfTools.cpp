@@ -1,6 +1,7 @@
 #include "PdfTools.h"
 
 #include <wx/arrstr.h>
+#include <wx/regex.h>
 #include <wx/utils.h>
 
 #include <vector>
@@ -28,6 +29,27 @@ wxString PdfTools::Text(const wxString& path)
     for (const wxString& line : Run({"pdftotext", "-layout", path, "-"}))
         text += line + "\n";
     return text;
+}
+
+std::vector<PdfTools::Word> PdfTools::Words(const wxString& path)
+{
+    static const wxRegEx word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                              "yMax=\"([0-9.]+)\">(.*)</word>");
+    std::vector<Word> words;
+    int page = 0;
+    for (const wxString& line : Run({"pdftotext", "-bbox", path, "-"})) {
+        if (line.Contains("<page "))
+            ++page;
+        if (!word.Matches(line))
+            continue;
+        Word found{page, word.GetMatch(line, 5), 0, 0, 0, 0};
+        word.GetMatch(line, 1).ToCDouble(&found.xMin);
+        word.GetMatch(line, 2).ToCDouble(&found.yMin);
+        word.GetMatch(line, 3).ToCDouble(&found.xMax);
+        word.GetMatch(line, 4).ToCDouble(&found.yMax);
+        words.push_back(found);
+    }
+    return words;
 }
 
 int PdfTools::PageCount(const wxString& path)
