@@ -13,11 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
-#include <wx/gtk/print.h>
-#include <wx/modalhook.h>
 #include <wx/print.h>
 
 namespace {
@@ -70,34 +67,6 @@ protected:
 
 private:
     wxString m_printer;
-};
-
-// Counts the dialogs shown while it lives, the system's print dialog apart:
-// the print framework runs that dialog's ShowModal on every print, and it
-// only asks the operator when told to show. A dialog that would ask is
-// cancelled; the print framework goes on for one that would not.
-class DialogCount : public wxModalDialogHook
-{
-public:
-    DialogCount() { Register(); }
-    ~DialogCount() override { Unregister(); }
-
-    int printDialogs = 0;
-    int otherDialogs = 0;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        if (auto* print = dynamic_cast<wxGtkPrintDialog*>(dialog)) {
-            if (!print->GetShowDialog())
-                return wxID_NONE;
-            ++printDialogs;
-        } else {
-            ++otherDialogs;
-        }
-        return wxID_CANCEL;
-    }
-    void Exit(wxDialog*) override {}
 };
 
 constexpr const char* kQueue = "NimboTest";
@@ -160,38 +129,24 @@ protected:
 
 TEST_F(ReportJobTest, ThePrintedPagesHoldEveryWordWhereThePdfHasIt)
 {
-    const CupsQueue queue(kQueue);
+    const CupsQueue queue({kQueue});
     ASSERT_TRUE(queue.GetError().empty()) << queue.GetError();
     // Two pages: the second starts after a page break.
     PrintTo(ReportJob::kTargetPdf, 30);
     PrintTo(ReportJob::kTargetPrinter, 30);
-    const std::vector<wxString> printed = queue.Documents(1);
+    const std::vector<CupsQueue::Document> printed = queue.Documents(1);
     ASSERT_EQ(printed.size(), 1u);
 
-    const std::vector<PdfTools::Word> expected = PdfTools::Words(dir.File("out.pdf"));
-    const std::vector<PdfTools::Word> words = PdfTools::Words(printed.front());
-    ASSERT_FALSE(expected.empty());
     // Every word, the right-aligned column and the footer's page count at
     // the bottom among them, on the same page at the same place.
-    EXPECT_EQ(words.size(), expected.size());
-    for (size_t index = words.size(); index < expected.size(); ++index)
-        ADD_FAILURE() << "not printed: \"" << expected[index].text << "\" on page " << expected[index].page;
-    for (size_t index = 0; index < std::min(words.size(), expected.size()); ++index) {
-        const PdfTools::Word& want = expected[index];
-        const PdfTools::Word& got = words[index];
-        const double offset = std::max({std::abs(got.xMin - want.xMin), std::abs(got.yMin - want.yMin),
-                                        std::abs(got.xMax - want.xMax), std::abs(got.yMax - want.yMax)});
-        EXPECT_TRUE(got.text == want.text && got.page == want.page && offset <= kHalfMmPt)
-            << "printed \"" << got.text << "\" on page " << got.page << " at " << got.xMin << "," << got.yMin
-            << " to " << got.xMax << "," << got.yMax << "; the PDF has \"" << want.text << "\" on page "
-            << want.page << " at " << want.xMin << "," << want.yMin << " to " << want.xMax << "," << want.yMax
-            << " (points)";
-    }
+    const wxArrayString differences = PdfTools::WordDifferences(dir.File("out.pdf"), printed.front().path, kHalfMmPt);
+    EXPECT_TRUE(differences.empty()) << differences.size() << " words differ, points from the top left:\n"
+                                     << wxJoin(differences, '\n');
 }
 
 TEST_F(ReportJobTest, ThePrinterChosenInTheOptionsDialogPrintsWithoutAnotherDialog)
 {
-    const CupsQueue queue(kQueue);
+    const CupsQueue queue({kQueue});
     ASSERT_TRUE(queue.GetError().empty()) << queue.GetError();
     ASSERT_EQ(job.PrintWithBoxStart(ReportJob::PROJECT_LIST, projectPath, nullptr, "Printing..."), ReportCodes::Ok);
     int code = ReportCodes::UserAbort;
@@ -203,14 +158,12 @@ TEST_F(ReportJobTest, ThePrinterChosenInTheOptionsDialogPrintsWithoutAnotherDial
     // The progress box names the printer chosen.
     EXPECT_EQ(printer, kQueue);
     ASSERT_EQ(PrintLines(3), ReportCodes::Ok) << job.GetErrorText();
-    {
-        const DialogCount dialogs;
-        code = job.PrintEnd();
-        EXPECT_EQ(dialogs.printDialogs, 0) << "the system's print dialog asks again";
-        EXPECT_EQ(dialogs.otherDialogs, 0);
-    }
+    // The system's print dialog would be one more.
+    NIMBO_TEST_NO_DIALOG(code = job.PrintEnd());
     EXPECT_EQ(code, ReportCodes::Ok) << job.GetErrorText();
-    EXPECT_EQ(queue.Documents(1).size(), 1u);
+    const std::vector<CupsQueue::Document> printed = queue.Documents(1);
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed.front().printer, kQueue);
 }
 
 TEST_F(ReportJobTest, APdfHoldsTheTextsAsTextWithItsFontsEmbedded)

@@ -1,7 +1,6 @@
 #include "CupsQueue.h"
 
 #include <cups/cups.h>
-#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
 
@@ -9,10 +8,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -43,8 +44,16 @@ int RunTool(const std::vector<std::string>& arguments)
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    // Only the exit status counts; the tools' chatter stays out of the
+    // test's output.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+    const int spawned = posix_spawnp(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0)
         return -1;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid)
@@ -54,13 +63,13 @@ int RunTool(const std::vector<std::string>& arguments)
 
 } // namespace
 
-CupsQueue::CupsQueue(const wxString& printer) : m_printer(printer)
+CupsQueue::CupsQueue(const std::vector<wxString>& printers)
 {
-    if (!Start(printer) && m_error.empty())
+    if (!Start(printers) && m_error.empty())
         m_error = "the scheduler did not start";
 }
 
-bool CupsQueue::Start(const wxString& printer)
+bool CupsQueue::Start(const std::vector<wxString>& printers)
 {
     const wxString root = m_dir.Path();
     chmod(root.utf8_str(), 0755);
@@ -89,22 +98,27 @@ bool CupsQueue::Start(const wxString& printer)
         m_error = "cupsd could not be started (is cups-daemon installed?)";
         return false;
     }
-    // The queue is added once the scheduler answers.
-    const std::vector<std::string> add = {"lpadmin", "-p", printer.utf8_string(), "-E", "-v", "file:///dev/null",
-                                          "-m", "raw"};
+    // The queues are added once the scheduler answers.
     const auto until = std::chrono::steady_clock::now() + kPatience;
-    while (std::chrono::steady_clock::now() < until) {
+    while (!wxFileName::Exists(wxString::FromUTF8(socket)) || RunTool({"lpstat", "-r"}) != 0) {
         if (waitpid(m_scheduler, nullptr, WNOHANG) == m_scheduler) {
             m_scheduler = -1;
             m_error = "cupsd ended at its start, see " + m_dir.File("error_log");
             return false;
         }
-        if (wxFileName::Exists(wxString::FromUTF8(socket)) && RunTool(add) == 0)
-            return true;
+        if (std::chrono::steady_clock::now() > until) {
+            m_error = "cupsd does not answer";
+            return false;
+        }
         std::this_thread::sleep_for(kPoll);
     }
-    m_error = "lpadmin could not add the queue";
-    return false;
+    for (const wxString& printer : printers) {
+        if (RunTool({"lpadmin", "-p", printer.utf8_string(), "-E", "-v", "file:///dev/null", "-m", "raw"}) != 0) {
+            m_error = "lpadmin could not add the queue " + printer;
+            return false;
+        }
+    }
+    return true;
 }
 
 CupsQueue::~CupsQueue()
@@ -117,28 +131,25 @@ CupsQueue::~CupsQueue()
     unsetenv("CUPS_SERVER");
 }
 
-std::vector<wxString> CupsQueue::Documents(size_t count) const
+std::vector<CupsQueue::Document> CupsQueue::Documents(size_t count) const
 {
-    std::vector<wxString> documents;
+    std::vector<Document> documents;
     const auto until = std::chrono::steady_clock::now() + kPatience;
-    do {
-        documents.clear();
-        // A document counts once its job is done: then it is whole.
+    for (;;) {
+        // A done job's document is whole; the spool keeps it as
+        // d<job>-<document>.
         cups_job_t* jobs = nullptr;
-        const int done = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, m_printer.utf8_str(), 0, CUPS_WHICHJOBS_COMPLETED);
+        const int done = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_COMPLETED);
+        documents.clear();
+        for (int index = 0; index < done; ++index)
+            documents.push_back({wxString::FromUTF8(jobs[index].dest),
+                                 m_dir.File(wxString::Format("spool/d%05d-001", jobs[index].id))});
         cupsFreeJobs(done, jobs);
-        if (done < static_cast<int>(count)) {
-            std::this_thread::sleep_for(kPoll);
-            continue;
-        }
-        wxArrayString files;
-        // A job's documents are d<job>-<document> in the spool folder.
-        wxDir::GetAllFiles(m_dir.File("spool"), &files, "d*-001", wxDIR_FILES);
-        std::sort(files.begin(), files.end());
-        documents.assign(files.begin(), files.end());
-        if (documents.size() >= count)
+        if (documents.size() >= count || std::chrono::steady_clock::now() > until)
             break;
         std::this_thread::sleep_for(kPoll);
-    } while (std::chrono::steady_clock::now() < until);
+    }
+    std::sort(documents.begin(), documents.end(),
+              [](const Document& a, const Document& b) { return a.path < b.path; });
     return documents;
 }

@@ -4,6 +4,8 @@
 #include <wx/regex.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -50,6 +52,37 @@ std::vector<PdfTools::Word> PdfTools::Words(const wxString& path)
         words.push_back(found);
     }
     return words;
+}
+
+wxArrayString PdfTools::WordDifferences(const wxString& expected, const wxString& actual, double tolerance)
+{
+    const std::vector<Word> want = Words(expected);
+    const std::vector<Word> got = Words(actual);
+    wxArrayString differences;
+    if (want.empty())
+        differences.Add("\"" + expected + "\" holds no words");
+    const auto place = [](const Word& word) {
+        const auto number = [](double value) { return wxString::FromCDouble(value, 1); };
+        return wxString::Format("\"%s\" on page %d at %s, %s to %s, %s", word.text, word.page, number(word.xMin),
+                                number(word.yMin), number(word.xMax), number(word.yMax));
+    };
+    for (size_t index = 0; index < std::max(want.size(), got.size()); ++index) {
+        if (index >= got.size()) {
+            differences.Add("missing: " + place(want[index]));
+            continue;
+        }
+        if (index >= want.size()) {
+            differences.Add("more: " + place(got[index]));
+            continue;
+        }
+        const Word& a = want[index];
+        const Word& b = got[index];
+        const double offset = std::max({std::abs(a.xMin - b.xMin), std::abs(a.yMin - b.yMin),
+                                        std::abs(a.xMax - b.xMax), std::abs(a.yMax - b.yMax)});
+        if (a.text != b.text || a.page != b.page || offset > tolerance)
+            differences.Add(place(b) + " instead of " + place(a));
+    }
+    return differences;
 }
 
 int PdfTools::PageCount(const wxString& path)

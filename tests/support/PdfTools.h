@@ -17,6 +17,10 @@ struct PdfTools
         double xMin, yMin, xMax, yMax;
     };
     static std::vector<Word> Words(const wxString& path);
+    // How the words of `actual` differ from those of `expected`: a word
+    // missing, another word, or one on another page or moved by more than
+    // `tolerance` points; empty when every word is where `expected` has it.
+    static wxArrayString WordDifferences(const wxString& expected, const wxString& actual, double tolerance);
     static wxString Text(const wxString& path);
     static int PageCount(const wxString& path);
     // The lines of the font table, without its heading.
