@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -90,32 +91,38 @@ bool CupsQueue::Start(const std::vector<wxString>& printers)
 
     const std::string conf = path + "/cupsd.conf";
     const std::string files = path + "/cups-files.conf";
-    std::vector<char*> argv = {const_cast<char*>("cupsd"), const_cast<char*>("-f"), const_cast<char*>("-c"),
-                               const_cast<char*>(conf.c_str()), const_cast<char*>("-s"),
-                               const_cast<char*>(files.c_str()), nullptr};
-    if (posix_spawnp(&m_scheduler, "cupsd", nullptr, nullptr, argv.data(), environ) != 0) {
-        m_scheduler = -1;
-        m_error = "cupsd could not be started (is cups-daemon installed?)";
+    m_scheduler = fork();
+    if (m_scheduler == 0) {
+        // The scheduler ends with the test process, also when that one
+        // crashes, and holds none of its output open.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, STDIN_FILENO);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execlp("cupsd", "cupsd", "-f", "-c", conf.c_str(), "-s", files.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (m_scheduler < 0) {
+        m_error = "cupsd could not be started";
         return false;
     }
     // The queues are added once the scheduler answers.
     const auto until = std::chrono::steady_clock::now() + kPatience;
-    while (!wxFileName::Exists(wxString::FromUTF8(socket)) || RunTool({"lpstat", "-r"}) != 0) {
-        if (waitpid(m_scheduler, nullptr, WNOHANG) == m_scheduler) {
-            m_scheduler = -1;
-            m_error = "cupsd ended at its start, see " + m_dir.File("error_log");
-            return false;
-        }
-        if (std::chrono::steady_clock::now() > until) {
-            m_error = "cupsd does not answer";
-            return false;
-        }
-        std::this_thread::sleep_for(kPoll);
-    }
     for (const wxString& printer : printers) {
-        if (RunTool({"lpadmin", "-p", printer.utf8_string(), "-E", "-v", "file:///dev/null", "-m", "raw"}) != 0) {
-            m_error = "lpadmin could not add the queue " + printer;
-            return false;
+        const std::vector<std::string> add = {"lpadmin", "-p", printer.utf8_string(), "-E", "-v", "file:///dev/null",
+                                              "-m", "raw"};
+        while (RunTool(add) != 0) {
+            if (waitpid(m_scheduler, nullptr, WNOHANG) == m_scheduler) {
+                m_scheduler = -1;
+                m_error = "cupsd did not start (is cups-daemon installed?), see " + m_dir.File("error_log");
+                return false;
+            }
+            if (std::chrono::steady_clock::now() > until) {
+                m_error = "lpadmin could not add the queue " + printer;
+                return false;
+            }
+            std::this_thread::sleep_for(kPoll);
         }
     }
     return true;
