@@ -75,9 +75,8 @@ public:
     int PrintFieldsEnd();
     // Closes the box and sends the pages to the chosen target, the printer
     // without a dialog of its own; the preview's pages stay until
-    // PreviewDeleteFiles. After an abort in the box or a
-    // fault of the run nothing is output and the result is UserAbort or the
-    // fault's code.
+    // PreviewDeleteFiles. After an abort in the box or a fault of the run
+    // nothing is output and the result is UserAbort or the fault's code.
     int PrintEnd();
     int PrintSetBoxText(const wxString& text, int percent);
     int PreviewDisplay(wxWindow* parent);
