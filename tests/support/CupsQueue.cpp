@@ -64,13 +64,13 @@ int RunTool(const std::vector<std::string>& arguments)
 
 } // namespace
 
-CupsQueue::CupsQueue(const std::vector<wxString>& printers)
+CupsQueue::CupsQueue(const std::vector<wxString>& printers, const wxString& defaultPrinter)
 {
-    if (!Start(printers) && m_error.empty())
+    if (!Start(printers, defaultPrinter) && m_error.empty())
         m_error = "the scheduler did not start";
 }
 
-bool CupsQueue::Start(const std::vector<wxString>& printers)
+bool CupsQueue::Start(const std::vector<wxString>& printers, const wxString& defaultPrinter)
 {
     const wxString root = m_dir.Path();
     chmod(root.utf8_str(), 0755);
@@ -124,6 +124,10 @@ bool CupsQueue::Start(const std::vector<wxString>& printers)
             }
             std::this_thread::sleep_for(kPoll);
         }
+    }
+    if (!defaultPrinter.empty() && RunTool({"lpadmin", "-d", defaultPrinter.utf8_string()}) != 0) {
+        m_error = "lpadmin could not make " + defaultPrinter + " the default";
+        return false;
     }
     return true;
 }

@@ -15,7 +15,8 @@
 class CupsQueue
 {
 public:
-    explicit CupsQueue(const std::vector<wxString>& printers);
+    // `defaultPrinter`, when given, is made the system's default.
+    explicit CupsQueue(const std::vector<wxString>& printers, const wxString& defaultPrinter = wxString());
     ~CupsQueue();
     CupsQueue(const CupsQueue&) = delete;
     CupsQueue& operator=(const CupsQueue&) = delete;
@@ -32,7 +33,7 @@ public:
     std::vector<Document> Documents(size_t count) const;
 
 private:
-    bool Start(const std::vector<wxString>& printers);
+    bool Start(const std::vector<wxString>& printers, const wxString& defaultPrinter);
 
     TempDir m_dir;
     pid_t m_scheduler = -1;
