@@ -37,7 +37,8 @@ const char* const kFilesConf = "ServerRoot %s\n"
                                "StateDir %s/state\n"
                                "ErrorLog %s/error_log\n"
                                "AccessLog %s/access_log\n"
-                               "PageLog %s/page_log\n";
+                               "PageLog %s/page_log\n"
+                               "Printcap %s/printcap\n";
 
 int RunTool(const std::vector<std::string>& arguments)
 {
@@ -79,7 +80,7 @@ bool CupsQueue::Start(const std::vector<wxString>& printers, const wxString& def
     const std::string path = root.utf8_string();
     const char* p = path.c_str();
     if (!WriteBytes(m_dir.File("cupsd.conf"), wxString::Format(kSchedulerConf, p).utf8_string()) ||
-        !WriteBytes(m_dir.File("cups-files.conf"), wxString::Format(kFilesConf, p, p, p, p, p, p, p).utf8_string())) {
+        !WriteBytes(m_dir.File("cups-files.conf"), wxString::Format(kFilesConf, p, p, p, p, p, p, p, p).utf8_string())) {
         m_error = "the scheduler's configuration could not be written";
         return false;
     }
