@@ -18,6 +18,8 @@
 #include <wx/print.h>
 #include <wx/stdpaths.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kEngineName = "NimboReport";
@@ -302,14 +304,15 @@ int ReportJob::PrintEnd()
 
 int ReportJob::PrintToPrinter()
 {
+    // The print framework would take another printer for one that is gone.
+    const ReportPrinters printers = ReportPrinters::Query();
     wxString name = PrintGetOptionString(OPTION_PRINTER);
-    if (name.empty()) {
-        const ReportPrinters printers = ReportPrinters::Query();
-        name = printers.defaultName.empty() && !printers.names.empty() ? printers.names.front()
-                                                                        : printers.defaultName;
-    }
+    if (name.empty())
+        name = printers.defaultName.empty() && !printers.names.empty() ? printers.names.front() : printers.defaultName;
     if (name.empty())
         return Result(ReportCodes::NoPrinter, "no printer is set up");
+    if (std::find(printers.names.begin(), printers.names.end(), name) == printers.names.end())
+        return Result(ReportCodes::NoPrinter, wxString::Format("the printer \"%s\" is not set up", name));
     wxPrintData data;
     data.SetPrinterName(name);
     ReportPrintout::SetPaper(data, m_pages.front());

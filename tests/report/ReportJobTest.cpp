@@ -144,6 +144,20 @@ TEST_F(ReportJobTest, ThePrintedPagesHoldEveryWordWhereThePdfHasIt)
                                      << wxJoin(differences, '\n');
 }
 
+TEST_F(ReportJobTest, APrinterThatIsNotSetUpIsNamedAndNothingIsPrinted)
+{
+    const CupsQueue queue({kQueue});
+    ASSERT_TRUE(queue.GetError().empty()) << queue.GetError();
+    ASSERT_EQ(job.PrintWithBoxStart(ReportJob::PROJECT_LIST, projectPath, nullptr, "Printing..."), ReportCodes::Ok);
+    job.PrintSetOptionString(ReportJob::OPTION_TARGET, ReportJob::kTargetPrinter);
+    // Removed since it was chosen.
+    job.PrintSetOptionString(ReportJob::OPTION_PRINTER, "Keller");
+    ASSERT_EQ(PrintLines(3), ReportCodes::Ok) << job.GetErrorText();
+    EXPECT_EQ(job.PrintEnd(), ReportCodes::NoPrinter);
+    EXPECT_NE(job.GetErrorText().Find("\"Keller\""), wxNOT_FOUND) << job.GetErrorText();
+    EXPECT_TRUE(queue.Documents(0).empty());
+}
+
 TEST_F(ReportJobTest, ThePrinterChosenInTheOptionsDialogPrintsWithoutAnotherDialog)
 {
     const CupsQueue queue({kQueue});
