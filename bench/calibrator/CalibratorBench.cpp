@@ -7,6 +7,7 @@
 #include "base/wxMyApp.h"
 #include "base/wxMyINIConfig.h"
 #include "calibrator/NimboHost.h"
+#include "calibrator/NimboJob.h"
 #include "calibrator/NimboStatus.h"
 
 #include <benchmark/benchmark.h>
@@ -111,7 +112,7 @@ void BM_DeviceRead(benchmark::State& state)
 
         const std::streamoff traceStart = FileSize(tracePath);
         for (auto _ : state) {
-            nimbo.RequestDeviceData(0);
+            nimbo.Request(Job::DeviceData());
             RunUntilRead(nimbo);
         }
         const long bytes = WireBytes(tracePath, traceStart) / static_cast<long>(state.iterations());

@@ -7,6 +7,7 @@
 #include "base/wxMyINIConfig.h"
 #include "base/wxMyEraseBackground.h"
 #include "base/wxMyUpdateUI.h"
+#include "calibrator/NimboJob.h"
 #include "calibrator/NimboThread.h"
 #include "base/AppSettings.h"
 #include "base/ErrorBox.h"
@@ -243,8 +244,8 @@ bool MyApp::ChooseComPort(bool handToWorker)
             settings->Flush();
         }
     }
-    if (handToWorker && GetWorker())
-        GetWorker()->RequestReconnect(m_settings.COMPort);
+    if (handToWorker)
+        m_nimbo.Request(Job::Reconnect(m_settings.COMPort));
     return true;
 }
 

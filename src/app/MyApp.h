@@ -23,8 +23,7 @@ class wxSingleInstanceChecker;
 // For the windows: read calibrator values only between LockDeviceInfo and
 // UnlockDeviceInfo; subscribe to the worker's result events with Subscribe
 // and leave with Unsubscribe(this, wxEVT_NIMBO_ANY) before being destroyed;
-// queue jobs through GetNimbo() (or GetWorker() for the jobs the window
-// hands over itself; both need a worker, GetWorker() may be null).
+// queue jobs through GetJobs() (nothing is queued without a worker).
 class MyApp : public wxMyApp, public NimboHost, public MyFrameHost, public CalibrationHost
 {
 public:
@@ -85,7 +84,7 @@ public:
     wxWindow* GetMainWindow() const override;
     bool GetAutoPressureAdjust() const override { return m_autoPressureAdjust; }
 
-    // The calibrator side: job requests, read flags, set point release.
+    // The calibrator side: jobs, read flags, set point release.
     NimboStatus& GetNimbo() { return m_nimbo; }
     // Null when no worker runs.
     NimboThread* GetWorker() const { return m_nimbo.GetWorker(); }
@@ -98,45 +97,15 @@ public:
 
     // MyFrameHost: the main window's jobs and services.
     bool HasWorker() const override { return GetWorker() != nullptr; }
-    bool RequestDeviceData(int param) override { return m_nimbo.RequestDeviceData(param); }
-    bool RequestMessages(int param) override { return m_nimbo.RequestMessages(param); }
-    bool RequestAbortWarmUp() override { return GetWorker() && GetWorker()->RequestAbortWarmUp(); }
-    bool RequestCustomerCal() override { return GetWorker() && GetWorker()->RequestCustomerCal(); }
-    bool RequestFactoryCal() override { return GetWorker() && GetWorker()->RequestFactoryCal(); }
-    bool RequestTempUnitC() override { return GetWorker() && GetWorker()->RequestTempUnitC(); }
-    bool RequestTempUnitF() override { return GetWorker() && GetWorker()->RequestTempUnitF(); }
-    bool RequestFactoryReset() override { return GetWorker() && GetWorker()->RequestFactoryReset(); }
-    bool RequestAnalogCalMode() override { return m_nimbo.RequestAnalogCalMode(); }
-    bool RequestSetAnalogCalMode(bool on) override { return GetWorker() && GetWorker()->RequestSetAnalogCalMode(on); }
-    bool RequestHumiditySetpoint(double value) override { return m_nimbo.RequestHumiditySetpoint(value); }
+    CalibratorJobs& GetJobs() override { return m_nimbo; }
     void ReleaseAutoNimbo(bool askFirst, bool restoreAir) override { m_nimbo.ReleaseAutoNimbo(askFirst, restoreAir); }
-    bool RequestRefTemperature() override { return m_nimbo.RequestRefTemperature(); }
-    bool RequestCandidateValue(int channel, int range, int tag) override
-    {
-        return m_nimbo.RequestCandidateValue(channel, range, tag);
-    }
-    bool RequestModeRange(int channel, int range) override { return m_nimbo.RequestModeRange(channel, range); }
     void ChooseComPort() override { ChooseComPort(true); }
     int GetFontSize() const override { return wxMyApp::GetFontSize(); }
     bool IsWorkerStarted() const { return m_workerStarted; }
     CalibrationHost& GetCalibrationHost() override { return *this; }
 
-    // CalibrationHost: the calibration dialogs' jobs.
+    // CalibrationHost: what is left besides the shared parts above.
     void EndProgram() override;
-    bool RequestResetHumidityCal() override { return GetWorker() && GetWorker()->RequestResetHumidityCal(); }
-    bool RequestPressure() override { return m_nimbo.RequestPressure(); }
-    bool RequestHumidity() override { return m_nimbo.RequestHumidity(); }
-    bool RequestTemperature() override { return m_nimbo.RequestTemperature(); }
-    bool RequestMonitorTolerance() override { return m_nimbo.RequestMonitorTolerance(); }
-    bool RequestWriteRefTemperature(double value) override { return m_nimbo.RequestWriteRefTemperature(value); }
-    bool RequestWriteMonitorSetpoint(double value, int n) override
-    {
-        return m_nimbo.RequestWriteMonitorSetpoint(value, n);
-    }
-    bool RequestPressureAdjust() override { return m_nimbo.RequestPressureAdjust(); }
-    bool RequestWriteHumCalTable(const wxString& text) override { return m_nimbo.RequestWriteHumCalTable(text); }
-    bool RequestSetDac(int a, int b, double value) override { return m_nimbo.RequestSetDac(a, b, value); }
-
 private:
     // The first idle event after the start starts the worker, once.
     void OnIdle(wxIdleEvent& event);

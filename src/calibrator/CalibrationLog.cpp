@@ -4,9 +4,8 @@
 #include "calibrator/HumCalWriteReport.h"
 #include "calibrator/NimboHost.h"
 #include "calibrator/NimboJob.h"
-#include "calibrator/tNimboThreadNotifyData.h"
+#include "calibrator/NimboResult.h"
 #include "files/CalibrationRecord.h"
-#include "util/wxMyString.h"
 
 #include <wx/intl.h>
 #include <wx/utils.h>
@@ -26,31 +25,23 @@ const Change kChanges[] = {
     {NimboJob::WriteRefTemperature, "Referenztemperatur"},
     {NimboJob::WriteMonitorSetpoint, "Ueberwachungssensor-Sollwert"},
     {NimboJob::PressureAdjust, "Drucktransmitter-Abgleich"},
-    {NimboJob::SetAnalogCalMode, "Analogkalibrationsmodus"},
+    {NimboJob::WriteAnalogCalMode, "Analogkalibrationsmodus"},
     {NimboJob::FactoryReset, "Werkseinstellungen"},
 };
 
 // The values as the dialog showed them: a temperature with its unit and
 // two decimals, a monitoring set point with its number; others as sent.
-wxString RecordValues(const tNimboThreadNotifyData& data, const DeviceInfo& info)
+wxString RecordValues(const NimboJob& job, const DeviceInfo& info)
 {
-    wxMyString rest(data.text);
-    wxString field;
-    double value = 0;
-    if (data.job == NimboJob::WriteRefTemperature) {
-        rest.GetNextToken(field, ';', '"', true);
-        wxMyString(field).ToDouble(value, true);
-        return wxString::Format("%.2f ", value) + wxString::FromUTF8("\u00B0") + (info.tempUnitC ? "C" : "F");
+    if (job.kind == NimboJob::WriteRefTemperature) {
+        return wxString::Format("%.2f ", job.Get<NimboJob::Value>().value) + wxString::FromUTF8("\u00B0") +
+               (info.tempUnitC ? "C" : "F");
     }
-    if (data.job == NimboJob::WriteMonitorSetpoint) {
-        rest.GetNextToken(field, ';', '"', true);
-        wxMyString(field).ToDouble(value, true);
-        int point = 0;
-        rest.GetNextToken(field, ';', '"', true);
-        wxMyString(field).ToInt(point);
-        return wxString::Format("%g %%rH (Punkt %d)", value, point);
+    if (job.kind == NimboJob::WriteMonitorSetpoint) {
+        const NimboJob::MonitorSetpoint& setpoint = job.Get<NimboJob::MonitorSetpoint>();
+        return wxString::Format("%g %%rH (Punkt %d)", setpoint.value, setpoint.point);
     }
-    return data.text;
+    return job.ArgsText();
 }
 
 } // namespace
@@ -64,15 +55,12 @@ wxString CalibrationLog::ChangeName(int jobKind)
     return wxString();
 }
 
-void CalibrationLog::Note(const tNimboThreadNotifyData& data)
+void CalibrationLog::Note(const NimboResult& result, const DeviceInfo& info)
 {
-    if (data.kind != tNimboThreadNotifyData::WriteDone && data.kind != tNimboThreadNotifyData::PressureAdjust)
-        return;
-    const wxString change = ChangeName(data.job);
-    if (change.empty() || !data.deviceInfo)
+    const wxString change = ChangeName(result.job.kind);
+    if (change.empty())
         return;
 
-    const DeviceInfo& info = *data.deviceInfo;
     CalibrationRecord::Entry entry;
     entry.time = wxDateTime::Now();
     entry.devType = info.devType;
@@ -85,11 +73,11 @@ void CalibrationLog::Note(const tNimboThreadNotifyData& data)
         entry.autoDevFW = info.autoDevFW;
     }
     entry.change = change;
-    entry.values = RecordValues(data, info);
+    entry.values = RecordValues(result.job, info);
     entry.user = wxGetUserId();
-    entry.ok = data.ok != 0;
-    entry.status = data.status;
-    if (data.job == NimboJob::WriteHumCalTable)
+    entry.ok = result.ok;
+    entry.status = result.status;
+    if (result.job.kind == NimboJob::WriteHumCalTable)
         entry.result = HumCalWriteReport::RecordResult(info.humCalWrite);
 
     wxString reason;

@@ -2,7 +2,8 @@
 #include <wx/string.h>
 
 class NimboHost;
-class tNimboThreadNotifyData;
+struct DeviceInfo;
+struct NimboResult;
 
 // Turns the worker's reports of the calibrations it sent into lines of the
 // calibration record (Calibrations.csv). Reports of other jobs, and jobs
@@ -16,9 +17,10 @@ public:
     // changes no calibration.
     static wxString ChangeName(int jobKind);
 
-    // Appends the line of a write-done or pressure-adjustment report; a
-    // record that cannot be written is named in the log.
-    void Note(const tNimboThreadNotifyData& data);
+    // Appends the line of a job that changes a calibration, with the
+    // calibrator as the worker read it; a record that cannot be written is
+    // named in the log.
+    void Note(const NimboResult& result, const DeviceInfo& info);
 
 private:
     NimboHost& m_host;

@@ -1,5 +1,6 @@
 #pragma once
 #include "base/wxMyVersionInfo.h"
+#include "files/CalibratorSnapshot.h"
 
 #include <wx/datetime.h>
 #include <wx/string.h>
@@ -17,6 +18,7 @@ struct DeviceInfo
         double a = 0;
         double b = 0;
         double c = 0;
+        bool operator==(const HumCalPoint&) const = default;
     };
 
     // The last write of the fine-calibration table (job 69), point by point
@@ -68,6 +70,8 @@ struct DeviceInfo
     bool ClockWantsSetting(long limitS) const;
     // ClockLag as "%D Tage %H Stunden %M Minuten %S Sekunden", translated.
     wxString FormatClockLag() const;
+    // The part of this state that a measurement file records.
+    CalibratorSnapshot Snapshot() const;
 
     bool autoPresent = false;
     bool modeRangeSupported = true;

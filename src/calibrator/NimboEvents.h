@@ -1,30 +1,31 @@
 #pragma once
+#include "calibrator/NimboResultEvent.h"
+
 #include <wx/event.h>
 
-// Event types of the calibrator side. All are wxNotifyEvents.
+// Event types of the calibrator side.
 
 // Worker -> application: event object = the tNimboThreadNotifyData,
 // extra long = the posting thread (NimboThread*), id -1.
 wxDECLARE_EVENT(wxEVT_NIMBO_THREAD_NOTIFY, wxNotifyEvent);
 
-// Application -> subscribers, id 0. They carry no measured value: the
-// subscriber reads the application's DeviceInfo copy under its lock.
-wxDECLARE_EVENT(wxEVT_NIMBO_PRESSURE, wxNotifyEvent);
-wxDECLARE_EVENT(wxEVT_NIMBO_HUMIDITY, wxNotifyEvent);
-wxDECLARE_EVENT(wxEVT_NIMBO_REF_TEMPERATURE, wxNotifyEvent);
-wxDECLARE_EVENT(wxEVT_NIMBO_TEMPERATURE, wxNotifyEvent);
-wxDECLARE_EVENT(wxEVT_NIMBO_MONITOR_TOLERANCE, wxNotifyEvent);
-// String = the job text "channel;range;tag", int = last status.
-wxDECLARE_EVENT(wxEVT_NIMBO_CANDIDATE_VALUE, wxNotifyEvent);
-wxDECLARE_EVENT(wxEVT_NIMBO_ANALOG_CAL_MODE, wxNotifyEvent);
-// Int = the calibrator accepted the adjustment, string = its status as "%d";
-// pressures it could not read afterwards are DBL_MAX.
-wxDECLARE_EVENT(wxEVT_NIMBO_PRESSURE_ADJUST, wxNotifyEvent);
-// A write job is done. Int = ok, string = last status as "%d", extra long =
-// the job's kind (11, 12, 58, 59, 69 or 72).
-wxDECLARE_EVENT(wxEVT_NIMBO_WRITE_DONE, wxNotifyEvent);
-// A job was skipped because the port is not open; extra long = its kind.
-wxDECLARE_EVENT(wxEVT_NIMBO_JOB_DROPPED, wxNotifyEvent);
+// Application -> subscribers: the results, as the job table names them.
+// The values travel in the event; the application's DeviceInfo copy is
+// already updated when it arrives.
+wxDECLARE_EVENT(wxEVT_NIMBO_PRESSURE, NimboResultEvent);
+wxDECLARE_EVENT(wxEVT_NIMBO_HUMIDITY, NimboResultEvent);
+wxDECLARE_EVENT(wxEVT_NIMBO_REF_TEMPERATURE, NimboResultEvent);
+wxDECLARE_EVENT(wxEVT_NIMBO_TEMPERATURE, NimboResultEvent);
+wxDECLARE_EVENT(wxEVT_NIMBO_MONITOR_TOLERANCE, NimboResultEvent);
+wxDECLARE_EVENT(wxEVT_NIMBO_CANDIDATE_VALUE, NimboResultEvent);
+wxDECLARE_EVENT(wxEVT_NIMBO_ANALOG_CAL_MODE, NimboResultEvent);
+// Whether the calibrator accepted the adjustment; pressures it could not
+// read afterwards are DBL_MAX.
+wxDECLARE_EVENT(wxEVT_NIMBO_PRESSURE_ADJUST, NimboResultEvent);
+// A write job is done (11, 12, 58, 59, 69 or 72).
+wxDECLARE_EVENT(wxEVT_NIMBO_WRITE_DONE, NimboResultEvent);
+// A job was skipped because the port is not open.
+wxDECLARE_EVENT(wxEVT_NIMBO_JOB_DROPPED, NimboResultEvent);
 // Never posted; unsubscribes a handler from every type.
 wxDECLARE_EVENT(wxEVT_NIMBO_ANY, wxNotifyEvent);
 

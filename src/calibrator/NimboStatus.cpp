@@ -16,26 +16,6 @@ namespace {
 constexpr double kRestoreAirValue = -0.1;
 constexpr int kAutoPressureAdjustParam = 2;
 
-// The subscriber event of each plain result notification.
-struct ResultEvent
-{
-    int kind;
-    const wxEventTypeTag<wxNotifyEvent>& type;
-};
-
-const ResultEvent kResultEvents[] = {
-    {tNimboThreadNotifyData::Pressure, wxEVT_NIMBO_PRESSURE},
-    {tNimboThreadNotifyData::Humidity, wxEVT_NIMBO_HUMIDITY},
-    {tNimboThreadNotifyData::RefTemperature, wxEVT_NIMBO_REF_TEMPERATURE},
-    {tNimboThreadNotifyData::Temperature, wxEVT_NIMBO_TEMPERATURE},
-    {tNimboThreadNotifyData::MonitorTolerance, wxEVT_NIMBO_MONITOR_TOLERANCE},
-    {tNimboThreadNotifyData::CandidateValue, wxEVT_NIMBO_CANDIDATE_VALUE},
-    {tNimboThreadNotifyData::AnalogCalMode, wxEVT_NIMBO_ANALOG_CAL_MODE},
-    {tNimboThreadNotifyData::PressureAdjust, wxEVT_NIMBO_PRESSURE_ADJUST},
-    {tNimboThreadNotifyData::WriteDone, wxEVT_NIMBO_WRITE_DONE},
-    {tNimboThreadNotifyData::JobDropped, wxEVT_NIMBO_JOB_DROPPED},
-};
-
 } // namespace
 
 NimboStatus::NimboStatus(NimboHost& host) : m_host(host)
@@ -135,7 +115,7 @@ void NimboStatus::Dispatch(const tNimboThreadNotifyData& data)
     case tNimboThreadNotifyData::PortOpened: {
         const bool adjust = m_host.GetAutoPressureAdjust() && !m_autoAdjustRequested;
         m_autoAdjustRequested = m_autoAdjustRequested || adjust;
-        RequestDeviceData(adjust ? kAutoPressureAdjustParam : 0);
+        Request(Job::DeviceData(adjust ? kAutoPressureAdjustParam : 0));
         return;
     }
     case tNimboThreadNotifyData::PortFailed: {
@@ -150,39 +130,39 @@ void NimboStatus::Dispatch(const tNimboThreadNotifyData& data)
     case tNimboThreadNotifyData::Status:
         m_host.ShowStatus(data.message);
         return;
-    case tNimboThreadNotifyData::DeviceData:
-        OnDeviceData(data);
+    case tNimboThreadNotifyData::Result:
+        OnResult(data);
         return;
-    case tNimboThreadNotifyData::Messages:
-        OnMessages(data);
+    case tNimboThreadNotifyData::JobDropped:
+        PostToSubscribers(NimboResultEvent(wxEVT_NIMBO_JOB_DROPPED, data.result));
         return;
     default:
-        break;
-    }
-
-    m_calibrationLog.Note(data);
-    for (const ResultEvent& entry : kResultEvents) {
-        if (entry.kind != data.kind)
-            continue;
-        if (data.deviceInfo)
-            CopyDeviceInfo(*data.deviceInfo);
-        // A failed read leaves no mode to ask about; the worker has shown
-        // the error.
-        if (data.kind == tNimboThreadNotifyData::AnalogCalMode && !data.ok)
-            return;
-        wxNotifyEvent event(entry.type, 0);
-        if (data.kind == tNimboThreadNotifyData::CandidateValue) {
-            event.SetString(data.text);
-            event.SetInt(data.status);
-        } else if (data.kind == tNimboThreadNotifyData::PressureAdjust ||
-                   data.kind == tNimboThreadNotifyData::WriteDone) {
-            event.SetInt(data.ok);
-            event.SetString(wxString::Format("%d", data.status));
-        }
-        event.SetExtraLong(data.job);
-        PostToSubscribers(event);
         return;
     }
+}
+
+void NimboStatus::OnResult(const tNimboThreadNotifyData& data)
+{
+    const NimboResult& result = data.result;
+    if (result.job.kind == NimboJob::DeviceData) {
+        OnDeviceData(data);
+        return;
+    }
+    if (result.job.kind == NimboJob::Messages) {
+        OnMessages(data);
+        return;
+    }
+    const NimboJob::Spec* spec = NimboJob::Find(result.job.kind);
+    if (data.deviceInfo) {
+        CopyDeviceInfo(*data.deviceInfo);
+        m_calibrationLog.Note(result, *data.deviceInfo);
+    }
+    // A failed read leaves no mode to ask about; the worker has shown the
+    // error.
+    if (result.job.kind == NimboJob::ReadAnalogCalMode && !result.ok)
+        return;
+    if (spec && spec->event)
+        PostToSubscribers(NimboResultEvent(*spec->event, result));
 }
 
 void NimboStatus::OnDeviceData(const tNimboThreadNotifyData& data)
@@ -196,10 +176,10 @@ void NimboStatus::OnDeviceData(const tNimboThreadNotifyData& data)
             m_firstDeviceRead = false;
         }
     }
-    AfterDeviceRead(data.param);
+    AfterDeviceRead(data.result.job.param);
     wxNotifyEvent changed(wxEVT_NIMBO_DEVICE_CHANGED, 0);
     changed.SetInt(0);
-    changed.SetExtraLong(data.ok ? 1 : 0);
+    changed.SetExtraLong(data.result.ok ? 1 : 0);
     PostToMainWindow(changed);
 }
 
@@ -240,7 +220,7 @@ void NimboStatus::OnClockCheck(wxNotifyEvent&)
                          unitTime, pcTime, lag),
         _("Bestaetigung noetig"), wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_WARNING);
     if (question.ShowModal() == wxID_YES && m_worker)
-        m_worker->RequestSetAutoClock();
+        Request(Job::SetAutoClock());
 }
 
 void NimboStatus::ReleaseAutoNimbo(bool askFirst, bool restoreAir)
@@ -255,91 +235,14 @@ void NimboStatus::ReleaseAutoNimbo(bool askFirst, bool restoreAir)
         if (question.ShowModal() != wxID_OK && !m_ending)
             return;
     }
-    if (restoreAir)
-        RequestSetDac(0, 0, kRestoreAirValue);
-    else
-        RequestHumiditySetpoint(MyNimboProtocol::kReleaseSetpoint);
+    Request(restoreAir ? Job::SetDac(0, 0, kRestoreAirValue) : Job::HumiditySetpoint(MyNimboProtocol::kReleaseSetpoint));
 }
 
-bool NimboStatus::RequestDeviceData(int param)
+bool NimboStatus::Request(const NimboJob& job)
 {
     if (!m_worker)
         return false;
-    m_deviceReadPending = true;
-    return m_worker->RequestDeviceData(param);
-}
-
-bool NimboStatus::RequestMessages(int param)
-{
-    return m_worker && m_worker->RequestMessages(param);
-}
-
-bool NimboStatus::RequestPressure()
-{
-    return m_worker && m_worker->RequestPressure();
-}
-
-bool NimboStatus::RequestHumidity()
-{
-    return m_worker && m_worker->RequestHumidity();
-}
-
-bool NimboStatus::RequestRefTemperature()
-{
-    return m_worker && m_worker->RequestRefTemperature();
-}
-
-bool NimboStatus::RequestTemperature()
-{
-    return m_worker && m_worker->RequestTemperature();
-}
-
-bool NimboStatus::RequestMonitorTolerance()
-{
-    return m_worker && m_worker->RequestMonitorTolerance();
-}
-
-bool NimboStatus::RequestWriteRefTemperature(double value)
-{
-    return m_worker && m_worker->RequestWriteRefTemperature(value);
-}
-
-bool NimboStatus::RequestWriteMonitorSetpoint(double value, int n)
-{
-    return m_worker && m_worker->RequestWriteMonitorSetpoint(value, n);
-}
-
-bool NimboStatus::RequestCandidateValue(int channel, int range, int tag)
-{
-    return m_worker && m_worker->RequestCandidateValue(channel, range, tag);
-}
-
-bool NimboStatus::RequestAnalogCalMode()
-{
-    return m_worker && m_worker->RequestAnalogCalMode();
-}
-
-bool NimboStatus::RequestPressureAdjust()
-{
-    return m_worker && m_worker->RequestPressureAdjust();
-}
-
-bool NimboStatus::RequestHumiditySetpoint(double value)
-{
-    return m_worker && m_worker->RequestHumiditySetpoint(value);
-}
-
-bool NimboStatus::RequestWriteHumCalTable(const wxString& text)
-{
-    return m_worker && m_worker->RequestWriteHumCalTable(text);
-}
-
-bool NimboStatus::RequestSetDac(int a, int b, double value)
-{
-    return m_worker && m_worker->RequestSetDac(a, b, value);
-}
-
-bool NimboStatus::RequestModeRange(int channel, int range)
-{
-    return m_worker && m_worker->RequestModeRange(channel, range);
+    if (job.kind == NimboJob::DeviceData)
+        m_deviceReadPending = true;
+    return m_worker->Request(job);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "calibrator/CalibrationLog.h"
+#include "calibrator/CalibratorJobs.h"
 #include "calibrator/DeviceInfo.h"
 #include "calibrator/NimboSubscriptions.h"
 
@@ -24,10 +25,11 @@ class wxMyINIConfig;
 //     *config)`; false means the program runs without a worker;
 //   - Shutdown: set ClosingDown, `m_nimbo.StopWorker()`,
 //     `m_nimbo.ClearSubscriptions()`;
-//   - its LockDeviceInfo/UnlockDeviceInfo, Subscribe/Unsubscribe,
-//     ReleaseAutoNimbo and the forwarding Request operations call these;
-//     ChooseComPort hands a new port over with GetWorker()->RequestReconnect.
-class NimboStatus : public wxEvtHandler
+//   - its LockDeviceInfo/UnlockDeviceInfo, Subscribe/Unsubscribe and
+//     ReleaseAutoNimbo call these, and it hands this object out as the
+//     windows' CalibratorJobs; ChooseComPort hands a new port over with
+//     Request(Job::Reconnect(port)).
+class NimboStatus : public wxEvtHandler, public CalibratorJobs
 {
 public:
     // The main window's "&Abgleich" menu command (pressure transmitter adjustment).
@@ -61,23 +63,9 @@ public:
     void ClearSubscriptions();
     void PostToSubscribers(const wxEvent& event);
 
-    // Job requests on behalf of the windows; false without a worker.
-    bool RequestDeviceData(int param);
-    bool RequestMessages(int param);
-    bool RequestPressure();
-    bool RequestHumidity();
-    bool RequestRefTemperature();
-    bool RequestTemperature();
-    bool RequestMonitorTolerance();
-    bool RequestWriteRefTemperature(double value);
-    bool RequestWriteMonitorSetpoint(double value, int n);
-    bool RequestCandidateValue(int channel, int range, int tag);
-    bool RequestAnalogCalMode();
-    bool RequestPressureAdjust();
-    bool RequestHumiditySetpoint(double value);
-    bool RequestWriteHumCalTable(const wxString& text);
-    bool RequestSetDac(int a, int b, double value);
-    bool RequestModeRange(int channel, int range);
+    // Jobs on behalf of the windows; false without a worker. A device read
+    // is pending from here until it reports back.
+    bool Request(const NimboJob& job) override;
 
     // Ends the program-controlled set point of the automatic unit (a request
     // of 121 %RH) or, with restoreAir, switches the compressed air back on;
@@ -90,6 +78,7 @@ public:
 private:
     void OnThreadNotify(wxNotifyEvent& event);
     void Dispatch(const tNimboThreadNotifyData& data);
+    void OnResult(const tNimboThreadNotifyData& data);
     void OnDeviceData(const tNimboThreadNotifyData& data);
     void OnMessages(const tNimboThreadNotifyData& data);
     void AfterDeviceRead(int param);

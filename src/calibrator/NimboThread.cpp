@@ -12,12 +12,10 @@
 #include "calibrator/NimboHost.h"
 #include "calibrator/tNimboThreadNotifyData.h"
 #include "link/wxMySerialPort.h"
-#include "util/wxMyString.h"
 
 #include <wx/intl.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -30,57 +28,20 @@ constexpr long kSwitchSettleMs = 1000;
 constexpr int kAirValveDacA = 0;
 constexpr int kAirValveDacB = 0;
 
-// The ";"-separated numbers of a job text, read from the front.
-class JobArgs
-{
-public:
-    explicit JobArgs(const wxString& text) : m_rest(text) {}
-
-    bool Next(wxMyString& token)
-    {
-        wxString field;
-        const bool found = m_rest.GetNextToken(field, ';', '"', true);
-        token = field;
-        return found;
-    }
-    int NextInt()
-    {
-        wxMyString token;
-        int value = 0;
-        if (Next(token))
-            token.ToInt(value);
-        return value;
-    }
-    double NextDouble()
-    {
-        wxMyString token;
-        double value = 0;
-        if (Next(token))
-            token.ToDouble(value, true);
-        return value;
-    }
-    bool AtEnd() const { return wxString(m_rest).Trim(true).Trim(false).empty(); }
-
-private:
-    wxMyString m_rest;
-};
-
 // Jobs that leave the calibrator safe when the program ends: the compressed
 // air back on, the end of the unit's set point and the mode/range switches
 // at rest.
 bool ReturnsToSafeState(const NimboJob& job)
 {
-    JobArgs args(job.text);
     if (job.kind == NimboJob::SetDac) {
-        const int a = args.NextInt();
-        const int b = args.NextInt();
-        return a == kAirValveDacA && b == kAirValveDacB && args.NextDouble() < 0;
+        const NimboJob::Dac& dac = job.Get<NimboJob::Dac>();
+        return dac.a == kAirValveDacA && dac.b == kAirValveDacB && dac.value < 0;
     }
     if (job.kind == NimboJob::HumiditySetpoint)
-        return args.NextDouble() >= MyNimboProtocol::kNoSetpointFrom;
+        return job.Get<NimboJob::Value>().value >= MyNimboProtocol::kNoSetpointFrom;
     // The switches back to their rest position.
     if (job.kind == NimboJob::ModeRange)
-        return args.NextInt() == 0 && args.NextInt() == 0;
+        return job.Get<NimboJob::Switches>() == NimboJob::Switches{0, 0};
     return false;
 }
 
@@ -104,8 +65,9 @@ wxString PressureText(double hPa)
 wxString Describe(const NimboJob& job)
 {
     wxString text = wxString::Format("Job %d", job.kind);
-    if (!job.text.empty())
-        text += " (" + job.text + ")";
+    const wxString args = job.ArgsText();
+    if (!args.empty())
+        text += " (" + args + ")";
     return text;
 }
 
@@ -125,163 +87,24 @@ NimboThread::NimboThread(const AppSettings& settings, wxMyINIConfig& userSetting
 
 // --- request operations (GUI thread) ---
 
-bool NimboThread::Append(int kind, int param, const wxString& text)
+bool NimboThread::Request(const NimboJob& job)
 {
-    {
-        wxMutexLocker lock(m_queueLock);
-        m_queue.push_back({kind, param, text});
-    }
-    Wake();
-    return true;
-}
-
-bool NimboThread::AppendRead(int kind, const wxString& text)
-{
+    const NimboJob::Spec* spec = NimboJob::Find(job.kind);
     {
         wxMutexLocker lock(m_queueLock);
         // A device's read still waiting in the queue answers this request
         // too: on a slow line the queue would otherwise grow by every
         // cycle's requests. (The calibrator's own polls stay in order: the
         // windows rely on their place in the queue.)
-        const bool pending = std::any_of(m_queue.begin(), m_queue.end(), [&](const NimboJob& job) {
-            return job.kind == kind && job.text == text;
+        const bool pending = spec && spec->queuedOnce && std::any_of(m_queue.begin(), m_queue.end(), [&](const NimboJob& queued) {
+            return queued.kind == job.kind && queued.args == job.args;
         });
         if (pending)
             return true;
-        m_queue.push_back({kind, 0, text});
+        m_queue.push_back(job);
     }
     Wake();
     return true;
-}
-
-bool NimboThread::RequestReconnect(const wxString& portName)
-{
-    return Append(NimboJob::Reconnect, 0, portName);
-}
-
-bool NimboThread::RequestAbortWarmUp()
-{
-    return Append(NimboJob::AbortWarmUp);
-}
-
-bool NimboThread::RequestCustomerCal()
-{
-    return Append(NimboJob::CustomerCal);
-}
-
-bool NimboThread::RequestFactoryCal()
-{
-    return Append(NimboJob::FactoryCal);
-}
-
-bool NimboThread::RequestTempUnitC()
-{
-    return Append(NimboJob::TempUnitC);
-}
-
-bool NimboThread::RequestTempUnitF()
-{
-    return Append(NimboJob::TempUnitF);
-}
-
-bool NimboThread::RequestResetHumidityCal()
-{
-    return Append(NimboJob::ResetHumidityCal);
-}
-
-bool NimboThread::RequestFactoryReset()
-{
-    return Append(NimboJob::FactoryReset);
-}
-
-bool NimboThread::RequestSetAutoClock()
-{
-    return Append(NimboJob::SetAutoClock);
-}
-
-bool NimboThread::RequestDeviceData(int param)
-{
-    return Append(NimboJob::DeviceData, param);
-}
-
-bool NimboThread::RequestMessages(int param)
-{
-    return Append(NimboJob::Messages, param);
-}
-
-bool NimboThread::RequestPressure()
-{
-    return Append(NimboJob::Pressure);
-}
-
-bool NimboThread::RequestHumidity()
-{
-    return Append(NimboJob::Humidity);
-}
-
-bool NimboThread::RequestRefTemperature()
-{
-    return Append(NimboJob::RefTemperature);
-}
-
-bool NimboThread::RequestTemperature()
-{
-    return Append(NimboJob::Temperature);
-}
-
-bool NimboThread::RequestMonitorTolerance()
-{
-    return Append(NimboJob::MonitorTolerance);
-}
-
-bool NimboThread::RequestWriteRefTemperature(double value)
-{
-    return Append(NimboJob::WriteRefTemperature, 0, wxString::Format("%f", value));
-}
-
-bool NimboThread::RequestWriteMonitorSetpoint(double value, int n)
-{
-    return Append(NimboJob::WriteMonitorSetpoint, 0, wxString::Format("%f;%d", value, n));
-}
-
-bool NimboThread::RequestCandidateValue(int channel, int range, int tag)
-{
-    return AppendRead(NimboJob::CandidateValue, wxString::Format("%d;%d;%d", channel, range, tag));
-}
-
-bool NimboThread::RequestAnalogCalMode()
-{
-    return Append(NimboJob::AnalogCalMode);
-}
-
-bool NimboThread::RequestPressureAdjust()
-{
-    return Append(NimboJob::PressureAdjust);
-}
-
-bool NimboThread::RequestHumiditySetpoint(double value)
-{
-    return Append(NimboJob::HumiditySetpoint, 0, wxString::Format("%f", value));
-}
-
-bool NimboThread::RequestWriteHumCalTable(const wxString& text)
-{
-    return Append(NimboJob::WriteHumCalTable, 0, text);
-}
-
-bool NimboThread::RequestSetDac(int a, int b, double value)
-{
-    return Append(NimboJob::SetDac, 0, wxString::Format("%d;%d;%f", a, b, value));
-}
-
-bool NimboThread::RequestModeRange(int channel, int range)
-{
-    return Append(NimboJob::ModeRange, 0, wxString::Format("%d;%d", channel, range));
-}
-
-bool NimboThread::RequestSetAnalogCalMode(bool on)
-{
-    return Append(NimboJob::SetAnalogCalMode, 0, wxString::Format("%d", on ? 1 : 0));
 }
 
 // --- worker thread ---
@@ -311,7 +134,7 @@ wxThread::ExitCode NimboThread::Entry()
 
     tNimboThreadNotifyData started(m_connected ? tNimboThreadNotifyData::PortOpened
                                                : tNimboThreadNotifyData::PortFailed,
-                                   m_connected, nullptr, 0);
+                                   nullptr);
     Notify(started);
 
     while (!StopRequested()) {
@@ -407,11 +230,11 @@ void NimboThread::ShutDownDevice()
         }
         bool ok = true;
         if (job.kind == NimboJob::SetDac)
-            ok = SetDac(job);
+            ok = SendDac(job.Get<NimboJob::Dac>());
         else if (job.kind == NimboJob::ModeRange)
             ok = !m_info.modeRangeSupported || nimbo.SetModeRange(0, 0);
         else
-            ok = WriteSetpoint(job);
+            ok = WriteSetpoint(job.Get<NimboJob::Value>().value);
         answering = answered(ok);
         if (!answering)
             m_host.LogLine(Describe(job) + " got no answer at shut-down");
@@ -448,7 +271,7 @@ void NimboThread::TryReopen()
     if (m_connected) {
         m_reopenPending = false;
         m_host.LogLine(wxString::Format("Serial port %s open again", m_reopenName));
-        tNimboThreadNotifyData opened(tNimboThreadNotifyData::PortOpened, true, nullptr, 0);
+        tNimboThreadNotifyData opened(tNimboThreadNotifyData::PortOpened, nullptr);
         Notify(opened);
         return;
     }
@@ -456,7 +279,7 @@ void NimboThread::TryReopen()
     // Shown once, it stays until an exchange succeeds again.
     if (!m_reopenFailureShown) {
         m_reopenFailureShown = true;
-        tNimboThreadNotifyData failed(tNimboThreadNotifyData::PortFailed, false, nullptr, 0);
+        tNimboThreadNotifyData failed(tNimboThreadNotifyData::PortFailed, nullptr);
         Notify(failed);
     }
 }
@@ -476,180 +299,184 @@ void NimboThread::Notify(tNimboThreadNotifyData& data)
 
 void NimboThread::PostStatus(const wxString& text)
 {
-    tNimboThreadNotifyData data(tNimboThreadNotifyData::Status, true, nullptr, 0);
+    tNimboThreadNotifyData data(tNimboThreadNotifyData::Status, nullptr);
     data.message = text;
     Notify(data);
 }
 
-void NimboThread::PostResult(int kind, bool ok, const NimboJob& job)
+void NimboThread::PostResult(const NimboResult& result, bool dropped)
 {
-    tNimboThreadNotifyData data(kind, ok, &m_info, job.param);
-    data.status = m_protocol->GetLastStatus();
-    data.job = job.kind;
-    data.text = job.text;
+    tNimboThreadNotifyData data(dropped ? tNimboThreadNotifyData::JobDropped : tNimboThreadNotifyData::Result,
+                                dropped ? nullptr : &m_info);
+    data.result = result;
     Notify(data);
 }
 
 void NimboThread::RunJob(const NimboJob& job)
 {
-    if (job.kind == NimboJob::Reconnect) {
-        // The operator's choice replaces a lost port that is still being reopened.
-        m_reopenPending = false;
-        m_port->Close();
-        m_connected = m_port->Open(job.text);
-        Append(NimboJob::DeviceData);
+    const NimboJob::Spec* spec = NimboJob::Find(job.kind);
+    if (!spec)
+        return;
+    NimboResult result;
+    result.job = job;
+    if (!spec->withoutPort && !m_connected) {
+        PostResult(result, true);
         return;
     }
-    if (job.kind == NimboJob::DeviceData) {
-        ReadDeviceData(job);
-        return;
-    }
-    if (!m_connected) {
-        tNimboThreadNotifyData dropped(tNimboThreadNotifyData::JobDropped, false, nullptr, job.param);
-        dropped.job = job.kind;
-        Notify(dropped);
-        return;
-    }
-
-    MyNimboProtocol& nimbo = *m_protocol;
     const wxString progress = NimboJob::ProgressText(job.kind);
     if (!progress.empty())
         PostStatus(progress);
-
-    JobArgs args(job.text);
-    bool ok = false;
-    int notification = 0;
-    bool readDeviceAfter = false;
-    switch (job.kind) {
-    case NimboJob::AbortWarmUp:
-        ok = nimbo.AbortWarmUp();
-        readDeviceAfter = true;
-        break;
-    case NimboJob::CustomerCal:
-        ok = nimbo.SelectCustomerCal();
-        readDeviceAfter = true;
-        break;
-    case NimboJob::FactoryCal:
-        ok = nimbo.SelectFactoryCal();
-        readDeviceAfter = true;
-        break;
-    case NimboJob::TempUnitC:
-        ok = nimbo.SetTempUnit(0);
-        readDeviceAfter = true;
-        break;
-    case NimboJob::TempUnitF:
-        ok = nimbo.SetTempUnit(1);
-        readDeviceAfter = true;
-        break;
-    case NimboJob::ResetHumidityCal:
-        ok = nimbo.ResetHumidityCal(m_info.calMode);
-        // It erases the table of the active set: recorded as a calibration.
-        notification = tNimboThreadNotifyData::WriteDone;
-        readDeviceAfter = true;
-        break;
-    case NimboJob::FactoryReset:
-        ok = nimbo.ResetToFactorySettings();
-        notification = tNimboThreadNotifyData::WriteDone;
-        readDeviceAfter = true;
-        break;
-    case NimboJob::SetAutoClock:
-        SetAutoClock();
-        return;
-    case NimboJob::Messages:
-        nimbo.SetNewsFlag();
-        // A failure stays shown until an exchange succeeds again.
-        if (ReadMessageList())
-            PostStatus(wxString());
-        PostResult(tNimboThreadNotifyData::Messages, true, job);
-        return;
-    case NimboJob::Pressure:
-        ok = nimbo.ReadPressureP1(m_info.pressureP1) && nimbo.ReadPressureP2(m_info.pressureP2);
-        notification = tNimboThreadNotifyData::Pressure;
-        break;
-    case NimboJob::Humidity:
-        ok = nimbo.ReadHumidity(m_info.humidity);
-        notification = tNimboThreadNotifyData::Humidity;
-        break;
-    case NimboJob::RefTemperature:
-        ok = nimbo.ReadInput(MyNimboProtocol::kInternalChannel, 0, m_info.refTemperature);
-        notification = tNimboThreadNotifyData::RefTemperature;
-        break;
-    case NimboJob::Temperature:
-        ok = nimbo.ReadTemperature(m_info.temperature);
-        notification = tNimboThreadNotifyData::Temperature;
-        break;
-    case NimboJob::MonitorTolerance:
-        ok = nimbo.ReadMonitorTolerance(m_info.monitorTolerance);
-        notification = tNimboThreadNotifyData::MonitorTolerance;
-        break;
-    case NimboJob::WriteRefTemperature:
-        ok = nimbo.WriteReferenceTemperature(m_info.calMode, args.NextDouble());
-        notification = tNimboThreadNotifyData::WriteDone;
-        break;
-    case NimboJob::WriteMonitorSetpoint: {
-        const double value = args.NextDouble();
-        ok = nimbo.WriteMonitorSetpoint(m_info.calMode, value, args.NextInt());
-        notification = tNimboThreadNotifyData::WriteDone;
-        break;
-    }
-    case NimboJob::CandidateValue:
-        ReadCandidateValue(job);
-        return;
-    case NimboJob::AnalogCalMode: {
-        unsigned char mode = 0;
-        ok = nimbo.ReadAnalogCalMode(mode);
-        // The byte preset for a failed read would read as "on".
-        if (ok)
-            m_info.analogCalMode = mode != 0;
-        notification = tNimboThreadNotifyData::AnalogCalMode;
-        break;
-    }
-    case NimboJob::PressureAdjust:
-        AdjustPressure(job);
-        return;
-    case NimboJob::HumiditySetpoint:
-        SetHumiditySetpoint(job);
-        return;
-    case NimboJob::WriteHumCalTable: {
-        ok = WriteHumCalTable(job);
-        PostStatus(ok ? wxString() : NimboJob::ErrorText(job.kind));
-        tNimboThreadNotifyData data(tNimboThreadNotifyData::WriteDone, ok, &m_info, job.param);
-        data.status = HumCalWriteReport::Status(m_info.humCalWrite);
-        data.job = job.kind;
-        data.text = job.text;
-        Notify(data);
-        return;
-    }
-    case NimboJob::SetDac:
-        ok = SetDac(job);
-        break;
-    case NimboJob::ModeRange:
-        ok = true;
-        if (m_info.modeRangeSupported) {
-            const int channel = args.NextInt();
-            ok = nimbo.SetModeRange(channel, args.NextInt());
-            if (nimbo.GetLastStatus() == NimboCode::NotSupported)
-                m_info.modeRangeSupported = false;
-        }
-        break;
-    case NimboJob::SetAnalogCalMode:
-        ok = nimbo.SetAnalogCalMode(args.NextInt());
-        notification = tNimboThreadNotifyData::WriteDone;
-        break;
-    default:
-        return;
-    }
-
-    PostStatus(ok ? wxString() : NimboJob::ErrorText(job.kind));
-    if (notification != 0)
-        PostResult(notification, ok, job);
-    if (readDeviceAfter)
-        Append(NimboJob::DeviceData);
+    (this->*spec->handler)(job, result);
+    if (spec->showsOutcome)
+        PostStatus(result.ok ? wxString() : NimboJob::ErrorText(job.kind));
+    if (spec->reported)
+        PostResult(result);
+    if (spec->readDeviceAfter)
+        Request(Job::DeviceData());
 }
 
-void NimboThread::ReadDeviceData(const NimboJob& job)
+void NimboThread::Answered(NimboResult& result, bool ok)
 {
-    PostStatus(NimboJob::ProgressText(NimboJob::DeviceData));
+    result.ok = ok;
+    result.status = m_protocol->GetLastStatus();
+}
+
+void NimboThread::Reopen(const NimboJob& job, NimboResult&)
+{
+    // The operator's choice replaces a lost port that is still being reopened.
+    m_reopenPending = false;
+    m_port->Close();
+    m_connected = m_port->Open(job.Get<NimboJob::Port>().name);
+}
+
+void NimboThread::AbortWarmUp(const NimboJob&, NimboResult& result)
+{
+    Answered(result, m_protocol->AbortWarmUp());
+}
+
+void NimboThread::SelectCustomerCal(const NimboJob&, NimboResult& result)
+{
+    Answered(result, m_protocol->SelectCustomerCal());
+}
+
+void NimboThread::SelectFactoryCal(const NimboJob&, NimboResult& result)
+{
+    Answered(result, m_protocol->SelectFactoryCal());
+}
+
+void NimboThread::SelectTempUnitC(const NimboJob&, NimboResult& result)
+{
+    Answered(result, m_protocol->SetTempUnit(0));
+}
+
+void NimboThread::SelectTempUnitF(const NimboJob&, NimboResult& result)
+{
+    Answered(result, m_protocol->SetTempUnit(1));
+}
+
+void NimboThread::ResetHumidityCal(const NimboJob&, NimboResult& result)
+{
+    // It erases the table of the active set: recorded as a calibration.
+    Answered(result, m_protocol->ResetHumidityCal(m_info.calMode));
+}
+
+void NimboThread::ResetToFactory(const NimboJob&, NimboResult& result)
+{
+    Answered(result, m_protocol->ResetToFactorySettings());
+}
+
+void NimboThread::ReadMessages(const NimboJob&, NimboResult& result)
+{
+    m_protocol->SetNewsFlag();
+    // A failure stays shown until an exchange succeeds again.
+    if (ReadMessageList())
+        PostStatus(wxString());
+    Answered(result, true);
+}
+
+void NimboThread::ReadPressure(const NimboJob&, NimboResult& result)
+{
+    Answered(result, m_protocol->ReadPressureP1(m_info.pressureP1) && m_protocol->ReadPressureP2(m_info.pressureP2));
+    result.pressureP1 = m_info.pressureP1;
+    result.pressureP2 = m_info.pressureP2;
+}
+
+void NimboThread::ReadHumidity(const NimboJob&, NimboResult& result)
+{
+    Answered(result, m_protocol->ReadHumidity(m_info.humidity));
+    result.value = m_info.humidity;
+}
+
+void NimboThread::ReadRefTemperature(const NimboJob&, NimboResult& result)
+{
+    Answered(result, m_protocol->ReadInput(MyNimboProtocol::kInternalChannel, 0, m_info.refTemperature));
+    result.value = m_info.refTemperature;
+}
+
+void NimboThread::ReadTemperature(const NimboJob&, NimboResult& result)
+{
+    Answered(result, m_protocol->ReadTemperature(m_info.temperature));
+    result.value = m_info.temperature;
+}
+
+void NimboThread::ReadMonitorTolerance(const NimboJob&, NimboResult& result)
+{
+    Answered(result, m_protocol->ReadMonitorTolerance(m_info.monitorTolerance));
+    result.value = m_info.monitorTolerance;
+}
+
+void NimboThread::WriteRefTemperature(const NimboJob& job, NimboResult& result)
+{
+    Answered(result, m_protocol->WriteReferenceTemperature(m_info.calMode, job.Get<NimboJob::Value>().value));
+}
+
+void NimboThread::WriteMonitorSetpoint(const NimboJob& job, NimboResult& result)
+{
+    const NimboJob::MonitorSetpoint& setpoint = job.Get<NimboJob::MonitorSetpoint>();
+    Answered(result, m_protocol->WriteMonitorSetpoint(m_info.calMode, setpoint.value, setpoint.point));
+}
+
+void NimboThread::ReadAnalogCalMode(const NimboJob&, NimboResult& result)
+{
+    unsigned char mode = 0;
+    Answered(result, m_protocol->ReadAnalogCalMode(mode));
+    // The byte preset for a failed read would read as "on".
+    if (result.ok) {
+        m_info.analogCalMode = mode != 0;
+        result.value = m_info.analogCalMode ? 1 : 0;
+    }
+}
+
+void NimboThread::WriteHumCalTable(const NimboJob& job, NimboResult& result)
+{
+    result.ok = WriteTable(job.Get<NimboJob::Table>());
+    result.status = HumCalWriteReport::Status(m_info.humCalWrite);
+}
+
+void NimboThread::SetDac(const NimboJob& job, NimboResult& result)
+{
+    Answered(result, SendDac(job.Get<NimboJob::Dac>()));
+}
+
+void NimboThread::SetModeRange(const NimboJob& job, NimboResult& result)
+{
+    bool ok = true;
+    if (m_info.modeRangeSupported) {
+        const NimboJob::Switches& switches = job.Get<NimboJob::Switches>();
+        ok = m_protocol->SetModeRange(switches.channel, switches.range);
+        if (m_protocol->GetLastStatus() == NimboCode::NotSupported)
+            m_info.modeRangeSupported = false;
+    }
+    Answered(result, ok);
+}
+
+void NimboThread::WriteAnalogCalMode(const NimboJob& job, NimboResult& result)
+{
+    Answered(result, m_protocol->SetAnalogCalMode(job.Get<NimboJob::OnOff>().on ? 1 : 0));
+}
+
+void NimboThread::ReadDeviceData(const NimboJob&, NimboResult& result)
+{
     bool ok = false;
     if (m_connected) {
         MyNimboProtocol& nimbo = *m_protocol;
@@ -683,8 +510,7 @@ void NimboThread::ReadDeviceData(const NimboJob& job)
         if (ok)
             ReadMessageList();
     }
-    PostStatus(ok ? wxString() : NimboJob::ErrorText(NimboJob::DeviceData));
-    PostResult(tNimboThreadNotifyData::DeviceData, ok, job);
+    Answered(result, ok);
 }
 
 void NimboThread::ReadAutoUnit(bool& ok)
@@ -752,7 +578,7 @@ bool NimboThread::ReadMessageList()
     return ok;
 }
 
-void NimboThread::SetAutoClock()
+void NimboThread::SetAutoClock(const NimboJob&, NimboResult& result)
 {
     bool ok = true;
     if (m_info.autoPresent) {
@@ -762,7 +588,7 @@ void NimboThread::SetAutoClock()
                                             m_info.FormatClockLag()));
         }
     }
-    PostStatus(ok ? wxString() : NimboJob::ErrorText(NimboJob::SetAutoClock));
+    Answered(result, ok);
 }
 
 bool NimboThread::ReadInputSettled(int channel, int range)
@@ -777,13 +603,12 @@ bool NimboThread::ReadInputSettled(int channel, int range)
     return nimbo.ReadInput(channel, range, m_info.candidateValue);
 }
 
-void NimboThread::ReadCandidateValue(const NimboJob& job)
+void NimboThread::ReadCandidateValue(const NimboJob& job, NimboResult& result)
 {
     MyNimboProtocol& nimbo = *m_protocol;
     DeviceInfo& info = m_info;
-    JobArgs args(job.text);
-    const int channel = args.NextInt();
-    const int range = args.NextInt();
+    const int channel = job.Get<NimboJob::Input>().channel;
+    const int range = job.Get<NimboJob::Input>().range;
     static const wxMyVersionInfo kModeRangeFirmware("2.00");
     // A read that fails must not hand on the value of an earlier read.
     info.candidateValue = DBL_MAX;
@@ -814,18 +639,16 @@ void NimboThread::ReadCandidateValue(const NimboJob& job)
         ok = true;
     }
 
-    PostStatus(read ? wxString() : NimboJob::ErrorText(job.kind));
     if (!read)
         info.candidateValue = DBL_MAX;
-    tNimboThreadNotifyData data(tNimboThreadNotifyData::CandidateValue, read, &m_info, job.param);
+    result.ok = read;
+    result.value = info.candidateValue;
     // A read that timed out has no refusal code of its own; the run must
     // still tell it from a reading.
-    data.status = read ? 0 : (nimbo.GetLastStatus() != 0 ? nimbo.GetLastStatus() : NimboCode::NoAnswer);
-    data.text = job.text;
-    Notify(data);
+    result.status = read ? 0 : (nimbo.GetLastStatus() != 0 ? nimbo.GetLastStatus() : NimboCode::NoAnswer);
 }
 
-void NimboThread::AdjustPressure(const NimboJob& job)
+void NimboThread::AdjustPressure(const NimboJob& job, NimboResult& result)
 {
     MyNimboProtocol& nimbo = *m_protocol;
     DeviceInfo& info = m_info;
@@ -849,26 +672,23 @@ void NimboThread::AdjustPressure(const NimboJob& job)
         PostStatus(NimboJob::ErrorText(NimboJob::Pressure));
     else
         PostStatus(wxString());
-    tNimboThreadNotifyData data(tNimboThreadNotifyData::PressureAdjust, adjusted, &m_info, job.param);
-    data.status = status;
-    data.job = job.kind;
-    Notify(data);
+    result.ok = adjusted;
+    result.status = status;
+    result.pressureP1 = info.pressureP1;
+    result.pressureP2 = info.pressureP2;
 }
 
-void NimboThread::SetHumiditySetpoint(const NimboJob& job)
+void NimboThread::SetHumiditySetpoint(const NimboJob& job, NimboResult& result)
 {
-    PostStatus(WriteSetpoint(job) ? wxString() : NimboJob::ErrorText(job.kind));
+    Answered(result, WriteSetpoint(job.Get<NimboJob::Value>().value));
 }
 
-bool NimboThread::WriteSetpoint(const NimboJob& job)
+bool NimboThread::WriteSetpoint(double value)
 {
     bool ok = true;
     // Without the automatic unit nothing is requested, so no set point is
     // remembered that a message read would then report as interrupted.
     if (m_info.autoPresent) {
-        wxMyString text(job.text);
-        double value = 0;
-        text.ToDouble(value, true);
         ok = m_protocol->WriteHumiditySetpoint(value);
         const bool requested = value < MyNimboProtocol::kNoSetpointFrom;
         m_info.humidityRequested = requested;
@@ -877,34 +697,26 @@ bool NimboThread::WriteSetpoint(const NimboJob& job)
     return ok;
 }
 
-bool NimboThread::SetDac(const NimboJob& job)
+bool NimboThread::SendDac(const NimboJob::Dac& dac)
 {
-    JobArgs args(job.text);
-    const int a = args.NextInt();
-    const int b = args.NextInt();
-    return m_protocol->SetDacValue(a, b, args.NextDouble());
+    return m_protocol->SetDacValue(dac.a, dac.b, dac.value);
 }
 
-bool NimboThread::WriteHumCalTable(const NimboJob& job)
+bool NimboThread::WriteTable(const NimboJob::Table& table)
 {
     using Write = DeviceInfo::HumCalWrite;
     MyNimboProtocol& nimbo = *m_protocol;
     Write& write = m_info.humCalWrite;
     write = Write();
-    JobArgs args(job.text);
-    while (!args.AtEnd()) {
+    // An incomplete triple would write a made-up point; nothing is erased
+    // for a text that cannot be written whole.
+    if (!table.complete) {
+        write.incomplete = true;
+        return false;
+    }
+    for (const DeviceInfo::HumCalPoint& values : table.points) {
         Write::Point point;
-        double* values[3] = {&point.values.a, &point.values.b, &point.values.c};
-        for (double* value : values) {
-            wxMyString field;
-            // An incomplete triple would write a made-up point; nothing is
-            // erased for a text that cannot be written whole.
-            if (!args.Next(field)) {
-                write.incomplete = true;
-                return false;
-            }
-            field.ToDouble(*value, true);
-        }
+        point.values = values;
         write.points.push_back(point);
     }
     write.reset = nimbo.ResetHumidityCal(m_info.calMode);

@@ -3,6 +3,7 @@
 #include "base/SerialDeviceMap.h"
 #include "calibrator/DeviceInfo.h"
 #include "calibrator/NimboJob.h"
+#include "calibrator/NimboResult.h"
 #include "calibrator/wxMyThread.h"
 #include "link/LineFaults.h"
 
@@ -22,8 +23,9 @@ class wxMySerialPort;
 // order queued. Every status text and result goes to the GUI thread as a
 // notification that waits for its acknowledgement (wxMyThread).
 //
-// Request operations run on the GUI thread; each appends one job and
-// returns true. Everything else runs on the worker thread.
+// Request runs on the GUI thread; everything else runs on the worker
+// thread. What a kind of job does, reports and needs is its row in the job
+// table (NimboJob), whose handler is a member here.
 //
 // A job skipped because the port is not open is reported as such (a
 // JobDropped notification), so that a window waiting for its result learns
@@ -69,36 +71,9 @@ public:
     // How long line faults are gathered for one summary (a minute); before Run.
     void SetLineFaultInterval(std::chrono::milliseconds interval) { m_lineFaultInterval = interval; }
 
-    bool RequestReconnect(const wxString& portName);
-    bool RequestAbortWarmUp();
-    bool RequestCustomerCal();
-    bool RequestFactoryCal();
-    bool RequestTempUnitC();
-    bool RequestTempUnitF();
-    bool RequestResetHumidityCal();
-    bool RequestFactoryReset();
-    bool RequestSetAutoClock();
-    // param 2 makes the application open the pressure adjustment afterwards.
-    bool RequestDeviceData(int param);
-    bool RequestMessages(int param);
-    bool RequestPressure();
-    bool RequestHumidity();
-    bool RequestRefTemperature();
-    bool RequestTemperature();
-    bool RequestMonitorTolerance();
-    bool RequestWriteRefTemperature(double value);
-    bool RequestWriteMonitorSetpoint(double value, int n);
-    // tag is only passed back with the result.
-    bool RequestCandidateValue(int channel, int range, int tag);
-    bool RequestAnalogCalMode();
-    bool RequestPressureAdjust();
-    // 105 %RH or more ends the program-controlled set point.
-    bool RequestHumiditySetpoint(double value);
-    // Number triples, every number separated from the next by ";".
-    bool RequestWriteHumCalTable(const wxString& text);
-    bool RequestSetDac(int a, int b, double value);
-    bool RequestModeRange(int channel, int range);
-    bool RequestSetAnalogCalMode(bool on);
+    // Appends the job and returns true; a job of a kind queued only once
+    // that still waits answers for this one too.
+    bool Request(const NimboJob& job);
 
 protected:
     ExitCode Entry() override;
@@ -106,9 +81,9 @@ protected:
 private:
     using Clock = std::chrono::steady_clock;
 
-    bool Append(int kind, int param = 0, const wxString& text = wxString());
-    // Appends a device's read unless the same read still waits in the queue.
-    bool AppendRead(int kind, const wxString& text = wxString());
+    // The handlers of the job table.
+    friend struct NimboJob;
+
     bool QueueIsEmpty();
     void ExecuteJobs();
     void RunJob(const NimboJob& job);
@@ -122,27 +97,52 @@ private:
     // At the end, what was gathered is logged at once.
     void CollectLineFaults(bool atEnd = false);
 
-    void ReadDeviceData(const NimboJob& job);
+    // Handlers: each runs its job and fills in the result.
+    void Reopen(const NimboJob& job, NimboResult& result);
+    void AbortWarmUp(const NimboJob& job, NimboResult& result);
+    void SelectCustomerCal(const NimboJob& job, NimboResult& result);
+    void SelectFactoryCal(const NimboJob& job, NimboResult& result);
+    void SelectTempUnitC(const NimboJob& job, NimboResult& result);
+    void SelectTempUnitF(const NimboJob& job, NimboResult& result);
+    void ResetHumidityCal(const NimboJob& job, NimboResult& result);
+    void ResetToFactory(const NimboJob& job, NimboResult& result);
+    void SetAutoClock(const NimboJob& job, NimboResult& result);
+    void ReadDeviceData(const NimboJob& job, NimboResult& result);
+    void ReadMessages(const NimboJob& job, NimboResult& result);
+    void ReadPressure(const NimboJob& job, NimboResult& result);
+    void ReadHumidity(const NimboJob& job, NimboResult& result);
+    void ReadRefTemperature(const NimboJob& job, NimboResult& result);
+    void ReadTemperature(const NimboJob& job, NimboResult& result);
+    void ReadMonitorTolerance(const NimboJob& job, NimboResult& result);
+    void WriteRefTemperature(const NimboJob& job, NimboResult& result);
+    void WriteMonitorSetpoint(const NimboJob& job, NimboResult& result);
+    void ReadCandidateValue(const NimboJob& job, NimboResult& result);
+    void ReadAnalogCalMode(const NimboJob& job, NimboResult& result);
+    void AdjustPressure(const NimboJob& job, NimboResult& result);
+    void SetHumiditySetpoint(const NimboJob& job, NimboResult& result);
+    void WriteHumCalTable(const NimboJob& job, NimboResult& result);
+    void SetDac(const NimboJob& job, NimboResult& result);
+    void SetModeRange(const NimboJob& job, NimboResult& result);
+    void WriteAnalogCalMode(const NimboJob& job, NimboResult& result);
+
+    // The outcome of one exchange: ok and the calibrator's last status.
+    void Answered(NimboResult& result, bool ok);
     void ReadAutoUnit(bool& ok);
     // False when a list could not be read.
     bool ReadMessageList();
-    void SetAutoClock();
-    void ReadCandidateValue(const NimboJob& job);
     bool ReadInputSettled(int channel, int range);
-    void AdjustPressure(const NimboJob& job);
-    void SetHumiditySetpoint(const NimboJob& job);
-    bool WriteSetpoint(const NimboJob& job);
-    bool SetDac(const NimboJob& job);
+    bool WriteSetpoint(double value);
+    bool SendDac(const NimboJob::Dac& dac);
     // Resets the active set's table, appends the triples and reads the
     // table back; the outcome is left in m_info.humCalWrite.
-    bool WriteHumCalTable(const NimboJob& job);
+    bool WriteTable(const NimboJob::Table& table);
     void AppendHumCalPoint(DeviceInfo::HumCalWrite::Point& point, const std::vector<DeviceInfo::HumCalPoint>& taken);
     // Waits without giving up a stop request; false when asked to end.
     bool Pause(long ms);
 
     void Notify(tNimboThreadNotifyData& data);
     void PostStatus(const wxString& text);
-    void PostResult(int kind, bool ok, const NimboJob& job);
+    void PostResult(const NimboResult& result, bool dropped = false);
 
     AppSettings m_settings;
     wxString m_baud;

@@ -1,7 +1,9 @@
 #include "run/MeasRun.h"
 
+#include "calibrator/CalibratorJobs.h"
 #include "calibrator/NimboCodes.h"
 #include "run/MeasLog.h"
+#include "run/PointCells.h"
 #include "run/PointColumns.h"
 #include "run/PointValue.h"
 #include "run/RunHost.h"
@@ -12,11 +14,14 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
+#include <cmath>
 #include <utility>
 
 namespace {
 
 constexpr int kMinStabSeconds = 1;
+constexpr double kLongestStabSeconds = INT_MAX / 100;
 
 // Unit number of the request text's first field, or of a UnitPort text.
 int UnitNumber(const wxString& text)
@@ -40,20 +45,20 @@ wxString MeasRun::StartHint()
     return _("* Prueflings-Anzahl und -Eigenschaften konfigurieren\n* Messpunkte definieren\n* START klicken");
 }
 
-MeasRun::PointProblem MeasRun::ValidatePoints(const RunHost& host, double rangeMin, double rangeMax)
+MeasRun::PointProblem MeasRun::ValidatePoints(const std::vector<MeasPoint>& points, double rangeMin,
+                                              double rangeMax)
 {
     PointProblem problem;
-    for (int row = 0; row < host.GetPointCount(); ++row) {
-        double set = 0;
-        if (!PointValue::ReadHumidity(host.GetPointText(row, PointColumns::SetRH), set))
-            set = 0;
+    for (int row = 0; row < static_cast<int>(points.size()); ++row) {
+        const MeasPoint& point = points[row];
+        const double set = PointValue::IsHumidity(point.RH) ? point.RH : 0;
         if (set < rangeMin || set > rangeMax) {
             problem = {false, row, PointColumns::SetRH,
                        wxString::Format(_("Soll-Feuchte ist ausserhalb des erlaubten Bereiches (%.0f..%.0f %%rH)"),
                                         rangeMin, rangeMax)};
             return problem;
         }
-        if (PointValue::ReadOrZero(host.GetPointText(row, PointColumns::StabTime)) < kMinStabSeconds) {
+        if ((point.StabTime == DBL_MAX ? 0 : point.StabTime) < kMinStabSeconds) {
             problem = {false, row, PointColumns::StabTime, _("Stabilisierungszeit fehlt!")};
             return problem;
         }
@@ -91,13 +96,14 @@ void MeasRun::Start(const RunOptions& options)
             break;
         }
     }
-    m_timings.assign(m_host.GetPointCount(), PointTiming());
+    // A run measures every point anew; what was entered stays.
+    for (MeasPoint& point : m_points)
+        point = PointCells::Preparation(point, m_pointCandidates);
 
     StopCountdown();
     m_host.ReleaseSetpoint();
     m_current = 0;
     m_host.MarkPointRow(m_current, true);
-    m_stabElapsed = false;
     m_start = m_clock.Now();
     m_end = wxDateTime();
     m_chart.Clear(options.candidates);
@@ -117,10 +123,9 @@ void MeasRun::Start(const RunOptions& options)
     m_silent = false;
     m_progressSaved = false;
     m_endReason.clear();
-    m_running = true;
     m_host.SetRunControls(true);
-    m_host.RequestHumidity();
-    m_host.RequestRefTemperature();
+    m_host.GetJobs().Request(Job::Humidity());
+    m_host.GetJobs().Request(Job::RefTemperature());
 }
 
 wxString MeasRun::End(const char* reason)
@@ -164,9 +169,7 @@ void MeasRun::Stop()
 {
     StopCountdown();
     m_host.ReleaseSetpoint();
-    m_host.RequestModeRange(0, 0);
-    m_stabElapsed = false;
-    m_waiting = false;
+    m_host.GetJobs().Request(Job::ModeRange(0, 0));
     WriteLogLine();
     m_readings.clear();
     m_silent = false;
@@ -175,7 +178,7 @@ void MeasRun::Stop()
         m_host.ChartChanged();
     }
     UpdateInfoText(StartHint());
-    m_running = false;
+    m_phase = Phase::Idle;
     m_host.SetRunControls(false);
 }
 
@@ -202,17 +205,19 @@ wxString MeasRun::PointInstruction(bool first) const
 
 bool MeasRun::ReadSetHumidity(double& value) const
 {
+    value = m_current < static_cast<int>(m_points.size()) ? m_points[m_current].RH : DBL_MAX;
+    if (PointValue::IsHumidity(value))
+        return true;
     value = 0;
-    return PointValue::ReadHumidity(m_host.GetPointText(m_current, PointColumns::SetRH), value);
+    return false;
 }
 
 void MeasRun::BeginPointWait()
 {
-    m_waiting = true;
+    m_phase = Phase::Waiting;
     m_waitStart = m_clock.Now();
-    m_stabElapsed = false;
-    if (m_current < static_cast<int>(m_timings.size()))
-        m_timings[m_current].start = m_waitStart;
+    if (m_current < static_cast<int>(m_points.size()))
+        m_points[m_current].DateTimeStart = m_waitStart;
     double set = 0;
     const bool readable = ReadSetHumidity(set);
     if (readable) {
@@ -220,7 +225,7 @@ void MeasRun::BeginPointWait()
         m_host.ChartChanged();
     }
     if (m_options.autoSetting && readable)
-        m_host.RequestHumiditySetpoint(set);
+        m_host.GetJobs().Request(Job::HumiditySetpoint(set));
 }
 
 double MeasRun::RunSeconds() const
@@ -230,7 +235,7 @@ double MeasRun::RunSeconds() const
 
 void MeasRun::ShowDocumentChart(const MeasDocument& document, double tolerance)
 {
-    if (m_running)
+    if (IsRunning())
         return;
     m_chart = RunChart::FromDocument(document, tolerance);
     m_host.ChartChanged();
@@ -239,10 +244,11 @@ void MeasRun::ShowDocumentChart(const MeasDocument& document, double tolerance)
 void MeasRun::BeginStabilisation()
 {
     m_stabStart = m_clock.Now();
-    m_stabTotal = static_cast<int>(PointValue::ReadOrZero(m_host.GetPointText(m_current, PointColumns::StabTime)));
+    const double stabTime = PointCells::Get(m_points.at(m_current), PointColumns::StabTime);
+    // Far beyond any countdown, and the gauge's percentages still fit an int.
+    m_stabTotal = stabTime == DBL_MAX ? 0 : static_cast<int>(std::clamp(stabTime, 0.0, kLongestStabSeconds));
     m_remaining = m_stabTotal;
-    m_waiting = false;
-    m_stabElapsed = false;
+    m_phase = Phase::Stabilising;
     UpdateCountdown();
 }
 
@@ -250,7 +256,6 @@ void MeasRun::StopCountdown()
 {
     m_stabTotal = 0;
     m_remaining = 0;
-    m_countdownActive = false;
     UpdateCountdown();
 }
 
@@ -258,12 +263,6 @@ void MeasRun::UpdateCountdown()
 {
     const int gauge = m_stabTotal != 0 ? 100 - std::min(100, m_remaining * 100 / m_stabTotal) : 0;
     m_host.ShowCountdown(gauge, wxString::Format(_("%02d:%02d Rest"), m_remaining / 60, m_remaining % 60));
-    if (m_remaining != 0) {
-        m_countdownActive = true;
-    } else if (m_countdownActive) {
-        m_countdownActive = false;
-        m_stabElapsed = true;
-    }
 }
 
 wxString MeasRun::InfoText() const
@@ -291,11 +290,67 @@ void MeasRun::UpdateInfoText(const wxString& instruction)
     m_host.ShowInfo(InfoText(), highlighted);
 }
 
+void MeasRun::ResizePoints(int points, int candidates)
+{
+    m_pointCandidates = std::max(0, candidates);
+    m_points.resize(static_cast<size_t>(std::max(0, points)), PointCells::Blank(m_pointCandidates));
+    for (MeasPoint& point : m_points)
+        point.Values.resize(static_cast<size_t>(m_pointCandidates), CdtValue{DBL_MAX, DBL_MAX});
+}
+
+void MeasRun::LoadPreparation(const std::vector<MeasPoint>& points)
+{
+    for (size_t i = 0; i < std::min(points.size(), m_points.size()); ++i) {
+        MeasPoint& point = m_points[i];
+        MeasPoint loaded = PointCells::Preparation(points[i], m_pointCandidates);
+        // The file's 0 is no allowed deviation given.
+        if (loaded.MaxDeviationRH == 0)
+            loaded.MaxDeviationRH = DBL_MAX;
+        loaded.DateTimeStart = point.DateTimeStart;
+        loaded.DateTimeEnd = point.DateTimeEnd;
+        point = std::move(loaded);
+    }
+}
+
+void MeasRun::EditPoint(int row, int col, double value)
+{
+    if (row < 0 || row >= static_cast<int>(m_points.size()))
+        return;
+    SetValue(row, col, value);
+    if (col >= PointColumns::FirstCandidate)
+        UpdateDeviation(row, (col - PointColumns::FirstCandidate) / 2);
+}
+
+std::vector<MeasPoint> MeasRun::DocumentPoints() const
+{
+    std::vector<MeasPoint> points = m_points;
+    for (MeasPoint& point : points) {
+        for (double* value : {&point.RH, &point.StabTime, &point.MaxDeviationRH, &point.ActualStabTime}) {
+            if (*value == DBL_MAX)
+                *value = 0;
+        }
+        point.MaxDeviationRH = std::fabs(point.MaxDeviationRH);
+    }
+    return points;
+}
+
+void MeasRun::SetValue(int row, int col, double value)
+{
+    if (row >= static_cast<int>(m_points.size()))
+        return;
+    MeasPoint& point = m_points[row];
+    // Every tick and reading sets its values again; only a change is shown.
+    if (PointCells::Get(point, col) == value)
+        return;
+    PointCells::Set(point, col, value);
+    m_host.PointChanged(row, col);
+}
+
 void MeasRun::UpdateDeviation(int row, int candidate)
 {
-    m_host.SetPointText(row, PointColumns::Deviation(candidate),
-                        PointValue::DeviationText(m_host.GetPointText(row, PointColumns::Reading(candidate)),
-                                                  m_host.GetPointText(row, PointColumns::RefRH)));
+    const MeasPoint& point = m_points.at(row);
+    SetValue(row, PointColumns::Deviation(candidate),
+             PointValue::Deviation(PointCells::Get(point, PointColumns::Reading(candidate)), point.NimboRH));
 }
 
 void MeasRun::UpdateDeviations()
@@ -306,7 +361,7 @@ void MeasRun::UpdateDeviations()
 
 bool MeasRun::CheckWaitLimit()
 {
-    if (!m_waiting || !m_waitStart.IsValid() ||
+    if (m_phase != Phase::Waiting || !m_waitStart.IsValid() ||
         (m_clock.Now() - m_waitStart).GetSeconds().ToLong() / 60 < m_options.maxWaitMinutes)
         return false;
     EndWithError(RunEndReason::Timeout, wxString::Format(_("Soll-Feuchtewert wurde innerhalb %d Minuten nicht erreicht!"),
@@ -324,7 +379,7 @@ void MeasRun::NoteAnswer()
     // A set point request may have been dropped while the line was away.
     double set = 0;
     if (m_options.autoSetting && ReadSetHumidity(set))
-        m_host.RequestHumiditySetpoint(set);
+        m_host.GetJobs().Request(Job::HumiditySetpoint(set));
 }
 
 void MeasRun::CheckSilence()
@@ -335,11 +390,11 @@ void MeasRun::CheckSilence()
     m_silent = true;
     // What stands in the current row was read before the calibrator went
     // away; it must not become the point's value.
-    m_host.SetPointText(m_current, PointColumns::RefTemperature, wxString());
-    m_host.SetPointText(m_current, PointColumns::RefRH, wxString());
+    SetValue(m_current, PointColumns::RefTemperature, DBL_MAX);
+    SetValue(m_current, PointColumns::RefRH, DBL_MAX);
     for (size_t i = 0; i < m_options.candidates.size(); ++i) {
         if (m_options.candidates[i].OutputKind != Candidate::KIND_MANUAL)
-            m_host.SetPointText(m_current, PointColumns::Reading(static_cast<int>(i)), wxString());
+            SetValue(m_current, PointColumns::Reading(static_cast<int>(i)), DBL_MAX);
     }
     UpdateDeviations();
     UpdateInfoText();
@@ -358,7 +413,7 @@ double MeasRun::CycleValue(double value, const wxDateTime& readAt) const
 
 void MeasRun::OnHumidity(double humidity)
 {
-    if (!m_running)
+    if (!IsRunning())
         return;
     if (humidity != DBL_MAX) {
         m_humidity = humidity;
@@ -367,7 +422,7 @@ void MeasRun::OnHumidity(double humidity)
     }
     m_chart.AddHumidity(RunSeconds(), humidity);
     m_host.ChartChanged();
-    if (m_waiting) {
+    if (m_phase == Phase::Waiting) {
         double set = 0;
         ReadSetHumidity(set);
         const double tolerance = m_options.startTolerance;
@@ -376,21 +431,21 @@ void MeasRun::OnHumidity(double humidity)
         else if (CheckWaitLimit())
             return;
     }
-    m_host.SetPointText(m_current, PointColumns::RefRH, PointValue::Format(humidity));
+    SetValue(m_current, PointColumns::RefRH, humidity);
     UpdateDeviations();
     CheckReadings();
 }
 
 void MeasRun::OnRefTemperature(double refTemperature)
 {
-    if (!m_running)
+    if (!IsRunning())
         return;
     if (refTemperature != DBL_MAX) {
         m_refTemperature = refTemperature;
         m_refTemperatureAt = m_clock.Now();
         NoteAnswer();
     }
-    m_host.SetPointText(m_current, PointColumns::RefTemperature, PointValue::Format(refTemperature));
+    SetValue(m_current, PointColumns::RefTemperature, refTemperature);
 }
 
 wxString MeasRun::CandidateStatus(int index, int status, int unit) const
@@ -406,41 +461,42 @@ wxString MeasRun::CandidateStatus(int index, int status, int unit) const
     return text;
 }
 
-void MeasRun::OnCandidateValue(const wxString& text, int status, double value)
+void MeasRun::OnCandidateValue(const NimboJob::Input& request, int status, double value)
 {
-    if (!m_running)
+    if (!IsRunning())
         return;
-    wxMyString fields(text);
-    wxString unitField, rangeField, indexField;
-    fields.GetNextToken(unitField, ';', '"', true);
-    fields.GetNextToken(rangeField, ';', '"', true);
-    fields.GetNextToken(indexField, ';', '"', true);
-    int index = -1;
-    if (!wxMyString(indexField).ToInt(index) || index < 0 || index >= static_cast<int>(m_readings.size()))
+    const int index = request.tag;
+    if (index < 0 || index >= static_cast<int>(m_readings.size()))
         return;
 
     CandidateReading& reading = m_readings[index];
     reading.requestedAt = wxDateTime();
     NoteAnswer();
     if (status != 0) {
-        reading.status = CandidateStatus(index, status, UnitNumber(unitField));
+        reading.status = CandidateStatus(index, status, request.channel);
     } else if (PointValue::IsReading(value)) {
-        reading.status.clear();
-        const wxDateTime now = m_clock.Now();
-        reading.history.Add(value, static_cast<double>(now.GetValue().GetValue()));
-        reading.lastReading = now;
-        m_chart.AddReading(index, RunSeconds(), value);
-        m_host.ChartChanged();
-        m_host.SetPointText(m_current, PointColumns::Reading(index), PointValue::Format(value));
-        UpdateDeviation(m_current, index);
+        TakeReading(index, value);
     }
     UpdateInfoText();
     CheckReadings();
 }
 
+void MeasRun::TakeReading(int candidate, double value)
+{
+    CandidateReading& reading = m_readings[candidate];
+    reading.status.clear();
+    const wxDateTime now = m_clock.Now();
+    reading.history.Add(value, static_cast<double>(now.GetValue().GetValue()));
+    reading.lastReading = now;
+    m_chart.AddReading(candidate, RunSeconds(), value);
+    m_host.ChartChanged();
+    SetValue(m_current, PointColumns::Reading(candidate), value);
+    UpdateDeviation(m_current, candidate);
+}
+
 void MeasRun::OnMessages(const std::vector<DeviceInfo::Message>& messages, const wxDateTime& readAt)
 {
-    if (!m_running)
+    if (!IsRunning())
         return;
     const WarningsLog::Added added = m_warnings.Add(messages, readAt);
     if (added.critical) {
@@ -461,7 +517,7 @@ void MeasRun::CheckReadings()
             return;
     }
     WriteLogLine();
-    if (m_stabElapsed && m_options.autoTake)
+    if (m_phase == Phase::Stabilised && m_options.autoTake)
         CompletePoint(true);
 }
 
@@ -486,10 +542,10 @@ void MeasRun::RequestReadings()
         const int unit = UnitNumber(candidate.UnitPort);
         // Without its own switching the calibrator reads one unit until the
         // point is stabilised, so the operator switches only then.
-        if (!modeRange && !m_stabElapsed && unit != m_firstUnit)
+        if (!modeRange && m_phase != Phase::Stabilised && unit != m_firstUnit)
             continue;
         m_readings[i].requestedAt = now;
-        m_host.RequestCandidateValue(unit, candidate.RangeCode / 100, static_cast<int>(i));
+        m_host.GetJobs().Request(Job::CandidateValue(unit, candidate.RangeCode / 100, static_cast<int>(i)));
     }
 }
 
@@ -520,7 +576,7 @@ void MeasRun::WriteLogLine()
 void MeasRun::Tick()
 {
     ++m_tickCount;
-    if (m_running) {
+    if (IsRunning()) {
         // The time limit holds whether or not readings come.
         if (CheckWaitLimit())
             return;
@@ -538,42 +594,45 @@ void MeasRun::Tick()
     if (m_remaining > 0) {
         const long long leftMs = static_cast<long long>(m_stabTotal) * 1000 - elapsedMs;
         m_remaining = leftMs > 0 ? static_cast<int>((leftMs + 999) / 1000) : 0;
+        if (m_remaining == 0 && m_phase == Phase::Stabilising)
+            m_phase = Phase::Stabilised;
         UpdateCountdown();
     }
 }
 
 void MeasRun::ShowActualStabTime(long long elapsedMs)
 {
-    m_host.SetPointText(m_current, PointColumns::ActualStabTime,
-                        wxString::Format("%lld", std::max(0LL, elapsedMs) / 1000));
+    SetValue(m_current, PointColumns::ActualStabTime, static_cast<double>(std::max(0LL, elapsedMs) / 1000));
 }
 
 void MeasRun::Poll()
 {
-    if (!m_running)
+    if (!IsRunning())
         return;
-    m_host.RequestHumidity();
-    m_host.RequestRefTemperature();
+    m_host.GetJobs().Request(Job::Humidity());
+    m_host.GetJobs().Request(Job::RefTemperature());
 }
 
 bool MeasRun::CompletePoint(bool automatic)
 {
-    if (!m_running || m_completing)
+    if (!IsRunning() || m_completing)
         return false;
+    const MeasPoint& point = m_points.at(m_current);
+    const auto taken = [](double value) {
+        return PointValue::IsHumidity(value) && value >= PointValue::kLeastReading;
+    };
     wxString problems;
-    double value = 0;
     for (size_t i = 0; i < m_options.candidates.size(); ++i) {
-        if (!PointValue::ReadHumidity(m_host.GetPointText(m_current, PointColumns::Reading(i)), value) ||
-            value < PointValue::kLeastReading)
+        if (!taken(PointCells::Get(point, PointColumns::Reading(static_cast<int>(i)))))
             problems += wxString::Format(_("Pruefling Nr. %d: Messwert ungueltig!"), static_cast<int>(i + 1)) + "\n";
     }
-    if (!ReadSetHumidity(value) || value < PointValue::kLeastReading)
+    double set = 0;
+    if (!ReadSetHumidity(set) || set < PointValue::kLeastReading)
         problems += _("Soll-Messwert ungueltig!") + "\n";
-    if (!PointValue::ReadHumidity(m_host.GetPointText(m_current, PointColumns::RefRH), value) ||
-        value < PointValue::kLeastReading)
+    if (!taken(point.NimboRH))
         problems += _("Nimbo-Messwert ungueltig!") + "\n";
     // A point is stored with the temperature it was measured at, or asks.
-    if (PointValue::ReadOrMissing(m_host.GetPointText(m_current, PointColumns::RefTemperature)) == DBL_MAX)
+    if (point.NimboTemp == DBL_MAX)
         problems += _("Nimbo-Temperatur ungueltig!") + "\n";
 
     if (!problems.empty()) {
@@ -584,17 +643,14 @@ bool MeasRun::CompletePoint(bool automatic)
             m_host.ConfirmIncompletePoint(problems + "\n" + _("Soll der Messpunkt dennoch abgeschlossen werden?"));
         m_completing = false;
         // The run may have ended while the question was open.
-        if (!yes || !m_running)
+        if (!yes || !IsRunning())
             return false;
     }
 
-    m_timings[m_current].end = m_clock.Now();
-    // The time from reaching the set point to this moment is the point's.
-    if (m_stabTotal != 0 && m_stabStart.IsValid())
-        ShowActualStabTime((m_timings[m_current].end - m_stabStart).GetMilliseconds().GetValue());
+    ClosePoint();
     StopCountdown();
     m_host.MarkPointRow(m_current, false);
-    if (m_current + 1 < m_host.GetPointCount()) {
+    if (m_current + 1 < static_cast<int>(m_points.size())) {
         ++m_current;
         m_host.MarkPointRow(m_current, true);
         BeginPointWait();
@@ -605,6 +661,15 @@ bool MeasRun::CompletePoint(bool automatic)
     m_end = m_clock.Now();
     SaveRun();
     return true;
+}
+
+void MeasRun::ClosePoint()
+{
+    MeasPoint& point = m_points[m_current];
+    point.DateTimeEnd = m_clock.Now();
+    // The time from reaching the set point to this moment is the point's.
+    if (m_stabTotal != 0 && m_stabStart.IsValid())
+        ShowActualStabTime((point.DateTimeEnd - m_stabStart).GetMilliseconds().GetValue());
 }
 
 wxString MeasRun::RunFilePath() const

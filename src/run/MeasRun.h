@@ -1,6 +1,7 @@
 #pragma once
+#include "calibrator/NimboJob.h"
+#include "files/MeasPoint.h"
 #include "run/CandidateReading.h"
-#include "run/PointTiming.h"
 #include "run/RunChart.h"
 #include "run/RunClock.h"
 #include "run/RunOptions.h"
@@ -16,12 +17,17 @@ class RunHost;
 
 // The measurement run: waits for each set point, counts its stabilisation
 // time down, requests and takes the readings, completes the points and saves
-// the run. It owns the run's state and records; the main window owns the
-// controls, forwards the timers and notifications and shows what it is told
-// through RunHost.
+// the run. It owns the run's state and its points, the operator's entries and
+// the measured values alike; the main window owns the controls, shows the
+// points through a table over them, forwards the timers and notifications and
+// shows what it is told through RunHost.
 class MeasRun
 {
 public:
+    // Idle: no run. Waiting for the current point's set point, counting its
+    // stabilisation time down, or stabilised: its values may be taken.
+    enum class Phase { Idle, Waiting, Stabilising, Stabilised };
+
     // A problem of the points grid before a run.
     struct PointProblem
     {
@@ -40,7 +46,7 @@ public:
     MeasRun(RunHost& host, RunClock clock = RunClock());
 
     // Set humidities within the range, stabilisation times of at least 1 s.
-    static PointProblem ValidatePoints(const RunHost& host, double rangeMin, double rangeMax);
+    static PointProblem ValidatePoints(const std::vector<MeasPoint>& points, double rangeMin, double rangeMax);
     // Seconds between reading requests: the interval field when logging is
     // on and it holds a positive number, else 5.
     static int IntervalSeconds(bool logEnabled, const wxString& intervalText);
@@ -61,9 +67,9 @@ public:
     // Notifications of the worker; ignored outside a run.
     void OnHumidity(double humidity);
     void OnRefTemperature(double refTemperature);
-    // text = "unit;range;index" of the request, status = the calibrator's
-    // code (0 = read), value = the reading.
-    void OnCandidateValue(const wxString& text, int status, double value);
+    // The request answered (channel = unit, tag = the candidate's index),
+    // the calibrator's code (0 = read) and the reading.
+    void OnCandidateValue(const NimboJob::Input& request, int status, double value);
     // The calibrator's current messages: logged, and a critical one ends
     // the run with an error box.
     void OnMessages(const std::vector<DeviceInfo::Message>& messages, const wxDateTime& readAt);
@@ -74,14 +80,29 @@ public:
     void Poll();
     // From the automatic check or "Set&zen"; false when the point stays open.
     bool CompletePoint(bool automatic);
-    // A reading cell was edited by the operator.
-    void UpdateDeviation(int row, int candidate);
 
-    bool IsRunning() const { return m_running; }
+    // The points, one column of PointColumns per value; missing values are
+    // DBL_MAX. Outside a run the operator changes their number and entries.
+    const std::vector<MeasPoint>& GetPoints() const { return m_points; }
+    int GetPointCandidates() const { return m_pointCandidates; }
+    // Keeps the values of the points and candidates that stay; new ones are empty.
+    void ResizePoints(int points, int candidates);
+    // The set points, stabilisation times and allowed deviations of a file's
+    // points, as far as both have points; what was measured is emptied.
+    void LoadPreparation(const std::vector<MeasPoint>& points);
+    // The operator's value for a cell (DBL_MAX: emptied); an edited reading
+    // gets its deviation.
+    void EditPoint(int row, int col, double value);
+    // The points as a measurement file holds them: what was entered or
+    // counted is 0 where empty, an allowed deviation counts by its amount.
+    std::vector<MeasPoint> DocumentPoints() const;
+
+    Phase GetPhase() const { return m_phase; }
+    bool IsRunning() const { return m_phase != Phase::Idle; }
     // No reading came from the calibrator for kSilenceSeconds.
     bool IsCalibratorSilent() const { return m_silent; }
-    bool IsWaiting() const { return m_waiting; }
-    bool IsStabilisationElapsed() const { return m_stabElapsed; }
+    bool IsWaiting() const { return m_phase == Phase::Waiting; }
+    bool IsStabilisationElapsed() const { return m_phase == Phase::Stabilised; }
     int GetCurrentPoint() const { return m_current; }
     int GetRemaining() const { return m_remaining; }
     const wxDateTime& GetStart() const { return m_start; }
@@ -89,7 +110,6 @@ public:
     const wxString& GetWarningsLog() const { return m_warnings.Text(); }
     // Why the run ended early; empty while it runs and after its last point.
     const wxString& GetEndReason() const { return m_endReason; }
-    const std::vector<PointTiming>& GetTimings() const { return m_timings; }
     const std::vector<CandidateReading>& GetReadings() const { return m_readings; }
     // The current or last run, or the run of a loaded measurement file.
     const RunChart& GetChart() const { return m_chart; }
@@ -106,7 +126,15 @@ private:
     // Whole seconds since the set point was reached, into the "Istzeit" cell.
     void ShowActualStabTime(long long elapsedMs);
     void UpdateInfoText(const wxString& instruction = wxString());
+    // A value of the current point changed: the grid is told.
+    void SetValue(int row, int col, double value);
+    void UpdateDeviation(int row, int candidate);
     void UpdateDeviations();
+    // A device's reading of the current point enters the run: its history,
+    // the chart, the point's value and deviation.
+    void TakeReading(int candidate, double value);
+    // The current point's values are final: its end and stabilisation time.
+    void ClosePoint();
     void CheckReadings();
     void RequestReadings();
     void WriteLogLine();
@@ -139,22 +167,20 @@ private:
     RunOptions m_options;
     WarningsLog m_warnings;
     std::vector<CandidateReading> m_readings;
-    std::vector<PointTiming> m_timings;
+    std::vector<MeasPoint> m_points;
+    int m_pointCandidates = 0;
     RunChart m_chart;
     wxDateTime m_start;
     wxDateTime m_end;
     wxString m_instruction;
     wxString m_endReason;
 
-    bool m_running = false;
+    Phase m_phase = Phase::Idle;
     int m_current = 0;
-    bool m_waiting = false;
     wxDateTime m_waitStart;
     wxDateTime m_stabStart;
     int m_stabTotal = 0;
     int m_remaining = 0;
-    bool m_countdownActive = false;
-    bool m_stabElapsed = false;
     int m_firstUnit = -1;
     int m_interval = kDefaultInterval;
     long m_tickCount = 0;

@@ -1,7 +1,8 @@
 #pragma once
 #include <wx/string.h>
 
-// The numbers of the points grid's cells as the run reads and writes them.
+// The numbers of the points grid: what the run takes as a value, and the
+// texts of its cells.
 namespace PointValue {
 
 // A reading or humidity below this is no reading.
@@ -10,21 +11,15 @@ constexpr double kLeastReading = 0.01;
 // A device's reading that is a value: at least kLeastReading and not the
 // missing-value marker DBL_MAX.
 bool IsReading(double value);
-
-// A humidity cell (set point, reference, reading): not empty, only digits and
-// "-.,Ee+", and between -5 and 105 %RH inclusive.
-bool ReadHumidity(const wxString& text, double& value);
-// The allowed deviation: read like a humidity, but a negative number counts
-// as its amount.
-bool ReadDeviation(const wxString& text, double& value);
-// Any cell read leniently: an empty or unreadable text is 0.
-double ReadOrZero(const wxString& text);
-// A measured cell (reference, reading, deviation): an empty or unreadable
-// text is the missing-value marker DBL_MAX, never 0.
-double ReadOrMissing(const wxString& text);
+// A humidity (set point, reference, reading): between -5 and 105 %RH
+// inclusive, and so never the missing-value marker.
+bool IsHumidity(double value);
+// A cell's text as a number, with either separator: empty is the
+// missing-value marker DBL_MAX; false for a text that is no number.
+bool Parse(const wxString& text, double& value);
 // "%g"; the missing-value markers give an empty text.
 wxString Format(double value);
-// Reading minus reference when both cells hold text, else empty.
-wxString DeviationText(const wxString& reading, const wxString& reference);
+// Reading minus reference, missing when either is.
+double Deviation(double reading, double reference);
 
 } // namespace PointValue

@@ -1,17 +1,16 @@
 #pragma once
 #include <wx/string.h>
 
+class CalibratorJobs;
+
 // What a measurement run needs from around it: the worker's jobs, the
 // calibrator's current values, the points grid, the display and the
 // operator. The main window implements it; a test implements it without one.
 class RunHost
 {
 public:
-    virtual void RequestHumidity() = 0;
-    virtual void RequestRefTemperature() = 0;
-    virtual void RequestCandidateValue(int unit, int range, int index) = 0;
-    virtual void RequestHumiditySetpoint(double value) = 0;
-    virtual void RequestModeRange(int channel, int range) = 0;
+    // Where the run's jobs go.
+    virtual CalibratorJobs& GetJobs() = 0;
     // Ends a humidity set point that the program requested.
     virtual void ReleaseSetpoint() = 0;
     // The calibrator shows temperatures in degrees Celsius.
@@ -19,16 +18,16 @@ public:
     // The calibrator switches its own mode and range for each input.
     virtual bool IsModeRangeSupported() = 0;
 
-    virtual int GetPointCount() const = 0;
-    virtual wxString GetPointText(int row, int col) const = 0;
-    virtual void SetPointText(int row, int col, const wxString& text) = 0;
+    // A value of the run's points changed (PointColumns): shown again.
+    virtual void PointChanged(int row, int col) = 0;
     // The row being measured: its manual reading cells open for input.
     virtual void MarkPointRow(int row, bool marked) = 0;
 
     virtual void ShowCountdown(int gauge, const wxString& label) = 0;
     // Highlighted while a candidate's reading failed.
     virtual void ShowInfo(const wxString& text, bool highlighted) = 0;
-    // The controls follow the run's start and end.
+    // The controls follow the run's start and end; at the start every point
+    // is shown again.
     virtual void SetRunControls(bool active) = 0;
     // Yes/No with No preselected; true only for Yes.
     virtual bool ConfirmIncompletePoint(const wxString& question) = 0;

@@ -8,9 +8,9 @@
 #include "run/CandidateCheck.h"
 #include "run/MeasLog.h"
 #include "run/PointColumns.h"
-#include "run/PointValue.h"
 #include "ui/MyFrame.h"
 #include "ui/MyFrameHost.h"
+#include "ui/PointsTable.h"
 #include "ui/RunChartPanel.h"
 #include "ui/wxGridCellArrStr2IntEditor.h"
 #include "ui/wxGridCellArrStr2IntRenderer.h"
@@ -33,8 +33,6 @@
 #include <wx/valgen.h>
 #include <wx/valtext.h>
 
-#include <cfloat>
-#include <cmath>
 
 namespace {
 
@@ -60,11 +58,6 @@ const char* const kCandidateLabels[MeasPage::CDT_COUNT] = {
     wxTRANSLATE("Ausgang"), wxTRANSLATE("Ber./Prot."), wxTRANSLATE("Unit/Port"),
     wxTRANSLATE("Pruefling"), wxTRANSLATE("Ser.Nr."), wxTRANSLATE("Type"),
     wxTRANSLATE("Hersteller"), wxTRANSLATE("Kunde"), wxTRANSLATE("Kal.Nr."),
-};
-
-const char* const kPointLabels[PointColumns::FirstCandidate] = {
-    wxTRANSLATE("Soll RH"), wxTRANSLATE("Sollzeit\n[min]"), wxTRANSLATE("max. zul.\nAbw. RH"),
-    wxTRANSLATE("Istzeit\n[min]"), wxTRANSLATE("Ref.\nTemp."), wxTRANSLATE("Ref. RH"),
 };
 
 // The translated texts and the codes of a list, as the choice cells take them.
@@ -227,7 +220,8 @@ wxSizer* MeasPage::BuildRunGroup()
     m_points->RegisterTimespanType(kTimeSpanFormat, kTimeSpanType);
     m_points->RegisterDataType(kNumberTextType, new wxGridCellStringRenderer, new wxGridCellDecimalEditor);
     m_points->RegisterDataType(kDecimalType, new wxGridCellFloatRenderer(-1, 2), new wxGridCellDecimalEditor);
-    m_points->CreateGrid(0, PointColumns::FirstCandidate);
+    m_pointsTable = new PointsTable(m_run);
+    m_points->SetTable(m_pointsTable, true);
     m_points->SetRowLabelSize(wxGRID_AUTOSIZE);
     m_points->SetDefaultCellAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
     group->Add(m_points, 1, wxEXPAND | wxALL, 4);
@@ -269,7 +263,6 @@ void MeasPage::BindEvents()
     Bind(wxEVT_CHECKBOX, &MeasPage::OnAutoTakeClicked, this, ID_AUTO_TAKE);
     Bind(wxEVT_CHECKBOX, &MeasPage::OnLogEnabled, this, ID_LOG_ENABLED);
     m_candidates->Bind(wxEVT_GRID_CELL_CHANGED, &MeasPage::OnCandidateChanged, this);
-    m_points->Bind(wxEVT_GRID_CELL_CHANGED, &MeasPage::OnPointChanged, this);
     for (int id : {ID_CANDIDATE_COUNT_LABEL, ID_CANDIDATE_COUNT, ID_CANDIDATES_APPLY, ID_CONFIG_SAVE, ID_CONFIG_LOAD,
                    ID_POINT_COUNT_LABEL, ID_POINT_COUNT, ID_POINTS_APPLY, ID_LOG_ENABLED})
         Bind(wxEVT_UPDATE_UI, &MeasPage::OnUpdateIdleOnly, this, id);
@@ -407,24 +400,8 @@ void MeasPage::ResizePoints(int count, int candidates)
     candidates = std::max(0, candidates);
     const int cols = PointColumns::Count(candidates);
     m_points->BeginBatch();
-    if (m_points->GetNumberRows() > count)
-        m_points->DeleteRows(count, m_points->GetNumberRows() - count);
-    if (m_points->GetNumberRows() < count)
-        m_points->AppendRows(count - m_points->GetNumberRows());
-    if (m_points->GetNumberCols() > cols)
-        m_points->DeleteCols(cols, m_points->GetNumberCols() - cols);
-    if (m_points->GetNumberCols() < cols)
-        m_points->AppendCols(cols - m_points->GetNumberCols());
-
+    m_pointsTable->Resize(count, candidates);
     for (int col = 0; col < cols; ++col) {
-        if (col < PointColumns::FirstCandidate) {
-            m_points->SetColLabelValue(col, wxGetTranslation(kPointLabels[col]));
-        } else {
-            const int candidate = (col - PointColumns::FirstCandidate) / 2 + 1;
-            const bool reading = (col - PointColumns::FirstCandidate) % 2 == 0;
-            m_points->SetColLabelValue(
-                col, wxString::Format(reading ? _("Messw.\n#%d RH") : _("Abw.\n#%d RH"), candidate));
-        }
         if (col == PointColumns::StabTime || col == PointColumns::ActualStabTime)
             m_points->SetColType(col, kTimeSpanType);
         else if (col >= PointColumns::RefTemperature)
@@ -501,13 +478,6 @@ void MeasPage::OnCandidateChanged(wxGridEvent& event)
     event.Skip();
 }
 
-void MeasPage::OnPointChanged(wxGridEvent& event)
-{
-    if (event.GetCol() >= PointColumns::FirstCandidate)
-        m_run.UpdateDeviation(event.GetRow(), (event.GetCol() - PointColumns::FirstCandidate) / 2);
-    event.Skip();
-}
-
 void MeasPage::OnAutoTakeClicked(wxCommandEvent& event)
 {
     m_autoTakeSetByOperator = true;
@@ -565,7 +535,7 @@ bool MeasPage::ValidateRun()
     }
     const AppSettings& settings = m_host.GetAppSettings();
     const MeasRun::PointProblem problem =
-        MeasRun::ValidatePoints(*this, settings.MeasHumidityRangeMin, settings.MeasHumidityRangeMax);
+        MeasRun::ValidatePoints(m_run.GetPoints(), settings.MeasHumidityRangeMin, settings.MeasHumidityRangeMax);
     if (!problem.ok) {
         MoveCursor(m_points, problem.row, problem.col);
         ErrorBox::Show(problem.message, this);
@@ -624,28 +594,19 @@ void MeasPage::EndRun()
         m_run.End(RunEndReason::Closed);
 }
 
-void MeasPage::OnHumidity()
+void MeasPage::OnHumidity(double humidity)
 {
-    const DeviceInfo& info = m_host.LockDeviceInfo();
-    const double humidity = info.humidity;
-    m_host.UnlockDeviceInfo();
     m_run.OnHumidity(humidity);
 }
 
-void MeasPage::OnRefTemperature()
+void MeasPage::OnRefTemperature(double refTemperature)
 {
-    const DeviceInfo& info = m_host.LockDeviceInfo();
-    const double refTemperature = info.refTemperature;
-    m_host.UnlockDeviceInfo();
     m_run.OnRefTemperature(refTemperature);
 }
 
-void MeasPage::OnCandidateValue(const wxString& text, int status)
+void MeasPage::OnCandidateValue(const NimboJob::Input& request, int status, double value)
 {
-    const DeviceInfo& info = m_host.LockDeviceInfo();
-    const double value = info.candidateValue;
-    m_host.UnlockDeviceInfo();
-    m_run.OnCandidateValue(text, status, value);
+    m_run.OnCandidateValue(request, status, value);
 }
 
 void MeasPage::OnTick()
@@ -676,30 +637,7 @@ MeasDocument MeasPage::BuildDocument()
     MeasDocument document;
     for (int row = 0; row < m_candidates->GetNumberRows(); ++row)
         document.Candidates.push_back(ReadCandidate(row));
-    const int candidates = (m_points->GetNumberCols() - PointColumns::FirstCandidate) / 2;
-    const std::vector<PointTiming>& timings = m_run.GetTimings();
-    for (int row = 0; row < m_points->GetNumberRows(); ++row) {
-        MeasPoint point;
-        point.RH = PointValue::ReadOrZero(GetPointText(row, PointColumns::SetRH));
-        point.StabTime = PointValue::ReadOrZero(GetPointText(row, PointColumns::StabTime));
-        // An allowed deviation counts by its amount.
-        point.MaxDeviationRH = std::fabs(PointValue::ReadOrZero(GetPointText(row, PointColumns::MaxDeviation)));
-        point.ActualStabTime = PointValue::ReadOrZero(GetPointText(row, PointColumns::ActualStabTime));
-        // What was not measured stays missing in the file, never a 0.
-        point.NimboTemp = PointValue::ReadOrMissing(GetPointText(row, PointColumns::RefTemperature));
-        point.NimboRH = PointValue::ReadOrMissing(GetPointText(row, PointColumns::RefRH));
-        for (int i = 0; i < candidates; ++i) {
-            CdtValue value;
-            value.CdtRH = PointValue::ReadOrMissing(GetPointText(row, PointColumns::Reading(i)));
-            value.DeviationRH = PointValue::ReadOrMissing(GetPointText(row, PointColumns::Deviation(i)));
-            point.Values.push_back(value);
-        }
-        if (row < static_cast<int>(timings.size())) {
-            point.DateTimeStart = timings[row].start;
-            point.DateTimeEnd = timings[row].end;
-        }
-        document.Points.push_back(point);
-    }
+    document.Points = m_run.DocumentPoints();
     document.AutoTake = m_autoTake;
     document.LogEnabled = m_logEnabled;
     document.LogIntervalSecs = IntOf(m_logInterval);
@@ -710,21 +648,7 @@ MeasDocument MeasPage::BuildDocument()
     if (const wxMyApp* app = wxMyApp::Current())
         document.ProgramVersion = app->GetVersionInfo();
 
-    const DeviceInfo& info = m_host.LockDeviceInfo();
-    CalibratorSnapshot& snapshot = document.Calibrator;
-    snapshot.calMode = info.calMode;
-    snapshot.tempUnitC = info.tempUnitC;
-    snapshot.devSerNr = info.devSerNr;
-    snapshot.devType = info.devType;
-    snapshot.devEl1 = info.devEl1;
-    snapshot.devFW = info.devFW;
-    snapshot.autoDevSerNr = info.autoDevSerNr;
-    snapshot.autoDevType = info.autoDevType;
-    snapshot.autoDevEl1 = info.autoDevEl1;
-    snapshot.autoDevFW = info.autoDevFW;
-    snapshot.offsP1 = info.offsP1;
-    snapshot.offsP2 = info.offsP2;
-    snapshot.offsT = info.offsT;
+    document.Calibrator = m_host.LockDeviceInfo().Snapshot();
     m_host.UnlockDeviceInfo();
     return document;
 }
@@ -756,18 +680,8 @@ void MeasPage::LoadConfiguration(const wxString& path)
         WriteCandidate(static_cast<int>(row), document.Candidates[row]);
     m_candidates->EndBatch();
     ResizePoints(static_cast<int>(document.Points.size()), static_cast<int>(document.Candidates.size()));
-    m_points->BeginBatch();
-    for (size_t i = 0; i < document.Points.size(); ++i) {
-        const int row = static_cast<int>(i);
-        const MeasPoint& point = document.Points[i];
-        for (int col = 0; col < m_points->GetNumberCols(); ++col)
-            m_points->SetCellValue(row, col, wxString());
-        m_points->SetCellValue(row, PointColumns::SetRH, PointValue::Format(point.RH));
-        m_points->SetCellValue(row, PointColumns::StabTime, PointValue::Format(point.StabTime));
-        m_points->SetCellValue(row, PointColumns::MaxDeviation,
-                               point.MaxDeviationRH != 0 ? PointValue::Format(point.MaxDeviationRH) : wxString());
-    }
-    m_points->EndBatch();
+    m_run.LoadPreparation(document.Points);
+    m_points->ForceRefresh();
     // A measurement file shows its run; a configuration leaves the last one.
     if (document.DateTimeStart.IsValid())
         m_run.ShowDocumentChart(document, m_host.GetAppSettings().MeasStartCountdownTolerance);
@@ -797,29 +711,9 @@ void MeasPage::OnLoadConfig(wxCommandEvent&)
     LoadConfiguration(path);
 }
 
-void MeasPage::RequestHumidity()
+CalibratorJobs& MeasPage::GetJobs()
 {
-    m_host.RequestHumidity();
-}
-
-void MeasPage::RequestRefTemperature()
-{
-    m_host.RequestRefTemperature();
-}
-
-void MeasPage::RequestCandidateValue(int unit, int range, int index)
-{
-    m_host.RequestCandidateValue(unit, range, index);
-}
-
-void MeasPage::RequestHumiditySetpoint(double value)
-{
-    m_host.RequestHumiditySetpoint(value);
-}
-
-void MeasPage::RequestModeRange(int channel, int range)
-{
-    m_host.RequestModeRange(channel, range);
+    return m_host.GetJobs();
 }
 
 void MeasPage::ReleaseSetpoint()
@@ -843,20 +737,10 @@ bool MeasPage::IsModeRangeSupported()
     return supported;
 }
 
-int MeasPage::GetPointCount() const
-{
-    return m_points->GetNumberRows();
-}
-
-wxString MeasPage::GetPointText(int row, int col) const
-{
-    return m_points->GetCellValue(row, col);
-}
-
-void MeasPage::SetPointText(int row, int col, const wxString& text)
+void MeasPage::PointChanged(int row, int col)
 {
     if (row < m_points->GetNumberRows() && col < m_points->GetNumberCols())
-        m_points->UpdateCellValue(row, col, text);
+        m_points->RefreshCell(row, col);
 }
 
 void MeasPage::MarkPointRow(int row, bool marked)
@@ -913,14 +797,6 @@ void MeasPage::SetRunControls(bool active)
     UseDefaultButton();
     m_autoTakeBox->Enable(!active && m_autoCapability);
     ApplyCandidateReadOnly();
-    if (active) {
-        m_points->BeginBatch();
-        for (int row = 0; row < m_points->GetNumberRows(); ++row) {
-            for (int col = PointColumns::ActualStabTime; col < m_points->GetNumberCols(); ++col)
-                m_points->SetCellValue(row, col, wxString());
-        }
-        m_points->EndBatch();
-    }
     // The reading cells of the current row stay as the run marked them.
     m_points->SetDefaultCellBackgroundColour(active ? kReadOnly : kEditable);
     // A run that ended early leaves its current row's reading cells open.

@@ -7,6 +7,7 @@
 
 class MyFrame;
 class MyFrameHost;
+class PointsTable;
 class RunChartPanel;
 class wxButton;
 class wxCheckBox;
@@ -64,9 +65,9 @@ public:
     wxMyGrid* GetPointsGrid() const { return m_points; }
 
     // The worker's notifications, the window's timers and the messages.
-    void OnHumidity();
-    void OnRefTemperature();
-    void OnCandidateValue(const wxString& text, int status);
+    void OnHumidity(double humidity);
+    void OnRefTemperature(double refTemperature);
+    void OnCandidateValue(const NimboJob::Input& request, int status, double value);
     void OnTick();
     void OnPoll();
     void OnMessages();
@@ -114,24 +115,17 @@ private:
     void OnAutoTakeClicked(wxCommandEvent& event);
     void OnLogEnabled(wxCommandEvent& event);
     void OnCandidateChanged(wxGridEvent& event);
-    void OnPointChanged(wxGridEvent& event);
     void OnUpdateIdleOnly(wxUpdateUIEvent& event);
     void OnUpdateComplete(wxUpdateUIEvent& event);
     void OnUpdateLogInterval(wxUpdateUIEvent& event);
     void OnCharHook(wxKeyEvent& event);
 
     // RunHost.
-    void RequestHumidity() override;
-    void RequestRefTemperature() override;
-    void RequestCandidateValue(int unit, int range, int index) override;
-    void RequestHumiditySetpoint(double value) override;
-    void RequestModeRange(int channel, int range) override;
+    CalibratorJobs& GetJobs() override;
     void ReleaseSetpoint() override;
     bool IsTempUnitCelsius() override;
     bool IsModeRangeSupported() override;
-    int GetPointCount() const override;
-    wxString GetPointText(int row, int col) const override;
-    void SetPointText(int row, int col, const wxString& text) override;
+    void PointChanged(int row, int col) override;
     void MarkPointRow(int row, bool marked) override;
     void ShowCountdown(int gauge, const wxString& label) override;
     void ShowInfo(const wxString& text, bool highlighted) override;
@@ -165,6 +159,7 @@ private:
 
     wxMyGrid* m_candidates = nullptr;
     wxMyGrid* m_points = nullptr;
+    PointsTable* m_pointsTable = nullptr;
     wxCheckBox* m_autoTakeBox = nullptr;
     wxButton* m_start = nullptr;
     wxButton* m_complete = nullptr;

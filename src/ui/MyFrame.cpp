@@ -9,6 +9,7 @@
 #include "base/wxMyINIConfig.h"
 #include "base/wxMyFitToContents.h"
 #include "calibrator/DeviceInfo.h"
+#include "calibrator/CalibratorJobs.h"
 #include "calibrator/NimboEvents.h"
 #include "files/CalibrationRecord.h"
 #include "files/ExportCsv.h"
@@ -310,7 +311,7 @@ void MyFrame::BindCommands()
     Bind(wxEVT_NIMBO_CANDIDATE_VALUE, &MyFrame::OnCandidateValue, this);
     // A job dropped by the worker means its port is gone until a device read
     // succeeds again.
-    Bind(wxEVT_NIMBO_JOB_DROPPED, [this](wxNotifyEvent&) { m_measPage->NoteLineLost(true); });
+    Bind(wxEVT_NIMBO_JOB_DROPPED, [this](NimboResultEvent&) { m_measPage->NoteLineLost(true); });
     Bind(wxEVT_CLOSE_WINDOW, &MyFrame::OnClose, this);
 }
 
@@ -486,7 +487,7 @@ void MyFrame::OnUpdateReadDevice(wxUpdateUIEvent& event)
 void MyFrame::OnAbortWarmUp(wxCommandEvent&)
 {
     if (m_host.HasWorker() && Confirm(_("NimboCal Aufwaermzeit wirklich abbrechen?")))
-        m_host.RequestAbortWarmUp();
+        m_host.GetJobs().Request(Job::AbortWarmUp());
 }
 
 void MyFrame::OnSwitchCalMode(wxCommandEvent&)
@@ -501,11 +502,11 @@ void MyFrame::OnSwitchCalMode(wxCommandEvent&)
     if (factoryCal) {
         if (Confirm(_("NimboCal arbeitet derzeit mit WERKS-Kalibration.\n\n"
                       "Soll auf KUNDEN-Kalibration umgeschaltet werden?")))
-            m_host.RequestCustomerCal();
+            m_host.GetJobs().Request(Job::CustomerCal());
     } else if (hasSerialNumber) {
         if (Confirm(_("NimboCal arbeitet derzeit mit KUNDEN-Kalibration.\n\n"
                       "Soll auf WERKS-Kalibration umgeschaltet werden?")))
-            m_host.RequestFactoryCal();
+            m_host.GetJobs().Request(Job::FactoryCal());
     } else {
         wxMessageBox(_("Keine Werks-Kalibration verfuegbar! (Tausch-Elektronik?)"), _("Hinweis"),
                      wxOK | wxICON_ERROR, this);
@@ -523,10 +524,10 @@ void MyFrame::OnSwitchTempUnit(wxCommandEvent&)
     if (celsius) {
         if (Confirm(TranslateUtf8(wxTRANSLATE("NimboCal arbeitet derzeit in der Einheit °C (Celsius).\n\n"
                                               "Soll auf °F (Fahrenheit) umgeschaltet werden?"))))
-            m_host.RequestTempUnitF();
+            m_host.GetJobs().Request(Job::TempUnitF());
     } else if (Confirm(TranslateUtf8(wxTRANSLATE("NimboCal arbeitet derzeit in der Einheit °F (Fahrenheit).\n\n"
                                                  "Soll auf °C (Celsius) umgeschaltet werden?")))) {
-        m_host.RequestTempUnitC();
+        m_host.GetJobs().Request(Job::TempUnitC());
     }
 }
 
@@ -542,25 +543,23 @@ void MyFrame::OnExit(wxCommandEvent&)
 
 void MyFrame::OnAnalogInputCal(wxCommandEvent&)
 {
-    m_host.RequestAnalogCalMode();
+    m_host.GetJobs().Request(Job::ReadAnalogCalMode());
 }
 
-void MyFrame::OnAnalogCalMode(wxNotifyEvent&)
+void MyFrame::OnAnalogCalMode(NimboResultEvent& event)
 {
-    const DeviceInfo& info = m_host.LockDeviceInfo();
-    const bool active = info.analogCalMode;
-    m_host.UnlockDeviceInfo();
+    const bool active = event.Result().value != 0;
 
     const wxString question = active ? _("Analogkalibrationsmodus ist derzeit aktiv.\n\nMoechten Sie diesen verlassen?")
                                      : _("Analogkalibrationsmodus ist ausgeschaltet.\n\nMoechten Sie diesen aktivieren?");
     if (Confirm(question))
-        m_host.RequestSetAnalogCalMode(!active);
+        m_host.GetJobs().Request(Job::WriteAnalogCalMode(!active));
 }
 
 void MyFrame::OnFactoryReset(wxCommandEvent&)
 {
     if (m_host.HasWorker() && Confirm(_("Wirklich auf Werkseinstellungen ruecksetzen?")))
-        m_host.RequestFactoryReset();
+        m_host.GetJobs().Request(Job::FactoryReset());
 }
 
 void MyFrame::OnCalibration(wxCommandEvent& event)
@@ -635,12 +634,12 @@ void MyFrame::OnAbout(wxCommandEvent&)
 
 void MyFrame::OnReadDevice(wxCommandEvent&)
 {
-    m_host.RequestDeviceData(0);
+    m_host.GetJobs().Request(Job::DeviceData());
 }
 
 void MyFrame::OnSetpointStart(wxCommandEvent&)
 {
-    m_host.RequestHumiditySetpoint(m_setpoint->GetValue());
+    m_host.GetJobs().Request(Job::HumiditySetpoint(m_setpoint->GetValue()));
 }
 
 void MyFrame::OnSetpointStop(wxCommandEvent&)
@@ -695,24 +694,25 @@ void MyFrame::OnPollTimer(wxTimerEvent&)
 {
     if (++m_pollTicks >= kMessagePollTicks) {
         m_pollTicks = 0;
-        m_host.RequestMessages(0);
+        m_host.GetJobs().Request(Job::Messages());
     }
     m_measPage->OnPoll();
 }
 
-void MyFrame::OnHumidity(wxNotifyEvent&)
+void MyFrame::OnHumidity(NimboResultEvent& event)
 {
-    m_measPage->OnHumidity();
+    m_measPage->OnHumidity(event.Result().value);
 }
 
-void MyFrame::OnRefTemperature(wxNotifyEvent&)
+void MyFrame::OnRefTemperature(NimboResultEvent& event)
 {
-    m_measPage->OnRefTemperature();
+    m_measPage->OnRefTemperature(event.Result().value);
 }
 
-void MyFrame::OnCandidateValue(wxNotifyEvent& event)
+void MyFrame::OnCandidateValue(NimboResultEvent& event)
 {
-    m_measPage->OnCandidateValue(event.GetString(), event.GetInt());
+    const NimboResult& result = event.Result();
+    m_measPage->OnCandidateValue(result.job.Get<NimboJob::Input>(), result.status, result.value);
 }
 
 void MyFrame::OnClose(wxCloseEvent& event)

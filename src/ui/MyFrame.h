@@ -8,6 +8,7 @@
 class MeasPage;
 class MyFrameHost;
 class wxBookCtrlEvent;
+class NimboResultEvent;
 class wxNotifyEvent;
 class wxSpinCtrl;
 class wxUpdateUIEvent;
@@ -123,13 +124,13 @@ private:
     void OnSetpointStop(wxCommandEvent& event);
     void OnPageChanged(wxBookCtrlEvent& event);
     void OnPageKey(wxKeyEvent& event);
-    void OnAnalogCalMode(wxNotifyEvent& event);
+    void OnAnalogCalMode(NimboResultEvent& event);
     void OnMessageRequest(wxCommandEvent& event);
     void OnTickTimer(wxTimerEvent& event);
     void OnPollTimer(wxTimerEvent& event);
-    void OnHumidity(wxNotifyEvent& event);
-    void OnRefTemperature(wxNotifyEvent& event);
-    void OnCandidateValue(wxNotifyEvent& event);
+    void OnHumidity(NimboResultEvent& event);
+    void OnRefTemperature(NimboResultEvent& event);
+    void OnCandidateValue(NimboResultEvent& event);
     void OnClose(wxCloseEvent& event);
 
     MyFrameHost& m_host;

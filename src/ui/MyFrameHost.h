@@ -2,6 +2,7 @@
 #include <wx/event.h>
 
 class CalibrationHost;
+class CalibratorJobs;
 struct AppSettings;
 struct DeviceInfo;
 
@@ -15,7 +16,7 @@ public:
     // it locked across a dialog.
     virtual DeviceInfo& LockDeviceInfo() = 0;
     virtual void UnlockDeviceInfo() = 0;
-    // A device read handed over with RequestDeviceData has not reported back.
+    // A device read handed over through GetJobs has not reported back.
     virtual bool IsDeviceReadPending() const = 0;
     virtual bool HasWorker() const = 0;
 
@@ -24,24 +25,10 @@ public:
     // wxEVT_NIMBO_ANY removes the handler from every type.
     virtual void Unsubscribe(wxEvtHandler* handler, wxEventType type) = 0;
 
-    // Jobs for the worker; each does nothing and returns false without one.
-    // RequestDeviceData also marks the device read as pending.
-    virtual bool RequestDeviceData(int param) = 0;
-    virtual bool RequestMessages(int param) = 0;
-    virtual bool RequestAbortWarmUp() = 0;
-    virtual bool RequestCustomerCal() = 0;
-    virtual bool RequestFactoryCal() = 0;
-    virtual bool RequestTempUnitC() = 0;
-    virtual bool RequestTempUnitF() = 0;
-    virtual bool RequestFactoryReset() = 0;
-    virtual bool RequestAnalogCalMode() = 0;
-    virtual bool RequestSetAnalogCalMode(bool on) = 0;
-    virtual bool RequestHumiditySetpoint(double value) = 0;
-    // The measurement run's readings; the tag comes back with the value.
-    virtual bool RequestHumidity() = 0;
-    virtual bool RequestRefTemperature() = 0;
-    virtual bool RequestCandidateValue(int channel, int range, int tag) = 0;
-    virtual bool RequestModeRange(int channel, int range) = 0;
+    // Where the window's jobs go, the measurement run's too; each does
+    // nothing and returns false without a worker. A device read handed over
+    // is pending until it reports back.
+    virtual CalibratorJobs& GetJobs() = 0;
     // Ends the program-controlled set point of the automatic humidity unit
     // or, with restoreAir, switches the compressed air back on.
     virtual void ReleaseAutoNimbo(bool askFirst, bool restoreAir) = 0;

@@ -350,13 +350,24 @@ void wxMyGrid::UpdateCellValue(int row, int col, const wxString& text)
 {
     if (GetCellValue(row, col) == text)
         return;
-    const bool editing = IsCellEditControlShown() && GetGridCursorRow() == row && GetGridCursorCol() == col;
-    if (text.empty() || editing || GetBatchCount() > 0) {
-        SetCellValue(row, col, text);
-        return;
-    }
     GetTable()->SetValue(row, col, text);
-    RefreshBlock(row, col, row, col);
+    RefreshCell(row, col);
+}
+
+void wxMyGrid::RefreshCell(int row, int col)
+{
+    if (IsCellEditControlShown() && GetGridCursorRow() == row && GetGridCursorCol() == col) {
+        // The editor reads the table's value again.
+        HideCellEditControl();
+        ShowCellEditControl();
+    }
+    if (GetBatchCount() > 0)
+        return;
+    // An empty cell may let its neighbour's text run over into it.
+    if (GetCellValue(row, col).empty())
+        RefreshBlock(row, 0, row, GetNumberCols() - 1);
+    else
+        RefreshBlock(row, col, row, col);
 }
 
 // Changes by the clipboard keys are the operator's edits: like a cell editor

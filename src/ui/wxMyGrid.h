@@ -38,6 +38,9 @@ public:
     // that might run over into empty neighbours. An empty text, a cell being
     // edited or a batch of changes goes the library's way.
     void UpdateCellValue(int row, int col, const wxString& text);
+    // The same for a cell whose value the table already holds: as the
+    // program's tables over their records tell of a changed value.
+    void RefreshCell(int row, int col);
 
     // Clipboard commands. With an open cell editor they act in the editor;
     // otherwise on the current cell, where cut and paste leave read-only cells

@@ -121,17 +121,7 @@ public:
     int GetFontSize() const override { return App().GetFontSize(); }
     bool GetAutoPressureAdjust() const override { return false; }
     void EndProgram() override { ADD_FAILURE() << "the program was ended"; }
-    bool RequestResetHumidityCal() override { return App().RequestResetHumidityCal(); }
-    bool RequestPressure() override { return App().RequestPressure(); }
-    bool RequestHumidity() override { return App().RequestHumidity(); }
-    bool RequestTemperature() override { return App().RequestTemperature(); }
-    bool RequestMonitorTolerance() override { return App().RequestMonitorTolerance(); }
-    bool RequestWriteRefTemperature(double value) override { return App().RequestWriteRefTemperature(value); }
-    bool RequestWriteMonitorSetpoint(double value, int n) override { return App().RequestWriteMonitorSetpoint(value, n); }
-    bool RequestPressureAdjust() override { return App().RequestPressureAdjust(); }
-    bool RequestHumiditySetpoint(double value) override { return App().RequestHumiditySetpoint(value); }
-    bool RequestWriteHumCalTable(const wxString& text) override { return App().RequestWriteHumCalTable(text); }
-    bool RequestSetDac(int a, int b, double value) override { return App().RequestSetDac(a, b, value); }
+    CalibratorJobs& GetJobs() override { return App().GetJobs(); }
     void ReleaseAutoNimbo(bool askFirst, bool restoreAir) override { App().ReleaseAutoNimbo(askFirst, restoreAir); }
 
 private:

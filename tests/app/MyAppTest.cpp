@@ -324,7 +324,7 @@ TEST_F(MyAppTest, ChosenPortGoesToTheRunningWorkerWhichClosesTheOldOne)
     EXPECT_EQ(OpenCount(m_second), secondOpen + 1);
 
     m_simFirst->Control("frames clear");
-    ASSERT_TRUE(app.GetNimbo().RequestHumidity());
+    ASSERT_TRUE(app.GetNimbo().Request(Job::Humidity()));
     EXPECT_TRUE(PumpUntil([&] { return m_simSecond->Control("count 41") == "OK 1"; }));
     EXPECT_EQ(m_simFirst->Control("count"), "OK 0") << "nothing goes to the old port any more";
     app.GetNimbo().StopWorker();

@@ -43,18 +43,18 @@ struct ChangeCase
 };
 
 const ChangeCase kChanges[] = {
-    {"Referenztemperatur", [](NimboStatus& n) { return n.RequestWriteRefTemperature(23.5); }, "23.50 \u00B0C", 0x65},
-    {"Ueberwachungssensor-Sollwert", [](NimboStatus& n) { return n.RequestWriteMonitorSetpoint(30.0, 1); },
+    {"Referenztemperatur", [](NimboStatus& n) { return n.Request(Job::WriteRefTemperature(23.5)); }, "23.50 \u00B0C", 0x65},
+    {"Ueberwachungssensor-Sollwert", [](NimboStatus& n) { return n.Request(Job::WriteMonitorSetpoint(30.0, 1)); },
      "30 %rH (Punkt 1)", 0x66},
-    {"Feinkalibriertabelle", [](NimboStatus& n) { return n.RequestWriteHumCalTable("0;0;0;15;15.2;15.1;100;100;100"); },
+    {"Feinkalibriertabelle", [](NimboStatus& n) { return n.Request(Job::WriteHumCalTable("0;0;0;15;15.2;15.1;100;100;100")); },
      "0;0;0;15;15.2;15.1;100;100;100", 0x62, 
      // The simulator appends before it refuses; the read-back finds it.
      "Abgelehnt (0 von 3 Punkten uebernommen); Abweichung beim Zuruecklesen"},
-    {"Drucktransmitter-Abgleich", [](NimboStatus& n) { return n.RequestPressureAdjust(); }, "", 0x79},
-    {"Analogkalibrationsmodus", [](NimboStatus& n) { return n.GetWorker()->RequestSetAnalogCalMode(true); }, "1",
+    {"Drucktransmitter-Abgleich", [](NimboStatus& n) { return n.Request(Job::PressureAdjust()); }, "", 0x79},
+    {"Analogkalibrationsmodus", [](NimboStatus& n) { return n.GetWorker()->Request(Job::WriteAnalogCalMode(true)); }, "1",
      0x6F},
-    {"Werkseinstellungen", [](NimboStatus& n) { return n.GetWorker()->RequestFactoryReset(); }, "", 0x58},
-    {"Feinkalibriertabelle zurueckgesetzt", [](NimboStatus& n) { return n.GetWorker()->RequestResetHumidityCal(); },
+    {"Werkseinstellungen", [](NimboStatus& n) { return n.GetWorker()->Request(Job::FactoryReset()); }, "", 0x58},
+    {"Feinkalibriertabelle zurueckgesetzt", [](NimboStatus& n) { return n.GetWorker()->Request(Job::ResetHumidityCal()); },
      "", 0x78},
 };
 
@@ -98,7 +98,7 @@ TEST_F(CalibrationLogTest, ReferenceTemperatureIsRecordedInTheCalibratorsUnit)
 {
     Start({"--no-auto", "--fahrenheit"});
     ASSERT_TRUE(WaitForDeviceRead());
-    ASSERT_TRUE(nimbo.RequestWriteRefTemperature(75.2));
+    ASSERT_TRUE(nimbo.Request(Job::WriteRefTemperature(75.2)));
     ASSERT_TRUE(Barrier());
     const std::vector<Row> rows = Rows();
     ASSERT_EQ(rows.size(), 1u);
@@ -109,9 +109,9 @@ TEST_F(CalibrationLogTest, ReadingsAndJobsNeverSentRecordNothing)
 {
     Start({"--no-auto"});
     ASSERT_TRUE(WaitForDeviceRead());
-    ASSERT_TRUE(nimbo.RequestRefTemperature());
-    ASSERT_TRUE(nimbo.RequestMonitorTolerance());
-    ASSERT_TRUE(nimbo.RequestAnalogCalMode());
+    ASSERT_TRUE(nimbo.Request(Job::RefTemperature()));
+    ASSERT_TRUE(nimbo.Request(Job::MonitorTolerance()));
+    ASSERT_TRUE(nimbo.Request(Job::ReadAnalogCalMode()));
     ASSERT_TRUE(Barrier());
     EXPECT_FALSE(wxFileExists(dir.File("MeasData/Calibrations.csv"))) << "no calibration was sent";
 }

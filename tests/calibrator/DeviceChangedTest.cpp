@@ -51,7 +51,7 @@ TEST_F(DeviceChangedTest, TellsWhetherTheReadSucceeded)
     ASSERT_TRUE(WaitForDeviceRead());
     ASSERT_TRUE(Pump([&] { return window->readResults.size() == 1; }));
 
-    ASSERT_TRUE(nimbo.GetWorker()->RequestReconnect("COM8"));
+    ASSERT_TRUE(nimbo.GetWorker()->Request(Job::Reconnect("COM8")));
     ASSERT_TRUE(Pump([&] { return window->readResults.size() == 2; }));
     // The record still names the calibrator read before.
     EXPECT_EQ(Info().devSerNr, "NC-24017");

@@ -112,4 +112,39 @@ TEST(DeviceInfo, ResetRestoresTheValuesBeforeAnyRead)
     EXPECT_FALSE(info.humidityRequested);
 }
 
+// A measurement file records the calibrator it ran on: every field from its
+// own, the automatic unit's apart from the calibrator's.
+TEST(DeviceInfo, SnapshotTakesTheFieldsAMeasurementFileRecords)
+{
+    DeviceInfo info;
+    info.calMode = false;
+    info.tempUnitC = false;
+    info.devSerNr = "N-1001";
+    info.devType = "Nimbo 2";
+    info.devEl1 = "E3";
+    info.devFW = "X2.10";
+    info.autoDevSerNr = "A-77";
+    info.autoDevType = "Auto 1";
+    info.autoDevEl1 = "E9";
+    info.autoDevFW = "A1.04";
+    info.offsP1 = 0.25;
+    info.offsP2 = -0.5;
+    info.offsT = 0.125;
+    const CalibratorSnapshot snapshot = info.Snapshot();
+    EXPECT_FALSE(snapshot.calMode);
+    EXPECT_FALSE(snapshot.tempUnitC);
+    EXPECT_EQ(snapshot.devSerNr, "N-1001");
+    EXPECT_EQ(snapshot.devType, "Nimbo 2");
+    EXPECT_EQ(snapshot.devEl1, "E3");
+    EXPECT_EQ(snapshot.devFW, "X2.10");
+    EXPECT_EQ(snapshot.autoDevSerNr, "A-77");
+    EXPECT_EQ(snapshot.autoDevType, "Auto 1");
+    EXPECT_EQ(snapshot.autoDevEl1, "E9");
+    EXPECT_EQ(snapshot.autoDevFW, "A1.04");
+    EXPECT_EQ(snapshot.offsP1, 0.25);
+    EXPECT_EQ(snapshot.offsP2, -0.5);
+    EXPECT_EQ(snapshot.offsT, 0.125);
+    EXPECT_TRUE(DeviceInfo().Snapshot().calMode) << "as the calibrator is before any read";
+}
+
 } // namespace

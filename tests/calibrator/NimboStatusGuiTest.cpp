@@ -166,7 +166,7 @@ TEST_F(NimboStatusGuiTest, UnitClockThatLostItsTimeIsNoReadFailureAndIsOfferedTo
     WithoutDialogs([&] {
         ASSERT_TRUE(Barrier());
         EXPECT_EQ(sim->Count(0x97), 1);
-        ASSERT_TRUE(nimbo.RequestDeviceData(0));
+        ASSERT_TRUE(nimbo.Request(Job::DeviceData(0)));
         ASSERT_TRUE(WaitForDeviceRead());
         ASSERT_TRUE(Barrier());
     });
@@ -187,7 +187,7 @@ TEST_F(NimboStatusGuiTest, DeviceDataAndMessagesTellTheMainWindow)
     WithoutDialogs([&] {
         Start();
         ASSERT_TRUE(WaitForDeviceRead());
-        ASSERT_TRUE(nimbo.RequestMessages(0));
+        ASSERT_TRUE(nimbo.Request(Job::Messages(0)));
         ASSERT_TRUE(Barrier());
     });
     EXPECT_EQ(window->changes, (std::vector<int>{0, 1}));

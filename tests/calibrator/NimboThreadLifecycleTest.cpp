@@ -99,20 +99,20 @@ TEST_F(NimboThreadLifecycleTest, ShutDownStillReturnsTheCalibratorToASafeState)
 {
     Start();
     ASSERT_TRUE(WaitForDeviceRead());
-    ASSERT_TRUE(nimbo.RequestSetDac(0, 0, 0.0));
-    ASSERT_TRUE(nimbo.RequestHumiditySetpoint(50.0));
+    ASSERT_TRUE(nimbo.Request(Job::SetDac(0, 0, 0.0)));
+    ASSERT_TRUE(nimbo.Request(Job::HumiditySetpoint(50.0)));
     ASSERT_TRUE(Barrier());
     ASSERT_TRUE(SimState("air=off"));
     ASSERT_TRUE(SimState("running=1"));
     sim->ClearFrames();
 
-    HoldTheWorker([&] { return nimbo.RequestHumidity(); });
-    ASSERT_TRUE(nimbo.RequestHumiditySetpoint(40.0));
+    HoldTheWorker([&] { return nimbo.Request(Job::Humidity()); });
+    ASSERT_TRUE(nimbo.Request(Job::HumiditySetpoint(40.0)));
     nimbo.ReleaseAutoNimbo(false, true);
-    ASSERT_TRUE(nimbo.RequestSetDac(0, 0, 0.0));
-    ASSERT_TRUE(nimbo.RequestModeRange(2, 3));
-    ASSERT_TRUE(nimbo.RequestCandidateValue(1, 1, 7));
-    ASSERT_TRUE(nimbo.RequestModeRange(0, 0));
+    ASSERT_TRUE(nimbo.Request(Job::SetDac(0, 0, 0.0)));
+    ASSERT_TRUE(nimbo.Request(Job::ModeRange(2, 3)));
+    ASSERT_TRUE(nimbo.Request(Job::CandidateValue(1, 1, 7)));
+    ASSERT_TRUE(nimbo.Request(Job::ModeRange(0, 0)));
     nimbo.ReleaseAutoNimbo(false, false);
     Stop();
 
@@ -136,7 +136,7 @@ TEST_F(NimboThreadLifecycleTest, ShutDownOnADeadLineSendsNothingAfterTheFirstSil
     Start();
     ASSERT_TRUE(WaitForDeviceRead());
     ASSERT_TRUE(Barrier());
-    HoldTheWorker([&] { return nimbo.RequestHumidity(); });
+    HoldTheWorker([&] { return nimbo.Request(Job::Humidity()); });
     ASSERT_EQ(sim->Control("fault drop times=always"), "OK");
     sim->ClearFrames();
     nimbo.ReleaseAutoNimbo(false, true);
@@ -160,9 +160,9 @@ TEST_F(NimboThreadLifecycleTest, ShutDownWithALostPortDropsEveryJob)
     ASSERT_EQ(sim->Control("unplug"), "OK");
     ASSERT_TRUE(Pump([&] { return Contains(host.statuses, kPortFailed); }));
     // Without a port only the device read reports, so it is the one held.
-    HoldTheWorker([&] { return nimbo.RequestDeviceData(0); });
+    HoldTheWorker([&] { return nimbo.Request(Job::DeviceData(0)); });
     nimbo.ReleaseAutoNimbo(false, true);
-    ASSERT_TRUE(nimbo.RequestHumidity());
+    ASSERT_TRUE(nimbo.Request(Job::Humidity()));
     const Clock::time_point start = Clock::now();
     Stop();
     EXPECT_LT(Clock::now() - start, 2s) << "nothing is waited for";
@@ -178,14 +178,14 @@ TEST_F(NimboThreadLifecycleTest, AFailedMessagePollStaysShownUntilAnExchangeSucc
     ASSERT_TRUE(Barrier());
     ASSERT_EQ(sim->Control("fault drop cmd=80 times=4"), "OK");
     size_t mark = host.statuses.size();
-    ASSERT_TRUE(nimbo.RequestMessages(0));
+    ASSERT_TRUE(nimbo.Request(Job::Messages(0)));
     ASSERT_TRUE(Barrier());
     EXPECT_EQ(After(mark), (std::vector<std::string>{Progress(NimboJob::Messages), Progress(NimboJob::Messages),
                                                       Error(NimboJob::Messages),
                                                       Progress(NimboJob::MonitorTolerance), ""}));
 
     mark = host.statuses.size();
-    ASSERT_TRUE(nimbo.RequestMessages(0));
+    ASSERT_TRUE(nimbo.Request(Job::Messages(0)));
     ASSERT_TRUE(Pump([&] { return host.statuses.size() == mark + 4; }));
     EXPECT_EQ(After(mark), (std::vector<std::string>{Progress(NimboJob::Messages), Progress(NimboJob::Messages),
                                                       "", ""}));
@@ -204,7 +204,7 @@ TEST_F(NimboThreadLifecycleTest, APulledPortIsShownAsFailedAndReadAgainOnceItIsB
     EXPECT_TRUE(Contains(host.Log(), "line: Serial port COM7 lost; opening it again every 3 s"));
 
     // The message poll of the main window finds no port and shows nothing.
-    ASSERT_TRUE(nimbo.RequestMessages(0));
+    ASSERT_TRUE(nimbo.Request(Job::Messages(0)));
     EXPECT_FALSE(Pump([&] { return host.statuses.size() > mark + 1; }, 500));
     // Losing the line costs no wake-ups: neither thread waits in steps.
     const std::vector<long> wakeups = WakeupsPerSecond({"NimboWorker", "NimboRx"});
@@ -239,14 +239,14 @@ TEST_F(NimboThreadLifecycleTest, UnusableLineSettingsAreLoggedWithTheDefaultsUse
         return std::search(log.begin(), log.end(), expected.begin(), expected.end()) != log.end();
     })) << testing::PrintToString(host.Log());
     // 9600 8N1 is the simulator's line: the device is read.
-    nimbo.RequestDeviceData(0);
+    nimbo.Request(Job::DeviceData(0));
     EXPECT_TRUE(WaitForDeviceRead());
 }
 
 TEST_F(NimboThreadLifecycleTest, LineFaultsGetOneSummaryLineInTheLog)
 {
     Start({"--fault", "checksum times=1", "--fault", "foreign times=1"});
-    nimbo.RequestDeviceData(0);
+    nimbo.Request(Job::DeviceData(0));
     ASSERT_TRUE(WaitForDeviceRead());
     // Within the minute nothing is logged yet; at the end what was gathered is.
     const auto summaries = [&] {

@@ -24,15 +24,16 @@ public:
     ReportRecorder()
     {
         for (wxEventType type : {wxEVT_NIMBO_WRITE_DONE, wxEVT_NIMBO_JOB_DROPPED})
-            Bind(wxEventTypeTag<wxNotifyEvent>(type), &ReportRecorder::OnEvent, this);
+            Bind(wxEventTypeTag<NimboResultEvent>(type), &ReportRecorder::OnEvent, this);
     }
 
     std::vector<Entry> entries;
 
 private:
-    void OnEvent(wxNotifyEvent& event)
+    void OnEvent(NimboResultEvent& event)
     {
-        entries.push_back({event.GetEventType(), event.GetExtraLong(), event.GetInt(), event.GetString().utf8_string()});
+        const NimboResult& result = event.Result();
+        entries.push_back({event.GetEventType(), result.job.kind, result.ok ? 1 : 0, std::to_string(result.status)});
     }
 };
 
@@ -60,11 +61,11 @@ struct WriteCase
 
 const WriteCase kWrites[] = {
     {"reference temperature", NimboJob::WriteRefTemperature,
-     [](NimboStatus& n) { return n.RequestWriteRefTemperature(23.5); }, 0x65},
+     [](NimboStatus& n) { return n.Request(Job::WriteRefTemperature(23.5)); }, 0x65},
     {"monitoring set point", NimboJob::WriteMonitorSetpoint,
-     [](NimboStatus& n) { return n.RequestWriteMonitorSetpoint(30.0, 1); }, 0x66},
+     [](NimboStatus& n) { return n.Request(Job::WriteMonitorSetpoint(30.0, 1)); }, 0x66},
     {"calibration table", NimboJob::WriteHumCalTable,
-     [](NimboStatus& n) { return n.RequestWriteHumCalTable("0;0;0;15;15.2;15.1;100;100;100"); }, 0x62},
+     [](NimboStatus& n) { return n.Request(Job::WriteHumCalTable("0;0;0;15;15.2;15.1;100;100;100")); }, 0x62},
 };
 
 TEST_F(NimboThreadReportTest, WriteJobsReportTheirResultWithTheirKind)
@@ -98,9 +99,9 @@ TEST_F(NimboThreadReportTest, JobsWithoutAPortAreReportedAsDroppedWithoutAStatus
     // The failed open shows its own text; the dropped jobs add none.
     ASSERT_TRUE(Pump([&] { return !host.Log().empty() && !host.statuses.empty(); }));
     const std::vector<std::string> shownBefore = host.statuses;
-    ASSERT_TRUE(nimbo.RequestPressure());
-    ASSERT_TRUE(nimbo.RequestHumidity());
-    ASSERT_TRUE(nimbo.RequestWriteHumCalTable("0;0;0;100;100;100"));
+    ASSERT_TRUE(nimbo.Request(Job::Pressure()));
+    ASSERT_TRUE(nimbo.Request(Job::Humidity()));
+    ASSERT_TRUE(nimbo.Request(Job::WriteHumCalTable("0;0;0;100;100;100")));
     ASSERT_TRUE(Pump([&] { return reports.entries.size() == 3; }));
     const long kinds[] = {NimboJob::Pressure, NimboJob::Humidity, NimboJob::WriteHumCalTable};
     for (size_t i = 0; i < 3; ++i) {

@@ -138,9 +138,9 @@ TEST_F(NimboThreadTest, QueuedJobsRunInOrderEachAcknowledgedBeforeTheNextStarts)
             temperatureReadsWhileUnacknowledged = sim->Count(0x44);
         }
     };
-    nimbo.RequestHumidity();
-    nimbo.RequestTemperature();
-    nimbo.RequestPressure();
+    nimbo.Request(Job::Humidity());
+    nimbo.Request(Job::Temperature());
+    nimbo.Request(Job::Pressure());
     ASSERT_TRUE(Pump([&] { return recorder.entries.size() == 3; }));
 
     EXPECT_EQ(temperatureReadsWhileUnacknowledged, 0);
@@ -157,11 +157,53 @@ TEST_F(NimboThreadTest, QueuedJobsRunInOrderEachAcknowledgedBeforeTheNextStarts)
     EXPECT_NEAR(info.pressureP2, 1013.25, 0.01);
 }
 
+// A window takes a reading from its result, whatever the shared copy holds
+// by the time the event is handled.
+TEST_F(NimboThreadTest, EachReadingTravelsWithItsResult)
+{
+    Start({"--no-auto"});
+    ASSERT_TRUE(WaitForDeviceRead());
+    recorder.entries.clear();
+    ASSERT_TRUE(nimbo.Request(Job::Humidity()));
+    ASSERT_TRUE(nimbo.Request(Job::RefTemperature()));
+    ASSERT_TRUE(nimbo.Request(Job::Temperature()));
+    ASSERT_TRUE(nimbo.Request(Job::Pressure()));
+    ASSERT_TRUE(nimbo.Request(Job::CandidateValue(1, 1, 4)));
+    ASSERT_TRUE(Pump([&] { return recorder.entries.size() == 5; }));
+
+    const struct {
+        wxEventType type;
+        int kind;
+        double value;
+    } expected[] = {
+        {wxEVT_NIMBO_HUMIDITY, NimboJob::Humidity, 45},
+        {wxEVT_NIMBO_REF_TEMPERATURE, NimboJob::RefTemperature, 23},
+        {wxEVT_NIMBO_TEMPERATURE, NimboJob::Temperature, 23},
+        {wxEVT_NIMBO_PRESSURE, NimboJob::Pressure, DBL_MAX},
+        {wxEVT_NIMBO_CANDIDATE_VALUE, NimboJob::CandidateValue, 45.1},
+    };
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const NimboResult& result = recorder.entries[i].result;
+        SCOPED_TRACE(result.job.Describe().utf8_string());
+        EXPECT_EQ(recorder.entries[i].type, expected[i].type);
+        EXPECT_EQ(result.job.kind, expected[i].kind);
+        EXPECT_TRUE(result.ok);
+        if (expected[i].value == DBL_MAX) {
+            EXPECT_EQ(result.value, DBL_MAX);
+        } else {
+            EXPECT_NEAR(result.value, expected[i].value, 1);
+        }
+    }
+    EXPECT_NEAR(recorder.entries[3].result.pressureP1, 1013.75, 0.01);
+    EXPECT_NEAR(recorder.entries[3].result.pressureP2, 1013.25, 0.01);
+    EXPECT_EQ(recorder.entries[4].result.job.Get<NimboJob::Input>().tag, 4);
+}
+
 TEST_F(NimboThreadTest, SwitchingJobsReadTheDeviceAfterwards)
 {
     Start({"--no-auto"});
     ASSERT_TRUE(WaitForDeviceRead());
-    ASSERT_TRUE(nimbo.GetWorker()->RequestTempUnitF());
+    ASSERT_TRUE(nimbo.GetWorker()->Request(Job::TempUnitF()));
     // The worker queues the device read once the switch is done.
     ASSERT_TRUE(Pump([&] { return sim->Count(0x70) == 2; }));
     ASSERT_TRUE(Barrier());
@@ -182,14 +224,15 @@ TEST_P(CandidateRecoveryTest, WrongSwitchPositionIsFixedByModeRangeAndReadAgain)
     char fault[32];
     std::snprintf(fault, sizeof fault, "fault nak %02X cmd=4F", GetParam());
     ASSERT_EQ(sim->Control(fault), "OK");
-    ASSERT_TRUE(nimbo.RequestCandidateValue(1, 1, 7));
+    ASSERT_TRUE(nimbo.Request(Job::CandidateValue(1, 1, 7)));
     ASSERT_TRUE(Pump([&] { return !recorder.entries.empty(); }));
 
     EXPECT_EQ(sim->Commands(), (std::vector<int>{0x68, 0x67, 0x4F, 0x68, 0x67, 0x4F}));
     ASSERT_EQ(recorder.entries.size(), 1u);
     EXPECT_EQ(recorder.entries[0].type, wxEVT_NIMBO_CANDIDATE_VALUE);
-    EXPECT_EQ(recorder.entries[0].text, "1;1;7");
+    EXPECT_EQ(recorder.entries[0].result.job.Get<NimboJob::Input>(), (NimboJob::Input{1, 1, 7}));
     EXPECT_NEAR(Info().candidateValue, 45.1, 1);
+    EXPECT_EQ(recorder.entries[0].result.value, Info().candidateValue) << "the reading travels with its result";
     EXPECT_EQ(host.statuses.back(), "");
 }
 
@@ -201,12 +244,13 @@ TEST_F(NimboThreadTest, CandidateRetriesEndAfterTheirBound)
     ASSERT_TRUE(WaitForDeviceRead());
     sim->ClearFrames();
     ASSERT_EQ(sim->Control("fault nak 32 cmd=4F times=always"), "OK");
-    ASSERT_TRUE(nimbo.RequestCandidateValue(2, 3, 1));
+    ASSERT_TRUE(nimbo.Request(Job::CandidateValue(2, 3, 1)));
     ASSERT_TRUE(Pump([&] { return !recorder.entries.empty(); }));
 
     EXPECT_EQ(sim->Count(0x4F), 1 + NimboThread::kMaxSwitchRetries);
-    EXPECT_EQ(recorder.entries[0].value, 0x32);
+    EXPECT_EQ(recorder.entries[0].result.status, 0x32);
     EXPECT_EQ(Info().candidateValue, DBL_MAX);
+    EXPECT_EQ(recorder.entries[0].result.value, DBL_MAX);
     EXPECT_EQ(host.statuses.back(), Error(NimboJob::CandidateValue));
 }
 
@@ -214,15 +258,15 @@ TEST_F(NimboThreadTest, AReadWhoseSwitchCommandGoesUnansweredHandsOnNoValue)
 {
     Start({"--no-auto"});
     ASSERT_TRUE(WaitForDeviceRead());
-    ASSERT_TRUE(nimbo.RequestCandidateValue(1, 1, 0));
+    ASSERT_TRUE(nimbo.Request(Job::CandidateValue(1, 1, 0)));
     ASSERT_TRUE(Pump([&] { return recorder.entries.size() == 1; }));
     ASSERT_NE(Info().candidateValue, DBL_MAX) << "the first read succeeds";
 
     ASSERT_EQ(sim->Control("fault drop cmd=68 times=always"), "OK");
-    ASSERT_TRUE(nimbo.RequestCandidateValue(2, 1, 1));
+    ASSERT_TRUE(nimbo.Request(Job::CandidateValue(2, 1, 1)));
     ASSERT_TRUE(Pump([&] { return recorder.entries.size() == 2; }));
     EXPECT_EQ(Info().candidateValue, DBL_MAX);
-    EXPECT_NE(recorder.entries[1].value, 0) << "a failed read reports a status";
+    EXPECT_NE(recorder.entries[1].result.status, 0) << "a failed read reports a status";
     EXPECT_EQ(host.statuses.back(), Error(NimboJob::CandidateValue));
 }
 
@@ -231,7 +275,7 @@ TEST_F(NimboThreadTest, StopRequestEndsTheCandidateRetriesAtOnce)
     Start({"--no-auto"});
     ASSERT_TRUE(WaitForDeviceRead());
     ASSERT_EQ(sim->Control("fault nak 32 cmd=4F times=always"), "OK");
-    ASSERT_TRUE(nimbo.RequestCandidateValue(1, 1, 1));
+    ASSERT_TRUE(nimbo.Request(Job::CandidateValue(1, 1, 1)));
     ASSERT_TRUE(Pump([&] { return sim->Count(0x4F) == 1; }));
     const Clock::time_point start = Clock::now();
     host.closingDown = true;
@@ -247,10 +291,10 @@ TEST_F(NimboThreadTest, CalibratorWithoutModeRangeCommandsIsNotAskedAgain)
     ASSERT_TRUE(WaitForDeviceRead());
     EXPECT_FALSE(Info().modeRangeSupported);
     sim->ClearFrames();
-    ASSERT_TRUE(nimbo.RequestCandidateValue(1, 1, 1));
+    ASSERT_TRUE(nimbo.Request(Job::CandidateValue(1, 1, 1)));
     ASSERT_TRUE(Pump([&] { return !recorder.entries.empty(); }));
     EXPECT_EQ(sim->Commands(), std::vector<int>{0x4F}) << "the switch position is the operator's business";
-    EXPECT_EQ(recorder.entries[0].value, 0x32);
+    EXPECT_EQ(recorder.entries[0].result.status, 0x32);
 }
 
 // On a slow line a run asks for each device's reading again before the last
@@ -263,7 +307,7 @@ TEST_F(NimboThreadTest, AReadStillQueuedIsNotQueuedAgain)
     sim->ClearFrames();
     for (int cycle = 0; cycle < 5; ++cycle) {
         for (int unit = 1; unit <= 2; ++unit)
-            ASSERT_TRUE(nimbo.RequestCandidateValue(unit, 1, unit - 1));
+            ASSERT_TRUE(nimbo.Request(Job::CandidateValue(unit, 1, unit - 1)));
     }
     ASSERT_TRUE(Barrier());
     const std::vector<int> commands = sim->Commands();
@@ -277,10 +321,10 @@ TEST_F(NimboThreadTest, NotSupportedDuringCandidateReadClearsModeRange)
     Start({"--no-auto"});
     ASSERT_TRUE(WaitForDeviceRead());
     ASSERT_EQ(sim->Control("fault nak FE cmd=68"), "OK");
-    ASSERT_TRUE(nimbo.RequestCandidateValue(1, 1, 1));
+    ASSERT_TRUE(nimbo.Request(Job::CandidateValue(1, 1, 1)));
     ASSERT_TRUE(Pump([&] { return !recorder.entries.empty(); }));
     EXPECT_FALSE(Info().modeRangeSupported);
-    EXPECT_EQ(recorder.entries[0].value, 0xFE);
+    EXPECT_EQ(recorder.entries[0].result.status, 0xFE);
     EXPECT_EQ(host.statuses.back(), Error(NimboJob::CandidateValue));
 }
 
@@ -291,8 +335,8 @@ TEST_F(NimboThreadTest, SetpointRequestAndTheInterruptedMessage)
     ASSERT_EQ(sim->Control("messages 20,A0"), "OK");
     ASSERT_EQ(sim->Control("automessages A5,41,BF"), "OK");
 
-    ASSERT_TRUE(nimbo.RequestHumiditySetpoint(50.0));
-    ASSERT_TRUE(nimbo.RequestMessages(0));
+    ASSERT_TRUE(nimbo.Request(Job::HumiditySetpoint(50.0)));
+    ASSERT_TRUE(nimbo.Request(Job::Messages(0)));
     ASSERT_TRUE(Barrier());
     DeviceInfo info = Info();
     EXPECT_TRUE(info.humidityRequested);
@@ -308,7 +352,7 @@ TEST_F(NimboThreadTest, SetpointRequestAndTheInterruptedMessage)
         SCOPED_TRACE(fault);
         ASSERT_EQ(sim->Control(fault), "OK");
         host.statuses.clear();
-        ASSERT_TRUE(nimbo.RequestMessages(0));
+        ASSERT_TRUE(nimbo.Request(Job::Messages(0)));
         ASSERT_TRUE(Barrier());
         info = Info();
         EXPECT_TRUE(info.setpointSeen);
@@ -318,15 +362,15 @@ TEST_F(NimboThreadTest, SetpointRequestAndTheInterruptedMessage)
 
     // The unit no longer lists 0xB0.
     ASSERT_EQ(sim->Control("autostop"), "OK");
-    ASSERT_TRUE(nimbo.RequestMessages(0));
+    ASSERT_TRUE(nimbo.Request(Job::Messages(0)));
     ASSERT_TRUE(Barrier());
     info = Info();
     EXPECT_FALSE(info.setpointSeen);
     EXPECT_EQ(CodesOf(info), (std::vector<int>{0x20, 0x41, 0x43}));
     EXPECT_EQ(info.messages.back().source, DeviceInfo::Message::AutoUnit);
 
-    ASSERT_TRUE(nimbo.RequestHumiditySetpoint(121.0));
-    ASSERT_TRUE(nimbo.RequestMessages(0));
+    ASSERT_TRUE(nimbo.Request(Job::HumiditySetpoint(121.0)));
+    ASSERT_TRUE(nimbo.Request(Job::Messages(0)));
     ASSERT_TRUE(Barrier());
     info = Info();
     EXPECT_FALSE(info.humidityRequested);
@@ -338,8 +382,8 @@ TEST_F(NimboThreadTest, SetpointWithoutTheUnitIsNotRemembered)
 {
     Start({"--no-auto"});
     ASSERT_TRUE(WaitForDeviceRead());
-    ASSERT_TRUE(nimbo.RequestHumiditySetpoint(50.0));
-    ASSERT_TRUE(nimbo.RequestMessages(0));
+    ASSERT_TRUE(nimbo.Request(Job::HumiditySetpoint(50.0)));
+    ASSERT_TRUE(nimbo.Request(Job::Messages(0)));
     ASSERT_TRUE(Barrier());
     EXPECT_FALSE(Info().humidityRequested);
     EXPECT_TRUE(Info().messages.empty());
@@ -385,7 +429,7 @@ TEST_P(HumCalTableTest, WritesTheTriplesAndReadsTheTableBack)
     host.statuses.clear();
     nimbo.Subscribe(&recorder, wxEVT_NIMBO_WRITE_DONE);
     recorder.entries.clear();
-    ASSERT_TRUE(nimbo.RequestWriteHumCalTable(c.text));
+    ASSERT_TRUE(nimbo.Request(Job::WriteHumCalTable(c.text)));
     ASSERT_TRUE(Barrier());
     std::vector<int> commands = sim->Commands();
     std::erase(commands, 0x48);
@@ -402,8 +446,8 @@ TEST_P(HumCalTableTest, WritesTheTriplesAndReadsTheTableBack)
     EXPECT_TRUE(HasField(sim->Control("state"), std::string("customer.table=") + c.table)) << sim->Control("state");
     ASSERT_FALSE(recorder.entries.empty());
     ASSERT_EQ(recorder.entries[0].type, wxEVT_NIMBO_WRITE_DONE);
-    EXPECT_EQ(recorder.entries[0].value, c.ok ? 1 : 0);
-    EXPECT_EQ(recorder.entries[0].text, std::to_string(c.status));
+    EXPECT_EQ(recorder.entries[0].result.ok, c.ok);
+    EXPECT_EQ(recorder.entries[0].result.status, c.status);
     const DeviceInfo info = Info();
     EXPECT_EQ(HumCalWriteReport::Succeeded(info.humCalWrite), c.ok);
     EXPECT_EQ(HumCalWriteReport::RecordResult(info.humCalWrite), c.result);
@@ -437,36 +481,36 @@ TEST_F(NimboThreadTest, FailedAnalogCalibrationModeReadReachesNoSubscriber)
 {
     Start({"--no-auto"});
     ASSERT_TRUE(WaitForDeviceRead());
-    ASSERT_TRUE(nimbo.GetWorker()->RequestSetAnalogCalMode(true));
-    ASSERT_TRUE(nimbo.RequestAnalogCalMode());
+    ASSERT_TRUE(nimbo.GetWorker()->Request(Job::WriteAnalogCalMode(true)));
+    ASSERT_TRUE(nimbo.Request(Job::ReadAnalogCalMode()));
     ASSERT_TRUE(Pump([&] { return recorder.entries.size() == 1; }));
     EXPECT_TRUE(Info().analogCalMode);
 
-    ASSERT_TRUE(nimbo.GetWorker()->RequestSetAnalogCalMode(false));
-    ASSERT_TRUE(nimbo.RequestAnalogCalMode());
+    ASSERT_TRUE(nimbo.GetWorker()->Request(Job::WriteAnalogCalMode(false)));
+    ASSERT_TRUE(nimbo.Request(Job::ReadAnalogCalMode()));
     ASSERT_TRUE(Pump([&] { return recorder.entries.size() == 2; }));
     EXPECT_FALSE(Info().analogCalMode);
     EXPECT_EQ(sim->Frames(0x6F), (std::vector<std::string>{"6F010171", "6F010070"}));
 
     ASSERT_EQ(sim->Control("fault nak FD cmd=6E"), "OK");
     host.statuses.clear();
-    ASSERT_TRUE(nimbo.RequestAnalogCalMode());
+    ASSERT_TRUE(nimbo.Request(Job::ReadAnalogCalMode()));
     ASSERT_TRUE(Barrier());
     // The window would ask its toggle question from a mode nobody read.
     EXPECT_EQ(ResultTypes(), (std::vector<wxEventType>{wxEVT_NIMBO_ANALOG_CAL_MODE, wxEVT_NIMBO_ANALOG_CAL_MODE}));
     EXPECT_EQ(FirstStatuses(2),
-              (std::vector<std::string>{Progress(NimboJob::AnalogCalMode), Error(NimboJob::AnalogCalMode)}));
+              (std::vector<std::string>{Progress(NimboJob::ReadAnalogCalMode), Error(NimboJob::ReadAnalogCalMode)}));
 }
 
 TEST_F(NimboThreadTest, PressureAdjustmentLogsOldAndNewPressures)
 {
     Start({"--no-auto"});
     ASSERT_TRUE(WaitForDeviceRead());
-    ASSERT_TRUE(nimbo.RequestPressure());
-    ASSERT_TRUE(nimbo.RequestPressureAdjust());
+    ASSERT_TRUE(nimbo.Request(Job::Pressure()));
+    ASSERT_TRUE(nimbo.Request(Job::PressureAdjust()));
     ASSERT_TRUE(Pump([&] { return recorder.entries.size() == 2; }));
     EXPECT_EQ(recorder.entries[1].type, wxEVT_NIMBO_PRESSURE_ADJUST);
-    EXPECT_EQ(recorder.entries[1].value, 1);
+    EXPECT_TRUE(recorder.entries[1].result.ok);
     EXPECT_TRUE(Contains(host.Log(),
                          "info: Drucktransmitter-Abgleich (autom.): P1=1013.75;P2=1013.25 --> P1=1013.25;P2=1013.25"));
 }
@@ -499,15 +543,15 @@ TEST_P(PressureAdjustTest, PressuresAreReadAgainWhateverTheAdjustmentAnswered)
     }
     sim->ClearFrames();
     host.statuses.clear();
-    ASSERT_TRUE(nimbo.RequestPressureAdjust());
+    ASSERT_TRUE(nimbo.Request(Job::PressureAdjust()));
     ASSERT_TRUE(Barrier());
 
     std::vector<int> commands = sim->Commands();
     std::erase(commands, 0x48);
     EXPECT_EQ(commands, c.commands);
     ASSERT_EQ(ResultTypes(), std::vector<wxEventType>{wxEVT_NIMBO_PRESSURE_ADJUST});
-    EXPECT_EQ(recorder.entries[0].value, c.ok);
-    EXPECT_EQ(recorder.entries[0].text, c.status);
+    EXPECT_EQ(recorder.entries[0].result.ok, c.ok == 1);
+    EXPECT_EQ(std::to_string(recorder.entries[0].result.status), c.status);
     EXPECT_EQ(FirstStatuses(2), (std::vector<std::string>{Progress(NimboJob::PressureAdjust),
                                                            c.ok ? "" : Error(NimboJob::PressureAdjust)}));
     // The simulator trims P1 to P2 whatever it answers; the record starts
@@ -534,16 +578,16 @@ TEST_F(NimboThreadTest, AnAcceptedAdjustmentStaysAcceptedWhenTheReadingAfterItFa
 {
     Start({"--no-auto"});
     ASSERT_TRUE(WaitForDeviceRead());
-    ASSERT_TRUE(nimbo.RequestPressure());
+    ASSERT_TRUE(nimbo.Request(Job::Pressure()));
     ASSERT_TRUE(Barrier());
     ASSERT_EQ(sim->Control("fault nak FD cmd=4A"), "OK");
     recorder.entries.clear();
     host.statuses.clear();
-    ASSERT_TRUE(nimbo.RequestPressureAdjust());
+    ASSERT_TRUE(nimbo.Request(Job::PressureAdjust()));
     ASSERT_TRUE(Barrier());
     ASSERT_EQ(ResultTypes(), std::vector<wxEventType>{wxEVT_NIMBO_PRESSURE_ADJUST});
-    EXPECT_EQ(recorder.entries[0].value, 1);
-    EXPECT_EQ(recorder.entries[0].text, "0");
+    EXPECT_TRUE(recorder.entries[0].result.ok);
+    EXPECT_EQ(recorder.entries[0].result.status, 0);
     EXPECT_EQ(FirstStatuses(2), (std::vector<std::string>{Progress(NimboJob::PressureAdjust), Error(NimboJob::Pressure)}));
     EXPECT_EQ(Info().pressureP1, DBL_MAX);
     EXPECT_TRUE(Contains(host.Log(),
@@ -587,44 +631,44 @@ std::vector<JobCase> JobCases()
     using State = const std::string&;
     return {
         {"CustomerCal", {"--no-auto", "--factory"}, "", NimboJob::CustomerCal,
-         [](NimboThread& w) { return w.RequestCustomerCal(); }, {"530053"}, true, {}, true,
+         [](NimboThread& w) { return w.Request(Job::CustomerCal()); }, {"530053"}, true, {}, true,
          [](Info info, State) { EXPECT_FALSE(info.calMode); }},
-        {"FactoryCal", {"--no-auto"}, "", NimboJob::FactoryCal, [](NimboThread& w) { return w.RequestFactoryCal(); },
+        {"FactoryCal", {"--no-auto"}, "", NimboJob::FactoryCal, [](NimboThread& w) { return w.Request(Job::FactoryCal()); },
          {"520052"}, true, {}, true, [](Info info, State) { EXPECT_TRUE(info.calMode); }},
         {"FactoryCalRefusedByReplacementElectronics", {"--no-auto", "--serial="}, "", NimboJob::FactoryCal,
-         [](NimboThread& w) { return w.RequestFactoryCal(); }, {"520052"}, false, {}, true,
+         [](NimboThread& w) { return w.Request(Job::FactoryCal()); }, {"520052"}, false, {}, true,
          [](Info info, State) { EXPECT_FALSE(info.calMode); }},
         {"ResetHumidityCalCustomer", {"--no-auto"}, "table customer 10;10.5;10;100;100;100",
-         NimboJob::ResetHumidityCal, [](NimboThread& w) { return w.RequestResetHumidityCal(); }, {"780078"}, true,
+         NimboJob::ResetHumidityCal, [](NimboThread& w) { return w.Request(Job::ResetHumidityCal()); }, {"780078"}, true,
          {}, true, [](Info info, State state) {
              EXPECT_TRUE(info.humCalTable.empty());
              EXPECT_TRUE(HasField(state, "customer.table=-"));
          }},
         {"ResetHumidityCalFactory", {"--no-auto", "--factory"}, "", NimboJob::ResetHumidityCal,
-         [](NimboThread& w) { return w.RequestResetHumidityCal(); }, {"770077"}, true, {}, true,
+         [](NimboThread& w) { return w.Request(Job::ResetHumidityCal()); }, {"770077"}, true, {}, true,
          [](Info info, State) { EXPECT_TRUE(info.humCalTable.empty()); }},
         {"FactoryReset", {"--no-auto", "--fahrenheit"}, "", NimboJob::FactoryReset,
-         [](NimboThread& w) { return w.RequestFactoryReset(); }, {"580058"}, true, {}, true,
+         [](NimboThread& w) { return w.Request(Job::FactoryReset()); }, {"580058"}, true, {}, true,
          [](Info info, State) {
              EXPECT_TRUE(info.tempUnitC);
              EXPECT_FALSE(info.baseCalDone);
          }},
         {"RefTemperature", {"--no-auto"}, "temperature 21.5", NimboJob::RefTemperature,
-         [](NimboThread& w) { return w.RequestRefTemperature(); }, {"4F02030054"}, true,
+         [](NimboThread& w) { return w.Request(Job::RefTemperature()); }, {"4F02030054"}, true,
          {wxEVT_NIMBO_REF_TEMPERATURE}, false, [](Info info, State) { EXPECT_NEAR(info.refTemperature, 21.5, 0.01); }},
         {"WriteRefTemperature", {"--no-auto"}, "", NimboJob::WriteRefTemperature,
-         [](NimboThread& w) { return w.RequestWriteRefTemperature(24.5); }, {"6505010000C44170"}, true, {}, false,
+         [](NimboThread& w) { return w.Request(Job::WriteRefTemperature(24.5)); }, {"6505010000C44170"}, true, {}, false,
          [](Info, State state) { EXPECT_TRUE(HasField(state, "customer.offsT=1.500")) << state; }},
         {"WriteMonitorSetpoint", {"--no-auto"}, "", NimboJob::WriteMonitorSetpoint,
-         [](NimboThread& w) { return w.RequestWriteMonitorSetpoint(80.0, 2); }, {"6606010000A0420251"}, true, {},
+         [](NimboThread& w) { return w.Request(Job::WriteMonitorSetpoint(80.0, 2)); }, {"6606010000A0420251"}, true, {},
          false, [](Info, State state) { EXPECT_TRUE(HasField(state, "customer.monitor=30.000,80.000")) << state; }},
-        {"ModeRange", {"--no-auto"}, "", NimboJob::ModeRange, [](NimboThread& w) { return w.RequestModeRange(3, 2); },
+        {"ModeRange", {"--no-auto"}, "", NimboJob::ModeRange, [](NimboThread& w) { return w.Request(Job::ModeRange(3, 2)); },
          {"6801026B", "6701046C"}, true, {}, false, [](Info info, State state) {
              EXPECT_TRUE(info.modeRangeSupported);
              EXPECT_TRUE(HasField(state, "switch=2,4")) << state;
          }},
         {"ModeRangeWithoutTheCommands", {"--no-auto", "--no-mode-range"}, "", NimboJob::ModeRange,
-         [](NimboThread& w) { return w.RequestModeRange(3, 2); }, {}, true, {}, false,
+         [](NimboThread& w) { return w.Request(Job::ModeRange(3, 2)); }, {}, true, {}, false,
          [](Info info, State) { EXPECT_FALSE(info.modeRangeSupported); }},
     };
 }
@@ -674,9 +718,9 @@ TEST_F(NimboThreadTest, DisconnectedPortSkipsJobsAndOnlyTheDeviceReadReports)
     ASSERT_TRUE(Pump([&] { return !host.Log().empty(); }));
     EXPECT_EQ(host.Log(), std::vector<std::string>{"info: FEHLER bei NimboCal-Initialisierung!"});
     NimboThread* worker = nimbo.GetWorker();
-    ASSERT_TRUE(worker->RequestAbortWarmUp());
-    ASSERT_TRUE(nimbo.RequestHumidity());
-    ASSERT_TRUE(nimbo.RequestDeviceData(0));
+    ASSERT_TRUE(worker->Request(Job::AbortWarmUp()));
+    ASSERT_TRUE(nimbo.Request(Job::Humidity()));
+    ASSERT_TRUE(nimbo.Request(Job::DeviceData(0)));
     ASSERT_TRUE(WaitForDeviceRead());
     EXPECT_EQ(host.statuses, (std::vector<std::string>{"FEHLER bei NimboCal-Initialisierung!",
                                                         Progress(NimboJob::DeviceData),
@@ -688,7 +732,7 @@ TEST_F(NimboThreadTest, DisconnectedPortSkipsJobsAndOnlyTheDeviceReadReports)
     sim = std::make_unique<SimDevice>(dir.Path().utf8_string(), std::vector<std::string>{"--no-auto"});
     ASSERT_TRUE(sim->IsOk());
     ASSERT_EQ(sim->LinkPath(), dir.File("ttyNimbo").utf8_string());
-    ASSERT_TRUE(worker->RequestReconnect("COM8"));
+    ASSERT_TRUE(worker->Request(Job::Reconnect("COM8")));
     ASSERT_TRUE(Pump([&] { return sim->Count(0x70) == 1; }));
     ASSERT_TRUE(Barrier());
     EXPECT_EQ(Info().devType, "NimboCal");
@@ -701,7 +745,7 @@ TEST_F(NimboThreadTest, StoppingReleasesTheSetpointEvenWhileANotificationWaits)
     ASSERT_TRUE(Barrier());
     sim->ClearFrames();
     // Nobody processes events from here on: the job's first notification stays unacknowledged.
-    ASSERT_TRUE(nimbo.RequestHumidity());
+    ASSERT_TRUE(nimbo.Request(Job::Humidity()));
     std::this_thread::sleep_for(100ms);
     const Clock::time_point start = Clock::now();
     host.closingDown = true;
@@ -720,7 +764,7 @@ TEST_F(NimboThreadTest, ANotificationLeftByAStoppedWorkerIsDropped)
     Start({"--no-auto"});
     ASSERT_TRUE(WaitForDeviceRead());
     host.statuses.clear();
-    ASSERT_TRUE(nimbo.RequestHumidity());
+    ASSERT_TRUE(nimbo.Request(Job::Humidity()));
     const Clock::time_point limit = Clock::now() + 5s;
     while (!nimbo.GetWorker()->IsWaiting() && Clock::now() < limit)
         std::this_thread::sleep_for(1ms);
@@ -759,7 +803,7 @@ TEST_P(StaleRecordTest, ARecordNoWaitingWorkerPostedIsNotRead)
     ASSERT_TRUE(Pump([&] { return !worker->IsWaiting(); }));
     host.statuses.clear();
 
-    tNimboThreadNotifyData data(tNimboThreadNotifyData::Status, true, nullptr, 0);
+    tNimboThreadNotifyData data(tNimboThreadNotifyData::Status, nullptr);
     data.message = "stale";
     wxNotifyEvent event(wxEVT_NIMBO_THREAD_NOTIFY, wxID_ANY);
     event.SetEventObject(&data);
@@ -783,8 +827,8 @@ TEST_F(NimboThreadTest, NotificationsAreIgnoredWhileClosingDown)
     ASSERT_TRUE(WaitForDeviceRead());
     host.statuses.clear();
     host.closingDown = true;
-    ASSERT_TRUE(nimbo.RequestHumidity());
-    ASSERT_TRUE(nimbo.RequestTemperature());
+    ASSERT_TRUE(nimbo.Request(Job::Humidity()));
+    ASSERT_TRUE(nimbo.Request(Job::Temperature()));
     EXPECT_FALSE(Pump([&] { return !host.statuses.empty() || sim->Count(0x44) > 0; }, 500))
         << "an unacknowledged notification holds the worker";
     EXPECT_TRUE(nimbo.GetWorker()->IsWaiting());

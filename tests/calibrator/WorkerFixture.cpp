@@ -47,12 +47,12 @@ EventRecorder::EventRecorder()
          {wxEVT_NIMBO_PRESSURE, wxEVT_NIMBO_HUMIDITY, wxEVT_NIMBO_REF_TEMPERATURE, wxEVT_NIMBO_TEMPERATURE,
           wxEVT_NIMBO_MONITOR_TOLERANCE, wxEVT_NIMBO_CANDIDATE_VALUE, wxEVT_NIMBO_ANALOG_CAL_MODE,
           wxEVT_NIMBO_PRESSURE_ADJUST, wxEVT_NIMBO_WRITE_DONE})
-        Bind(wxEventTypeTag<wxNotifyEvent>(type), &EventRecorder::OnEvent, this);
+        Bind(wxEventTypeTag<NimboResultEvent>(type), &EventRecorder::OnEvent, this);
 }
 
-void EventRecorder::OnEvent(wxNotifyEvent& event)
+void EventRecorder::OnEvent(NimboResultEvent& event)
 {
-    entries.push_back({event.GetEventType(), event.GetString().utf8_string(), event.GetInt()});
+    entries.push_back({event.GetEventType(), event.Result()});
 }
 
 std::vector<wxEventType> EventRecorder::Types() const
@@ -150,7 +150,7 @@ bool WorkerFixture::Barrier()
         });
     };
     const auto before = count();
-    if (!nimbo.RequestMonitorTolerance())
+    if (!nimbo.Request(Job::MonitorTolerance()))
         return false;
     const bool done = Pump([&] { return count() > before; });
     m_statusesSeen = host.statuses.size();

@@ -1,6 +1,7 @@
 #pragma once
 #include "SimDevice.h"
 #include "TempDir.h"
+#include "calibrator/NimboEvents.h"
 #include "calibrator/NimboHost.h"
 #include "calibrator/NimboStatus.h"
 
@@ -49,8 +50,7 @@ public:
     struct Entry
     {
         wxEventType type;
-        std::string text;
-        int value;
+        NimboResult result;
     };
 
     EventRecorder();
@@ -58,7 +58,7 @@ public:
     std::vector<wxEventType> Types() const;
 
 private:
-    void OnEvent(wxNotifyEvent& event);
+    void OnEvent(NimboResultEvent& event);
 };
 
 // A program folder whose user settings map COM7 to the simulator, the

@@ -1,6 +1,10 @@
 #pragma once
+#include "run/MeasRun.h"
+#include "run/PointCells.h"
 #include "run/PointColumns.h"
 #include "run/RunHost.h"
+
+#include "RecordingJobs.h"
 
 #include <wx/datetime.h>
 
@@ -8,9 +12,10 @@
 #include <string>
 #include <vector>
 
-// The points grid as a table of texts, the jobs and the operator's boxes as
-// records, and a clock a test moves by hand.
-class FakeRunHost : public RunHost
+// The points grid as a table of texts that learns the run's values only as
+// the run tells of them, the jobs and the operator's boxes as records, and a
+// clock a test moves by hand.
+class FakeRunHost : public RunHost, public RecordingJobs
 {
 public:
     FakeRunHost(int points, int candidates)
@@ -18,27 +23,15 @@ public:
     {
     }
 
-    void RequestHumidity() override { jobs.push_back("Humidity"); }
-    void RequestRefTemperature() override { jobs.push_back("RefTemperature"); }
-    void RequestCandidateValue(int unit, int range, int index) override
-    {
-        jobs.push_back(wxString::Format("CandidateValue %d;%d;%d", unit, range, index).utf8_string());
-    }
-    void RequestHumiditySetpoint(double value) override
-    {
-        jobs.push_back(wxString::Format("HumiditySetpoint %g", value).utf8_string());
-    }
-    void RequestModeRange(int channel, int range) override
-    {
-        jobs.push_back(wxString::Format("ModeRange %d;%d", channel, range).utf8_string());
-    }
+    CalibratorJobs& GetJobs() override { return *this; }
     void ReleaseSetpoint() override { jobs.push_back("Release"); }
     bool IsTempUnitCelsius() override { return celsius; }
     bool IsModeRangeSupported() override { return modeRange; }
 
-    int GetPointCount() const override { return static_cast<int>(rows.size()); }
-    wxString GetPointText(int row, int col) const override { return rows.at(row).at(col); }
-    void SetPointText(int row, int col, const wxString& text) override { rows.at(row).at(col) = text; }
+    void PointChanged(int row, int col) override
+    {
+        rows.at(row).at(col) = PointCells::Text(run->GetPoints().at(row), col);
+    }
     void MarkPointRow(int row, bool marked) override { marks.push_back(marked ? row : -1 - row); }
 
     void ShowCountdown(int gauge_, const wxString& label_) override
@@ -74,8 +67,9 @@ public:
     void Advance(long seconds) { now += wxTimeSpan::Seconds(seconds); }
     void AdvanceMs(long milliseconds) { now += wxTimeSpan::Milliseconds(milliseconds); }
 
+    // The run whose points the table shows.
+    const MeasRun* run = nullptr;
     std::vector<std::vector<wxString>> rows;
-    std::vector<std::string> jobs;
     std::vector<int> marks;
     std::vector<bool> controls;
     std::vector<wxString> questions;

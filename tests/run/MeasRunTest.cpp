@@ -3,7 +3,9 @@
 #include "FakeRunHost.h"
 #include "TempDir.h"
 #include "run/MeasLog.h"
+#include "run/PointCells.h"
 #include "run/PointColumns.h"
+#include "run/PointValue.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <functional>
 #include <memory>
 
@@ -36,12 +39,15 @@ class MeasRunTest : public testing::Test
 protected:
     void Begin(std::vector<Candidate> candidates, bool autoTake = false, bool autoSetting = false)
     {
-        host = std::make_unique<FakeRunHost>(2, static_cast<int>(candidates.size()));
-        host->rows[0][PointColumns::SetRH] = "50";
-        host->rows[0][PointColumns::StabTime] = "900";
-        host->rows[1][PointColumns::SetRH] = "30";
-        host->rows[1][PointColumns::StabTime] = "60";
+        const int count = static_cast<int>(candidates.size());
+        host = std::make_unique<FakeRunHost>(2, count);
         run = std::make_unique<MeasRun>(*host, RunClock([this] { return host->Now(); }));
+        host->run = run.get();
+        run->ResizePoints(2, count);
+        Edit(0, PointColumns::SetRH, "50");
+        Edit(0, PointColumns::StabTime, "900");
+        Edit(1, PointColumns::SetRH, "30");
+        Edit(1, PointColumns::StabTime, "60");
         if (options.dataFolder.empty())
             options.dataFolder = "/data";
         options.candidates = std::move(candidates);
@@ -70,6 +76,14 @@ protected:
         run->OnHumidity(50.0);
         Ticks(run->GetRemaining());
         ASSERT_TRUE(run->IsStabilisationElapsed());
+    }
+
+    // The operator types a cell's text.
+    void Edit(int row, int col, const wxString& text)
+    {
+        double value = 0;
+        ASSERT_TRUE(PointValue::Parse(text, value)) << text;
+        run->EditPoint(row, col, value);
     }
 
     bool Requested(const std::string& job) const
@@ -109,6 +123,162 @@ INSTANTIATE_TEST_SUITE_P(Limits, MeasRunBandTest,
                                          BandCase{49.0, true, "49"}, BandCase{51.0, true, "51"},
                                          BandCase{DBL_MAX, false, ""}));
 
+// The phase of the run after each way through a point: set point reached
+// or not, countdown elapsed or not, completed, ended.
+TEST_F(MeasRunTest, ThePhaseFollowsThePoint)
+{
+    using Phase = MeasRun::Phase;
+    const struct {
+        const char* way;
+        std::function<void()> steps;
+        Phase phase;
+        int point;
+    } cases[] = {
+        {"started", [] {}, Phase::Waiting, 0},
+        {"outside the band", [this] { run->OnHumidity(47); }, Phase::Waiting, 0},
+        {"set point reached", [this] { run->OnHumidity(50); }, Phase::Stabilising, 0},
+        {"a second short",
+         [this] {
+             run->OnHumidity(50);
+             Ticks(899);
+         },
+         Phase::Stabilising, 0},
+        {"countdown elapsed",
+         [this] {
+             run->OnHumidity(50);
+             Ticks(900);
+         },
+         Phase::Stabilised, 0},
+        {"drift after it",
+         [this] {
+             run->OnHumidity(50);
+             Ticks(900);
+             run->OnHumidity(40);
+         },
+         Phase::Stabilised, 0},
+        {"completion refused",
+         [this] {
+             run->OnHumidity(50);
+             Ticks(900);
+             run->CompletePoint(false);
+         },
+         Phase::Stabilised, 0},
+        {"completed",
+         [this] {
+             run->OnHumidity(50);
+             Ticks(900);
+             host->answerYes = true;
+             run->CompletePoint(false);
+         },
+         Phase::Waiting, 1},
+        {"completed while stabilising",
+         [this] {
+             run->OnHumidity(50);
+             host->answerYes = true;
+             run->CompletePoint(false);
+         },
+         Phase::Waiting, 1},
+        {"last point completed",
+         [this] {
+             host->answerYes = true;
+             run->CompletePoint(false);
+             run->CompletePoint(false);
+         },
+         Phase::Idle, 1},
+        {"aborted while stabilising",
+         [this] {
+             run->OnHumidity(50);
+             run->End(RunEndReason::Aborted);
+         },
+         Phase::Idle, 0},
+        {"time limit",
+         [this] {
+             host->Advance(600);
+             run->OnHumidity(40);
+         },
+         Phase::Idle, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        Begin({Manual()});
+        c.steps();
+        EXPECT_EQ(run->GetPhase(), c.phase);
+        EXPECT_EQ(run->GetCurrentPoint(), c.point);
+        EXPECT_EQ(run->IsRunning(), c.phase != Phase::Idle);
+        EXPECT_EQ(run->IsWaiting(), c.phase == Phase::Waiting);
+        EXPECT_EQ(run->IsStabilisationElapsed(), c.phase == Phase::Stabilised);
+    }
+}
+
+// The run's points are the grid's values: a reading is kept as a number,
+// not as the text the grid shows, and the deviation follows the operator's
+// edit; the file's points have no empty entries.
+TEST_F(MeasRunTest, ThePointsHoldTheValuesAsNumbers)
+{
+    Begin({Analog(1), Manual()});
+    run->OnHumidity(50.0000004);
+    Ticks(5);
+    run->OnRefTemperature(23.45678);
+    run->OnCandidateValue({1, 3, 0}, 0, 49.8765432);
+    const MeasPoint& point = run->GetPoints()[0];
+    EXPECT_EQ(point.NimboTemp, 23.45678);
+    EXPECT_EQ(point.NimboRH, 50.0000004);
+    EXPECT_EQ(point.Values[0].CdtRH, 49.8765432);
+    EXPECT_EQ(point.Values[0].DeviationRH, 49.8765432 - 50.0000004);
+    EXPECT_EQ(point.Values[1].CdtRH, DBL_MAX);
+    EXPECT_EQ(host->rows[0][PointColumns::Reading(0)], "49.8765");
+
+    Edit(0, PointColumns::Reading(1), "50,25");
+    EXPECT_EQ(point.Values[1].CdtRH, 50.25);
+    EXPECT_EQ(host->rows[0][PointColumns::Deviation(1)], "0.25");
+    Edit(0, PointColumns::Reading(1), "");
+    EXPECT_EQ(point.Values[1].DeviationRH, DBL_MAX);
+    EXPECT_EQ(host->rows[0][PointColumns::Deviation(1)], "");
+
+    Edit(1, PointColumns::MaxDeviation, "-1.5");
+    const std::vector<MeasPoint> file = run->DocumentPoints();
+    EXPECT_EQ(file[0].MaxDeviationRH, 0) << "none given";
+    EXPECT_EQ(file[1].MaxDeviationRH, 1.5);
+    EXPECT_EQ(file[1].ActualStabTime, 0);
+    EXPECT_EQ(file[1].NimboRH, DBL_MAX) << "not measured";
+    EXPECT_EQ(file[0].RH, 50);
+}
+
+TEST_F(MeasRunTest, ResizingKeepsTheValuesThatStayAndARunMeasuresAnew)
+{
+    Begin({Manual()});
+    Edit(0, PointColumns::Reading(0), "49.5");
+    run->End(RunEndReason::Aborted);
+    run->ResizePoints(3, 2);
+    ASSERT_EQ(run->GetPoints().size(), 3u);
+    EXPECT_EQ(run->GetPointCandidates(), 2);
+    EXPECT_EQ(run->GetPoints()[0].RH, 50);
+    EXPECT_EQ(run->GetPoints()[0].Values[0].CdtRH, 49.5);
+    EXPECT_EQ(run->GetPoints()[0].Values[1].CdtRH, DBL_MAX);
+    EXPECT_EQ(run->GetPoints()[2].RH, DBL_MAX);
+    EXPECT_EQ(run->GetPoints()[2].Values.size(), 2u);
+
+    run->ResizePoints(2, 2);
+    options.candidates = {Manual(), Manual()};
+    run->Start(options);
+    EXPECT_EQ(run->GetPoints()[0].Values[0].CdtRH, DBL_MAX) << "the last run's reading is gone";
+    EXPECT_EQ(run->GetPoints()[0].RH, 50);
+    EXPECT_EQ(run->GetPoints()[1].StabTime, 60);
+}
+
+// An absurd stabilisation time counts down from the longest one the gauge can show.
+TEST_F(MeasRunTest, AnAbsurdStabilisationTimeIsCutToTheLongestCountdown)
+{
+    Begin({Manual()});
+    Edit(0, PointColumns::StabTime, "1e12");
+    run->OnHumidity(50);
+    EXPECT_EQ(run->GetPhase(), MeasRun::Phase::Stabilising);
+    EXPECT_EQ(run->GetRemaining(), INT_MAX / 100);
+    Ticks(1);
+    EXPECT_EQ(run->GetRemaining(), INT_MAX / 100 - 1);
+    EXPECT_EQ(host->label, wxString::Format("%02d:%02d Rest", (INT_MAX / 100 - 1) / 60, (INT_MAX / 100 - 1) % 60));
+}
+
 TEST_F(MeasRunTest, RunEndsAtTheFirstHumidityAfterTenWholeMinutes)
 {
     Begin({Manual()});
@@ -144,8 +314,8 @@ TEST_F(MeasRunTest, ALostCalibratorIsShownAndItsOldValuesAreNotTaken)
     run->OnRefTemperature(23.5);
     run->OnHumidity(50);
     Ticks(5);
-    run->OnCandidateValue("1;3;0", 0, 49.8);
-    host->rows[0][PointColumns::Reading(1)] = "50.1";
+    run->OnCandidateValue({1, 3, 0}, 0, 49.8);
+    Edit(0, PointColumns::Reading(1), "50.1");
     Ticks(MeasRun::kSilenceSeconds - 1, false);
     EXPECT_FALSE(run->IsCalibratorSilent());
     Ticks(1, false);
@@ -206,7 +376,7 @@ TEST_F(MeasRunTest, TheStabilisationTimeIsMeasuredInRealSeconds)
     ASSERT_TRUE(run->IsStabilisationElapsed());
 
     host->AdvanceMs(700);
-    host->rows[0][PointColumns::Reading(0)] = "50.1";
+    Edit(0, PointColumns::Reading(0), "50.1");
     ASSERT_TRUE(run->CompletePoint(false));
     EXPECT_EQ(host->rows[0][PointColumns::ActualStabTime], "901") << "taken at completion: 901.3 s";
 }
@@ -237,14 +407,14 @@ TEST_F(MeasRunTest, ManualCompletionAsksForAnEmptyReadingAndGoesOnOnlyOnYes)
     EXPECT_TRUE(run->CompletePoint(false));
     EXPECT_EQ(run->GetCurrentPoint(), 1);
     EXPECT_TRUE(run->IsWaiting());
-    EXPECT_EQ(run->GetTimings()[0].end, host->Now());
+    EXPECT_EQ(run->GetPoints()[0].DateTimeEnd, host->Now());
 }
 
 TEST_F(MeasRunTest, ManualCompletionWithAValidReadingAsksNothing)
 {
     Begin({Manual()});
     Stabilise();
-    host->rows[0][PointColumns::Reading(0)] = "50,4";
+    Edit(0, PointColumns::Reading(0), "50,4");
     EXPECT_TRUE(run->CompletePoint(false));
     EXPECT_TRUE(host->questions.empty());
     EXPECT_EQ(host->marks, (std::vector<int>{0, -1, 1}));
@@ -263,7 +433,7 @@ TEST_F(MeasRunTest, AMissingReferenceTemperatureAsksOrWaits)
     }
     ASSERT_TRUE(run->IsStabilisationElapsed());
     host->Advance(1);
-    run->OnCandidateValue("1;3;0", 0, 49.9);
+    run->OnCandidateValue({1, 3, 0}, 0, 49.9);
     EXPECT_EQ(run->GetCurrentPoint(), 0) << "automatic completion waits for the temperature";
     EXPECT_EQ(host->rows[0][PointColumns::RefTemperature], "");
 
@@ -273,7 +443,7 @@ TEST_F(MeasRunTest, AMissingReferenceTemperatureAsksOrWaits)
 
     run->OnRefTemperature(23.4);
     host->Advance(1);
-    run->OnCandidateValue("1;3;0", 0, 49.9);
+    run->OnCandidateValue({1, 3, 0}, 0, 49.9);
     EXPECT_EQ(run->GetCurrentPoint(), 1);
 }
 
@@ -284,7 +454,7 @@ TEST_F(MeasRunTest, AutomaticCompletionWaitsForTheFirstFreshReadingsAfterTheCoun
     run->OnHumidity(50);
     Ticks(5);
     ASSERT_TRUE(Requested("CandidateValue 1;3;0"));
-    run->OnCandidateValue("1;3;0", 0, 49.8);
+    run->OnCandidateValue({1, 3, 0}, 0, 49.8);
     EXPECT_EQ(host->rows[0][PointColumns::Reading(0)], "49.8");
     EXPECT_EQ(host->rows[0][PointColumns::Deviation(0)], "-0.2");
     EXPECT_EQ(run->GetCurrentPoint(), 0) << "the countdown still runs";
@@ -295,7 +465,7 @@ TEST_F(MeasRunTest, AutomaticCompletionWaitsForTheFirstFreshReadingsAfterTheCoun
     EXPECT_EQ(run->GetCurrentPoint(), 0) << "the reading is older than the last request";
 
     host->Advance(1);
-    run->OnCandidateValue("1;3;0", 0, 49.9);
+    run->OnCandidateValue({1, 3, 0}, 0, 49.9);
     EXPECT_EQ(run->GetCurrentPoint(), 1);
     EXPECT_EQ(host->rows[0][PointColumns::Reading(0)], "49.9");
 }
@@ -313,10 +483,10 @@ TEST_F(MeasRunTest, ACycleLastsUntilItsReadsAreAnswered)
     ASSERT_TRUE(Requested("CandidateValue 1;3;0"));
     host->jobs.clear();
     host->Advance(1);
-    run->OnCandidateValue("1;3;0", 0, 49.8);
+    run->OnCandidateValue({1, 3, 0}, 0, 49.8);
     Ticks(MeasRun::kDefaultInterval);
     EXPECT_EQ(host->jobs, std::vector<std::string>{}) << "a read of the cycle is still on the line";
-    run->OnCandidateValue("2;3;1", 0, 50.1);
+    run->OnCandidateValue({2, 3, 1}, 0, 50.1);
     EXPECT_EQ(run->GetCurrentPoint(), 1);
 
     host->jobs.clear();
@@ -332,21 +502,21 @@ TEST_F(MeasRunTest, FailedReadsAreNeverStored)
     Begin({Analog(1, 300), Analog(2, 600)}, true);
     run->OnHumidity(50);
     Ticks(5);
-    run->OnCandidateValue("1;3;0", 0, DBL_MAX);
-    run->OnCandidateValue("2;6;1", 0, 0.005);
+    run->OnCandidateValue({1, 3, 0}, 0, DBL_MAX);
+    run->OnCandidateValue({2, 6, 1}, 0, 0.005);
     EXPECT_EQ(host->rows[0][PointColumns::Reading(0)], "");
     EXPECT_EQ(host->rows[0][PointColumns::Reading(1)], "");
     EXPECT_TRUE(run->GetReadings()[0].history.GetValues().empty());
 
-    run->OnCandidateValue("1;3;0", 0x32, 12.0);
-    run->OnCandidateValue("2;6;1", 0x33, 12.0);
+    run->OnCandidateValue({1, 3, 0}, 0x32, 12.0);
+    run->OnCandidateValue({2, 6, 1}, 0x33, 12.0);
     EXPECT_EQ(host->rows[0][PointColumns::Reading(0)], "");
     EXPECT_TRUE(host->highlighted);
     EXPECT_TRUE(host->info.StartsWith("Pruefling Nr. 1: Schalterstellung BEREICH falsch; [0..10 V] erforderlich\n"
                                       "Pruefling Nr. 2: Schalterstellung UNIT falsch; [Unit 2] erforderlich\n"))
         << host->info;
 
-    run->OnCandidateValue("1;3;0", 0, 49.0);
+    run->OnCandidateValue({1, 3, 0}, 0, 49.0);
     EXPECT_EQ(run->GetReadings()[0].status, "");
     EXPECT_TRUE(host->highlighted) << "candidate 2 still failed";
 }
@@ -381,10 +551,10 @@ TEST_F(MeasRunTest, EachCompletedPointSavesTheRunWithoutItsEndAndTheLastOneWithI
     Begin({Manual()});
     std::vector<SavedState> saves;
     host->onSave = [&](const wxString&) {
-        saves.push_back({run->IsRunning(), run->GetEnd().IsValid(), run->GetTimings().at(0).end.IsValid(),
+        saves.push_back({run->IsRunning(), run->GetEnd().IsValid(), run->GetPoints().at(0).DateTimeEnd.IsValid(),
                          host->rows[0][PointColumns::Reading(0)]});
     };
-    host->rows[0][PointColumns::Reading(0)] = "49.5";
+    Edit(0, PointColumns::Reading(0), "49.5");
     Stabilise();
     run->CompletePoint(false);
     ASSERT_EQ(saves.size(), 1u) << "the first point is on disk before the second is measured";
@@ -397,7 +567,7 @@ TEST_F(MeasRunTest, EachCompletedPointSavesTheRunWithoutItsEndAndTheLastOneWithI
     run->OnHumidity(30);
     Ticks(60);
     EXPECT_EQ(saves.size(), 1u);
-    host->rows[1][PointColumns::Reading(0)] = "30.2";
+    Edit(1, PointColumns::Reading(0), "30.2");
     host->answerYes = true;
     run->CompletePoint(false);
     ASSERT_EQ(saves.size(), 2u);
@@ -483,7 +653,7 @@ TEST_F(MeasRunTest, AFailedSaveEndsTheRunAndTellsFileAndReason)
     Begin({Manual()});
     host->answerYes = true;
     host->saveFailure = "No space left on device";
-    host->rows[1][PointColumns::Reading(0)] = "31";
+    Edit(1, PointColumns::Reading(0), "31");
     run->CompletePoint(false);
     run->CompletePoint(false);
     EXPECT_FALSE(run->IsRunning());
@@ -552,7 +722,7 @@ TEST_F(MeasRunTest, WithoutItsOwnSwitchingOnlyTheFirstUnitIsReadUntilStabilised)
     EXPECT_FALSE(Requested("CandidateValue 1;3;1"));
     Stabilise();
     // The read on the line is answered; the next cycle reads both.
-    run->OnCandidateValue("2;3;0", 0, 50.2);
+    run->OnCandidateValue({2, 3, 0}, 0, 50.2);
     host->jobs.clear();
     Ticks(5);
     EXPECT_TRUE(Requested("CandidateValue 1;3;1"));
@@ -604,7 +774,7 @@ TEST_F(MeasRunTest, TheIntervalLogHoldsAHeaderAndOneLinePerCycle)
         << "the first cycle has nothing to log yet";
     run->OnRefTemperature(23.5);
     run->OnHumidity(50);
-    run->OnCandidateValue("1;3;0", 0, 45.0);
+    run->OnCandidateValue({1, 3, 0}, 0, 45.0);
     // Nothing is read in the next cycle: its line has no values, not the
     // last ones again.
     Ticks(5, false);
@@ -656,24 +826,24 @@ TEST_F(MeasRunTest, EachPendingCycleThatCannotBeLoggedIsReportedOnce)
 
 TEST_F(MeasRunTest, PointChecksRefuseTheRangeAndAMissingStabilisationTime)
 {
-    host = std::make_unique<FakeRunHost>(2, 1);
-    host->rows[0][PointColumns::SetRH] = "50";
-    host->rows[0][PointColumns::StabTime] = "60";
-    host->rows[1][PointColumns::SetRH] = "95";
-    MeasRun::PointProblem problem = MeasRun::ValidatePoints(*host, 10.0, 94.0);
+    std::vector<MeasPoint> points(2, PointCells::Blank(1));
+    points[0].RH = 50;
+    points[0].StabTime = 60;
+    points[1].RH = 95;
+    MeasRun::PointProblem problem = MeasRun::ValidatePoints(points, 10.0, 94.0);
     EXPECT_FALSE(problem.ok);
     EXPECT_EQ(problem.row, 1);
     EXPECT_EQ(problem.col, PointColumns::SetRH);
     EXPECT_EQ(problem.message, "Soll-Feuchte ist ausserhalb des erlaubten Bereiches (10..94 %rH)");
 
-    host->rows[1][PointColumns::SetRH] = "94";
-    host->rows[1][PointColumns::StabTime] = "0";
-    problem = MeasRun::ValidatePoints(*host, 10.0, 94.0);
+    points[1].RH = 94;
+    points[1].StabTime = 0;
+    problem = MeasRun::ValidatePoints(points, 10.0, 94.0);
     EXPECT_EQ(problem.col, PointColumns::StabTime);
     EXPECT_EQ(problem.message, "Stabilisierungszeit fehlt!");
 
-    host->rows[1][PointColumns::StabTime] = "1";
-    EXPECT_TRUE(MeasRun::ValidatePoints(*host, 10.0, 94.0).ok);
+    points[1].StabTime = 1;
+    EXPECT_TRUE(MeasRun::ValidatePoints(points, 10.0, 94.0).ok);
 }
 
 } // namespace

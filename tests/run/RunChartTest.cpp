@@ -151,10 +151,12 @@ class RunChartFeedTest : public testing::Test
 protected:
     void SetUp() override
     {
-        host->rows[0][PointColumns::SetRH] = "50";
-        host->rows[0][PointColumns::StabTime] = "60";
-        host->rows[1][PointColumns::SetRH] = "30";
-        host->rows[1][PointColumns::StabTime] = "60";
+        host->run = &run;
+        run.ResizePoints(2, 1);
+        run.EditPoint(0, PointColumns::SetRH, 50);
+        run.EditPoint(0, PointColumns::StabTime, 60);
+        run.EditPoint(1, PointColumns::SetRH, 30);
+        run.EditPoint(1, PointColumns::StabTime, 60);
         options.dataFolder = data.Path();
         // The run removes the file of an unfinished run it saved.
         host->onSave = [](const wxString& path) { WriteBytes(path, "saved"); };
@@ -185,10 +187,10 @@ TEST_F(RunChartFeedTest, ReadingsHumidityAndSetpointsReachTheChart)
     host->Advance(3);
     run.OnHumidity(49.5);
     host->Advance(2);
-    run.OnCandidateValue("1;3;0", 0, 49.0);
-    run.OnCandidateValue("1;3;0", 0, DBL_MAX);
-    run.OnCandidateValue("1;3;0", 0x32, 12.0);
-    run.OnCandidateValue("1;3;0", 0, 0.005);
+    run.OnCandidateValue({1, 3, 0}, 0, 49.0);
+    run.OnCandidateValue({1, 3, 0}, 0, DBL_MAX);
+    run.OnCandidateValue({1, 3, 0}, 0x32, 12.0);
+    run.OnCandidateValue({1, 3, 0}, 0, 0.005);
     ASSERT_EQ(chart.GetHumidity().size(), 1u);
     EXPECT_DOUBLE_EQ(chart.GetHumidity()[0].seconds, 3);
     ASSERT_EQ(chart.GetDevices()[0].samples.size(), 1u) << "only the real reading";

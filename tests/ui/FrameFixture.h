@@ -7,6 +7,7 @@
 #include "ui/MyFrameHost.h"
 #include "ui/calibration/CalibrationHost.h"
 
+#include "RecordingJobs.h"
 #include "TempDir.h"
 #include "TestModalHook.h"
 
@@ -30,7 +31,7 @@ void ExpectNoDialog(Code code)
 // The application side as the window and its calibration dialogs see it: a
 // DeviceInfo, a worker that only records the jobs handed to it, and checks
 // of the lock discipline.
-class FakeFrameHost : public MyFrameHost, public CalibrationHost
+class FakeFrameHost : public MyFrameHost, public CalibrationHost, public RecordingJobs
 {
 public:
     DeviceInfo& LockDeviceInfo() override
@@ -49,28 +50,11 @@ public:
     void Subscribe(wxEvtHandler* handler, wxEventType type) override { subscriptions.push_back({handler, type}); }
     void Unsubscribe(wxEvtHandler* handler, wxEventType type) override { unsubscriptions.push_back({handler, type}); }
 
-    bool RequestDeviceData(int param) override { return Job("DeviceData " + std::to_string(param)); }
-    bool RequestMessages(int param) override { return Job("Messages " + std::to_string(param)); }
-    bool RequestAbortWarmUp() override { return Job("AbortWarmUp"); }
-    bool RequestCustomerCal() override { return Job("CustomerCal"); }
-    bool RequestFactoryCal() override { return Job("FactoryCal"); }
-    bool RequestTempUnitC() override { return Job("TempUnitC"); }
-    bool RequestTempUnitF() override { return Job("TempUnitF"); }
-    bool RequestFactoryReset() override { return Job("FactoryReset"); }
-    bool RequestAnalogCalMode() override { return Job("AnalogCalMode"); }
-    bool RequestSetAnalogCalMode(bool on) override { return Job(on ? "SetAnalogCalMode 1" : "SetAnalogCalMode 0"); }
-    bool RequestHumiditySetpoint(double value) override
+    CalibratorJobs& GetJobs() override { return *this; }
+    bool Request(const NimboJob& job) override
     {
-        return Job(wxString::Format("HumiditySetpoint %g", value).utf8_string());
-    }
-    bool RequestRefTemperature() override { return Job("RefTemperature"); }
-    bool RequestCandidateValue(int channel, int range, int tag) override
-    {
-        return Job(wxString::Format("CandidateValue %d;%d;%d", channel, range, tag).utf8_string());
-    }
-    bool RequestModeRange(int channel, int range) override
-    {
-        return Job(wxString::Format("ModeRange %d;%d", channel, range).utf8_string());
+        EXPECT_FALSE(locked) << "job handed over with DeviceInfo locked";
+        return RecordingJobs::Request(job);
     }
     void ReleaseAutoNimbo(bool askFirst, bool restoreAir) override
     {
@@ -84,28 +68,6 @@ public:
     const AppSettings& GetAppSettings() const override { return settings; }
     bool GetAutoPressureAdjust() const override { return autoPressureAdjust; }
     void EndProgram() override { calls.push_back("EndProgram"); }
-    bool RequestResetHumidityCal() override { return Job("ResetHumidityCal"); }
-    bool RequestPressure() override { return Job("Pressure"); }
-    bool RequestHumidity() override { return Job("Humidity"); }
-    bool RequestTemperature() override { return Job("Temperature"); }
-    bool RequestMonitorTolerance() override { return Job("MonitorTolerance"); }
-    bool RequestWriteRefTemperature(double value) override
-    {
-        return Job(wxString::Format("WriteRefTemperature %g", value).utf8_string());
-    }
-    bool RequestWriteMonitorSetpoint(double value, int n) override
-    {
-        return Job(wxString::Format("WriteMonitorSetpoint %g %d", value, n).utf8_string());
-    }
-    bool RequestPressureAdjust() override { return Job("PressureAdjust"); }
-    bool RequestWriteHumCalTable(const wxString& text) override
-    {
-        return Job("WriteHumCalTable " + text.utf8_string());
-    }
-    bool RequestSetDac(int a, int b, double value) override
-    {
-        return Job(wxString::Format("SetDac %d %d %g", a, b, value).utf8_string());
-    }
 
     struct Subscription
     {
@@ -116,26 +78,13 @@ public:
     DeviceInfo info;
     bool locked = false;
     bool deviceReadPending = false;
-    bool worker = true;
     int fontSize = 0;
     AppSettings settings;
     bool autoPressureAdjust = false;
-    // Jobs handed to the worker, in order.
-    std::vector<std::string> jobs;
     // Other calls into the application.
     std::vector<std::string> calls;
     std::vector<Subscription> subscriptions;
     std::vector<Subscription> unsubscriptions;
-
-private:
-    bool Job(const std::string& job)
-    {
-        EXPECT_FALSE(locked) << "job handed over with DeviceInfo locked";
-        if (!worker)
-            return false;
-        jobs.push_back(job);
-        return true;
-    }
 };
 
 // A message box with this text, caption and style, answered with `answer`
@@ -227,6 +176,21 @@ protected:
         event.SetInt(flag);
         event.SetExtraLong(readOk ? 1 : 0);
         m_frame->ProcessWindowEvent(event);
+    }
+
+    // A result of the worker as the application posts it to the window.
+    void Deliver(wxEventType type, const NimboResult& result = NimboResult())
+    {
+        NimboResultEvent event(type, result);
+        m_frame->ProcessWindowEvent(event);
+    }
+
+    static NimboResult Reading(double value)
+    {
+        NimboResult result;
+        result.ok = true;
+        result.value = value;
+        return result;
     }
 
     // Events posted to the window are handled.

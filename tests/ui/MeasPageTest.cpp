@@ -177,12 +177,8 @@ protected:
         points->SetCellValue(0, PointColumns::StabTime, "2");
         ExpectNoDialog([&] { Click(MeasPage::ID_START); });
         ASSERT_TRUE(m_frame->IsRunActive());
-        m_host.info.humidity = 50.2;
-        m_host.info.refTemperature = 23.4;
-        wxNotifyEvent temperature(wxEVT_NIMBO_REF_TEMPERATURE, 0);
-        m_frame->ProcessWindowEvent(temperature);
-        wxNotifyEvent humidity(wxEVT_NIMBO_HUMIDITY, 0);
-        m_frame->ProcessWindowEvent(humidity);
+        Deliver(wxEVT_NIMBO_REF_TEMPERATURE, Reading(23.4));
+        Deliver(wxEVT_NIMBO_HUMIDITY, Reading(50.2));
         wxMilliSleep(2100);
         page->OnTick();
         ASSERT_TRUE(page->GetRun().IsStabilisationElapsed());
@@ -359,8 +355,7 @@ TEST_F(MeasPageTest, ARunIsRefusedWhileTheCalibratorDoesNotAnswer)
     EXPECT_FALSE(m_frame->IsRunActive());
 
     m_host.info.devType = "NimboCal";
-    wxNotifyEvent dropped(wxEVT_NIMBO_JOB_DROPPED, 0);
-    m_frame->ProcessWindowEvent(dropped);
+    Deliver(wxEVT_NIMBO_JOB_DROPPED);
     wxTEST_DIALOG(Click(MeasPage::ID_START), ExpectBox(m_host, refusal, "Fehler", wxOK | wxICON_ERROR, wxID_OK));
     EXPECT_FALSE(m_frame->IsRunActive());
 

@@ -46,7 +46,7 @@ TEST_F(MyFrameInputTest, FocusStartsOnTheReadButton)
     MyFrame& frame = ShowFrame();
     EXPECT_EQ(wxWindow::FindFocus(), frame.FindWindow(MyFrame::ID_READ_DEVICE));
     PressForJob(WXK_RETURN);
-    EXPECT_EQ(m_host.jobs, Jobs{"DeviceData 0"});
+    EXPECT_EQ(m_host.jobs, Jobs{"DeviceData"});
 }
 
 TEST_F(MyFrameInputTest, EnterInTheSetpointFieldPressesStart)
@@ -111,7 +111,7 @@ TEST_F(MyFrameInputTest, ARelayoutKeepsTheFocus)
     ScreenWait::Settle();
     EXPECT_EQ(wxWindow::FindFocus(), frame.FindWindow(MyFrame::ID_READ_DEVICE));
     PressForJob(WXK_RETURN);
-    EXPECT_EQ(m_host.jobs, Jobs{"DeviceData 0"});
+    EXPECT_EQ(m_host.jobs, Jobs{"DeviceData"});
 }
 
 TEST_F(MyFrameInputTest, PageButtonsUnderTheMouseLeaveTheStatusText)

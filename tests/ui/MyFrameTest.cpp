@@ -61,8 +61,7 @@ protected:
 
     void SendAnalogCalMode()
     {
-        wxNotifyEvent event(wxEVT_NIMBO_ANALOG_CAL_MODE, 0);
-        m_frame->ProcessWindowEvent(event);
+        Deliver(wxEVT_NIMBO_ANALOG_CAL_MODE, Reading(m_host.info.analogCalMode ? 1 : 0));
     }
 };
 
@@ -104,10 +103,10 @@ TEST_F(MyFrameTest, ConfirmationsHandOverTheirJobOnlyOnYes)
          "Wirklich auf Werkseinstellungen ruecksetzen?", "FactoryReset"},
         {"leave analogue calibration mode", [](DeviceInfo& info) { info.analogCalMode = true; },
          [this] { SendAnalogCalMode(); }, "Analogkalibrationsmodus ist derzeit aktiv.\n\nMoechten Sie diesen verlassen?",
-         "SetAnalogCalMode 0"},
+         "WriteAnalogCalMode 0"},
         {"enter analogue calibration mode", [](DeviceInfo& info) { info.analogCalMode = false; },
          [this] { SendAnalogCalMode(); },
-         "Analogkalibrationsmodus ist ausgeschaltet.\n\nMoechten Sie diesen aktivieren?", "SetAnalogCalMode 1"},
+         "Analogkalibrationsmodus ist ausgeschaltet.\n\nMoechten Sie diesen aktivieren?", "WriteAnalogCalMode 1"},
     };
     for (const auto& c : cases) {
         for (const int answer : {wxID_NO, wxID_CANCEL, wxID_YES}) {
@@ -151,7 +150,7 @@ TEST_F(MyFrameTest, CommandsWithoutQuestion)
     Click(MyFrame::ID_READ_DEVICE);
     Click(MyFrame::ID_REFRESH_WARNINGS);
     Command(MainMenu::ID_CHOOSE_COM_PORT);
-    EXPECT_EQ(m_host.jobs, (Jobs{"AnalogCalMode", "DeviceData 0", "DeviceData 0"}));
+    EXPECT_EQ(m_host.jobs, (Jobs{"ReadAnalogCalMode", "DeviceData", "DeviceData"}));
     EXPECT_EQ(m_host.calls, Jobs{"ChooseComPort"});
 }
 
@@ -424,7 +423,7 @@ TEST_F(MyFrameTest, MessagesArePolledEveryThirdPollTick)
         jobsAfterTick.push_back(m_host.jobs.size());
     }
     EXPECT_EQ(jobsAfterTick, (std::vector<size_t>{0, 0, 1, 1, 1, 2, 2}));
-    EXPECT_EQ(m_host.jobs, (Jobs{"Messages 0", "Messages 0"}));
+    EXPECT_EQ(m_host.jobs, (Jobs{"Messages", "Messages"}));
 }
 
 TEST_F(MyFrameTest, SubscribesAtStartAndUnsubscribesWhenDestroyed)

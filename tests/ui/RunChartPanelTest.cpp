@@ -106,16 +106,13 @@ protected:
         // Apart on the run's clock: the lines cross the chart.
         for (double humidity : {42.0, 47.5, 50.2}) {
             wxMilliSleep(100);
-            m_host.info.humidity = humidity;
-            wxNotifyEvent event(wxEVT_NIMBO_HUMIDITY, 0);
-            m_frame->ProcessWindowEvent(event);
+            Deliver(wxEVT_NIMBO_HUMIDITY, Reading(humidity));
         }
         SettleHeldRedraw();
         beforeReadings = OnScreen();
         for (double reading : {44.0, 49.0, 51.0}) {
             wxMilliSleep(150);
-            m_host.info.candidateValue = reading;
-            page->OnCandidateValue("1;3;0", 0);
+            page->OnCandidateValue({1, 3, 0}, 0, reading);
         }
         SettleHeldRedraw();
     }

@@ -1,5 +1,7 @@
 #include "ui/calibration/AutoSetpoint.h"
 
+#include "calibrator/CalibratorJobs.h"
+#include "calibrator/NimboJob.h"
 #include "ui/calibration/CalibrationHost.h"
 
 AutoSetpoint::~AutoSetpoint()
@@ -10,7 +12,7 @@ AutoSetpoint::~AutoSetpoint()
 bool AutoSetpoint::Request(double value)
 {
     m_changed = true;
-    return m_host.RequestHumiditySetpoint(value);
+    return m_host.GetJobs().Request(Job::HumiditySetpoint(value));
 }
 
 void AutoSetpoint::Release()

@@ -1,5 +1,6 @@
 #include "ui/calibration/BaseCalDlg.h"
 
+#include "calibrator/CalibratorJobs.h"
 #include "calibrator/NimboCodes.h"
 #include "calibrator/NimboEvents.h"
 #include "ui/calibration/CalibrationHost.h"
@@ -13,7 +14,6 @@
 #include <wx/valgen.h>
 
 #include <cfloat>
-#include <cstdlib>
 
 namespace {
 
@@ -76,20 +76,20 @@ void BaseCalDlg::Begin()
                                    "* Wassereinlass geoeffnet ist\n* Messkammer geoeffnet ist (eine Oeffnung)"));
 
     m_pollTimer.Start(kPollMs);
-    Queued(m_host.RequestPressure());
+    Queued(m_host.GetJobs().Request(Job::Pressure()));
     // Takes the compressed air off.
     if (autoPresent)
-        Queued(m_host.RequestSetDac(0, 0, 0.0));
+        Queued(m_host.GetJobs().Request(Job::SetDac(0, 0, 0.0)));
 }
 
 void BaseCalDlg::OnPollTimer(wxTimerEvent&)
 {
-    Queued(m_host.RequestPressure());
+    Queued(m_host.GetJobs().Request(Job::Pressure()));
 }
 
-void BaseCalDlg::OnPressure(wxNotifyEvent&)
+void BaseCalDlg::OnPressure(NimboResultEvent& event)
 {
-    const double p2 = ReadDevice(&DeviceInfo::pressureP2);
+    const double p2 = event.Result().pressureP2;
     m_p2Read = p2 != DBL_MAX;
     TransferDataFromWindow();
     m_p2Text = m_p2Read ? wxString::Format("%.2f", p2) : wxString(kNotRead);
@@ -102,14 +102,14 @@ void BaseCalDlg::OnSave(wxCommandEvent&)
         SetInstruction(_("Nimbo-Firmware-Version zu alt, Funktion nicht unterstuetzt!"));
         return;
     }
-    Queued(m_host.RequestPressureAdjust());
+    Queued(m_host.GetJobs().Request(Job::PressureAdjust()));
 }
 
-void BaseCalDlg::OnAdjusted(wxNotifyEvent& event)
+void BaseCalDlg::OnAdjusted(NimboResultEvent& event)
 {
-    if (event.GetInt() == 0) {
-        const int status = std::atoi(event.GetString().utf8_str());
-        SetInstruction(_("Drucktransmitter-Abgleich fehlgeschlagen!") + "\n\n" + DescribeWriteFailure(status));
+    const NimboResult& result = event.Result();
+    if (!result.ok) {
+        SetInstruction(_("Drucktransmitter-Abgleich fehlgeschlagen!") + "\n\n" + DescribeWriteFailure(result.status));
         return;
     }
     if (!m_automatic) {
@@ -117,7 +117,7 @@ void BaseCalDlg::OnAdjusted(wxNotifyEvent& event)
         if (ReadDevice(&DeviceInfo::autoPresent))
             note = _("Nimbo erfolgreich abgeglichen.\n\nAm Nimbo-Display wird jetzt 100% RH angezeigt.");
         // The calibrator took the adjustment; only the reading afterwards failed.
-        if (ReadDevice(&DeviceInfo::pressureP1) == DBL_MAX || ReadDevice(&DeviceInfo::pressureP2) == DBL_MAX)
+        if (result.pressureP1 == DBL_MAX || result.pressureP2 == DBL_MAX)
             note += (note.empty() ? "" : "\n\n") +
                     _("Der Abgleich wurde ausgefuehrt; die Druecke konnten danach nicht gelesen werden.");
         if (!note.empty())

@@ -26,8 +26,8 @@ private:
     wxSizer* BuildControls() override;
     void Begin() override;
     void OnPollTimer(wxTimerEvent& event);
-    void OnPressure(wxNotifyEvent& event);
-    void OnAdjusted(wxNotifyEvent& event);
+    void OnPressure(NimboResultEvent& event);
+    void OnAdjusted(NimboResultEvent& event);
     void OnSave(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
     void OnUpdateSave(wxUpdateUIEvent& event);

@@ -19,7 +19,6 @@
 #include <wx/valtext.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -182,18 +181,19 @@ void CalDlg::AwaitWrite(bool handedOver, int jobKind, std::function<void()> onWr
     m_writeConsequence = consequence;
 }
 
-void CalDlg::OnWriteDone(wxNotifyEvent& event)
+void CalDlg::OnWriteDone(NimboResultEvent& event)
 {
-    if (m_awaitedWrite == 0 || event.GetExtraLong() != m_awaitedWrite)
+    const NimboResult& result = event.Result();
+    if (m_awaitedWrite == 0 || result.job.kind != m_awaitedWrite)
         return;
     const int job = m_awaitedWrite;
     m_awaitedWrite = 0;
-    if (event.GetInt() != 0) {
+    if (result.ok) {
         m_onWritten();
         return;
     }
-    const int status = std::atoi(event.GetString().utf8_str());
-    const wxString text = NimboJob::ErrorText(job) + "\n\n" + DescribeWriteFailure(status) + "\n\n" + m_writeConsequence;
+    const wxString text =
+        NimboJob::ErrorText(job) + "\n\n" + DescribeWriteFailure(result.status) + "\n\n" + m_writeConsequence;
     SetInstruction(text);
     ShowError(text);
 }
@@ -208,9 +208,9 @@ void CalDlg::OnUpdateCancel(wxUpdateUIEvent& event)
     event.Enable(!IsWriting());
 }
 
-void CalDlg::OnJobDropped(wxNotifyEvent& event)
+void CalDlg::OnJobDropped(NimboResultEvent& event)
 {
-    if (event.GetExtraLong() == m_awaitedWrite)
+    if (event.Result().job.kind == m_awaitedWrite)
         m_awaitedWrite = 0;
     Queued(false);
 }

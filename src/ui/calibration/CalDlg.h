@@ -9,7 +9,7 @@
 class CalibrationHost;
 class StabilisationCountdown;
 class wxGauge;
-class wxNotifyEvent;
+class NimboResultEvent;
 class wxStaticText;
 class wxTextCtrl;
 
@@ -98,8 +98,8 @@ private:
     void UnlockDeviceInfo();
     bool TryBefore(wxEvent& event) override;
     void OnRetryTimer(wxTimerEvent& event);
-    void OnWriteDone(wxNotifyEvent& event);
-    void OnJobDropped(wxNotifyEvent& event);
+    void OnWriteDone(NimboResultEvent& event);
+    void OnJobDropped(NimboResultEvent& event);
     void OnUpdateCancel(wxUpdateUIEvent& event);
     void ShowInfo();
     // The "Info" box grows to show every line of its text, wrapped ones too.

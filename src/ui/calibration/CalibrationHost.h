@@ -1,6 +1,7 @@
 #pragma once
 #include <wx/event.h>
 
+class CalibratorJobs;
 struct AppSettings;
 struct DeviceInfo;
 
@@ -26,18 +27,9 @@ public:
     // Closes the main window by force, which ends the program.
     virtual void EndProgram() = 0;
 
-    // Jobs for the worker; each does nothing and returns false without one.
-    virtual bool RequestResetHumidityCal() = 0;
-    virtual bool RequestPressure() = 0;
-    virtual bool RequestHumidity() = 0;
-    virtual bool RequestTemperature() = 0;
-    virtual bool RequestMonitorTolerance() = 0;
-    virtual bool RequestWriteRefTemperature(double value) = 0;
-    virtual bool RequestWriteMonitorSetpoint(double value, int n) = 0;
-    virtual bool RequestPressureAdjust() = 0;
-    virtual bool RequestHumiditySetpoint(double value) = 0;
-    virtual bool RequestWriteHumCalTable(const wxString& text) = 0;
-    virtual bool RequestSetDac(int a, int b, double value) = 0;
+    // Where the dialogs' jobs go; each does nothing and returns false
+    // without a worker.
+    virtual CalibratorJobs& GetJobs() = 0;
     // Ends the program-controlled set point of the automatic humidity unit
     // or, with restoreAir, switches the compressed air back on; with
     // askFirst only after the operator confirms.

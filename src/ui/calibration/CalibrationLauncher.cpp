@@ -1,5 +1,7 @@
 #include "ui/calibration/CalibrationLauncher.h"
 
+#include "calibrator/CalibratorJobs.h"
+#include "calibrator/NimboJob.h"
 #include "ui/calibration/BaseCalDlg.h"
 #include "ui/calibration/CalibrationHost.h"
 #include "ui/calibration/FineCalDlg.h"
@@ -44,7 +46,7 @@ void CalibrationLauncher::RunSixPointAdjust()
     if (answer != wxYES)
         return;
     FineCalDlg dialog(m_host);
-    dialog.SetTableReset(m_host.RequestResetHumidityCal());
+    dialog.SetTableReset(m_host.GetJobs().Request(Job::ResetHumidityCal()));
     RunModal(dialog, ID_FINE_CAL_DLG);
 }
 

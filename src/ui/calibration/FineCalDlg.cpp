@@ -2,6 +2,7 @@
 
 #include "base/AppSettings.h"
 #include "calibrator/HumCalWriteReport.h"
+#include "calibrator/CalibratorJobs.h"
 #include "calibrator/NimboEvents.h"
 #include "calibrator/NimboJob.h"
 #include "ui/calibration/CalibrationHost.h"
@@ -346,7 +347,7 @@ void FineCalDlg::OnStart(wxCommandEvent&)
                        _("* SPEICHERN druecken, um Kalibrationsdaten an Nimbo zu uebertragen"));
     }
     m_running = true;
-    Queued(m_host.RequestHumidity());
+    Queued(m_host.GetJobs().Request(Job::Humidity()));
 }
 
 void FineCalDlg::OnNext(wxCommandEvent&)
@@ -383,7 +384,7 @@ void FineCalDlg::OnSave(wxCommandEvent&)
             return;
         rows.push_back(RowAt(row));
     }
-    const bool handedOver = m_host.RequestWriteHumCalTable(FineCalTable::CalibrationText(rows));
+    const bool handedOver = m_host.GetJobs().Request(Job::WriteHumCalTable(FineCalTable::CalibrationText(rows)));
     m_tableReset = m_tableReset || handedOver;
     AwaitWrite(handedOver, NimboJob::WriteHumCalTable, [this] { EndWith(wxID_OK); },
                _("Die Feuchte-Kalibrationsdaten im Nimbo sind jetzt unvollstaendig. Die Tabelle bleibt erhalten; "
@@ -415,12 +416,12 @@ void FineCalDlg::OnCellChanged(wxGridEvent& event)
     event.Skip();
 }
 
-void FineCalDlg::OnHumidity(wxNotifyEvent&)
+void FineCalDlg::OnHumidity(NimboResultEvent& event)
 {
     const int seconds = StabilisationSeconds();
     if (!m_running || m_pointsDone || seconds <= 0)
         return;
-    const double humidity = ReadDevice(&DeviceInfo::humidity);
+    const double humidity = event.Result().value;
     wxMyString text;
     text.SetDouble(humidity);
     const wxString setpoint = m_grid->GetCellValue(m_currentRow, FineCalTable::COL_SETPOINT);
@@ -441,7 +442,7 @@ void FineCalDlg::OnCountdownTimer(wxTimerEvent&)
 
 void FineCalDlg::OnPollTimer(wxTimerEvent&)
 {
-    Queued(m_host.RequestHumidity());
+    Queued(m_host.GetJobs().Request(Job::Humidity()));
 }
 
 void FineCalDlg::OnUpdateStart(wxUpdateUIEvent& event)

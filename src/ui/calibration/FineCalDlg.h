@@ -75,7 +75,7 @@ private:
     void OnCancel(wxCommandEvent& event);
     void OnUseAuto(wxCommandEvent& event);
     void OnCellChanged(wxGridEvent& event);
-    void OnHumidity(wxNotifyEvent& event);
+    void OnHumidity(NimboResultEvent& event);
     void OnCountdownTimer(wxTimerEvent& event);
     void OnPollTimer(wxTimerEvent& event);
     void OnUpdateStart(wxUpdateUIEvent& event);

@@ -1,5 +1,6 @@
 #include "ui/calibration/TempCalDlg.h"
 
+#include "calibrator/CalibratorJobs.h"
 #include "calibrator/NimboEvents.h"
 #include "calibrator/NimboJob.h"
 #include "ui/calibration/CalibrationHost.h"
@@ -57,15 +58,15 @@ void TempCalDlg::Begin()
     SetInstruction(_("Referenz-Temperaturwert (gemessen in Nimbo-Messkammer) eingeben") + "\n" + m_range.RangeLine());
     FindWindow(ID_REFERENCE)->SetFocus();
     FindWindow(ID_UNIT)->SetLabel(m_range.GetUnitText());
-    Queued(m_host.RequestTemperature());
+    Queued(m_host.GetJobs().Request(Job::Temperature()));
 }
 
-void TempCalDlg::OnTemperature(wxNotifyEvent&)
+void TempCalDlg::OnTemperature(NimboResultEvent& event)
 {
-    const double temperature = ReadDevice(&DeviceInfo::temperature);
+    const double temperature = event.Result().value;
     // The calibrator answers 0.0 until it has a reading.
     if (temperature == DBL_MAX || temperature == 0.0) {
-        RequestAgainLater([this] { return m_host.RequestTemperature(); });
+        RequestAgainLater([this] { return m_host.GetJobs().Request(Job::Temperature()); });
         return;
     }
     TransferDataFromWindow();
@@ -87,7 +88,7 @@ void TempCalDlg::OnSave(wxCommandEvent&)
     if (!Confirm(factoryCal ? _("Neuen Referenzwert fuer Werkskalibration speichern?")
                             : _("Neuen Referenzwert fuer Kundenkalibration speichern?")))
         return;
-    AwaitWrite(m_host.RequestWriteRefTemperature(value), NimboJob::WriteRefTemperature,
+    AwaitWrite(m_host.GetJobs().Request(Job::WriteRefTemperature(value)), NimboJob::WriteRefTemperature,
                [this] { EndWith(wxID_OK); },
                _("Der Referenzwert wurde nicht gespeichert; SPEICHERN versucht es erneut."));
 }

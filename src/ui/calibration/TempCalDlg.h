@@ -25,7 +25,7 @@ public:
 private:
     wxSizer* BuildControls() override;
     void Begin() override;
-    void OnTemperature(wxNotifyEvent& event);
+    void OnTemperature(NimboResultEvent& event);
     void OnSave(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
     void OnUpdateSave(wxUpdateUIEvent& event);

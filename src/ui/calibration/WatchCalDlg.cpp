@@ -1,6 +1,7 @@
 #include "ui/calibration/WatchCalDlg.h"
 
 #include "base/AppSettings.h"
+#include "calibrator/CalibratorJobs.h"
 #include "calibrator/NimboEvents.h"
 #include "calibrator/NimboJob.h"
 #include "ui/calibration/CalibrationHost.h"
@@ -105,7 +106,7 @@ void WatchCalDlg::Begin()
     m_pollTimer.Start(kPollMs);
     m_countdown.Reset();
     ShowCountdown(m_countdown, m_gauges[ShownPoint()], m_countdownTexts[ShownPoint()]);
-    Queued(m_host.RequestMonitorTolerance());
+    Queued(m_host.GetJobs().Request(Job::MonitorTolerance()));
 }
 
 wxSizer* WatchCalDlg::BuildStep(int point, wxWindowID boxId, const wxString& title)
@@ -147,7 +148,8 @@ void WatchCalDlg::OnStep(wxCommandEvent&)
     case STEP_POINT1:
     case STEP_POINT2: {
         const int point = m_step - STEP_POINT1;
-        AwaitWrite(m_host.RequestWriteMonitorSetpoint(kSetpoints[point], point + 1), NimboJob::WriteMonitorSetpoint,
+        AwaitWrite(m_host.GetJobs().Request(Job::WriteMonitorSetpoint(kSetpoints[point], point + 1)),
+                   NimboJob::WriteMonitorSetpoint,
                    [this] { Advance(); }, _("Der Kalibrationspunkt wurde nicht gespeichert; SET versucht es erneut."));
         return;
     }
@@ -194,10 +196,10 @@ void WatchCalDlg::Advance()
     }
 }
 
-void WatchCalDlg::OnToleranceRead(wxNotifyEvent&)
+void WatchCalDlg::OnToleranceRead(NimboResultEvent& event)
 {
-    if (ReadDevice(&DeviceInfo::monitorTolerance) == DBL_MAX) {
-        RequestAgainLater([this] { return m_host.RequestMonitorTolerance(); });
+    if (event.Result().value == DBL_MAX) {
+        RequestAgainLater([this] { return m_host.GetJobs().Request(Job::MonitorTolerance()); });
         return;
     }
     m_toleranceRead = true;
@@ -210,11 +212,11 @@ void WatchCalDlg::OnToleranceRead(wxNotifyEvent&)
     }
 }
 
-void WatchCalDlg::OnHumidity(wxNotifyEvent&)
+void WatchCalDlg::OnHumidity(NimboResultEvent& event)
 {
     if (m_step != STEP_POINT1 && m_step != STEP_POINT2)
         return;
-    const double humidity = ReadDevice(&DeviceInfo::humidity);
+    const double humidity = event.Result().value;
     // A failed read leaves the last reading shown.
     if (humidity == DBL_MAX)
         return;
@@ -237,7 +239,7 @@ void WatchCalDlg::OnCountdownTimer(wxTimerEvent&)
 
 void WatchCalDlg::OnPollTimer(wxTimerEvent&)
 {
-    Queued(m_host.RequestHumidity());
+    Queued(m_host.GetJobs().Request(Job::Humidity()));
 }
 
 void WatchCalDlg::OnUseAuto(wxCommandEvent& event)

@@ -54,8 +54,8 @@ private:
     // The widgets of the point of the current step.
     int ShownPoint() const { return m_step == STEP_POINT1 ? 0 : 1; }
 
-    void OnToleranceRead(wxNotifyEvent& event);
-    void OnHumidity(wxNotifyEvent& event);
+    void OnToleranceRead(NimboResultEvent& event);
+    void OnHumidity(NimboResultEvent& event);
     void OnCountdownTimer(wxTimerEvent& event);
     void OnPollTimer(wxTimerEvent& event);
     void OnUseAuto(wxCommandEvent& event);

@@ -22,12 +22,6 @@ void CalDlgFixture::TearDown()
     WorkerFixture::TearDown();
 }
 
-bool CalDlgFixture::RequestResetHumidityCal()
-{
-    ++resetHumidityCalls;
-    return nimbo.GetWorker() && nimbo.GetWorker()->RequestResetHumidityCal();
-}
-
 void CalDlgFixture::Connect(std::vector<std::string> simOptions)
 {
     simOptions.insert(simOptions.end(), {"--tau", "0", "--drift", "0"});
@@ -76,7 +70,7 @@ void CalDlgFixture::Settle()
                              [](const auto& entry) { return entry.type == wxEVT_NIMBO_REF_TEMPERATURE; });
     };
     const auto before = count();
-    ASSERT_TRUE(nimbo.RequestRefTemperature());
+    ASSERT_TRUE(nimbo.Request(Job::RefTemperature()));
     ASSERT_TRUE(Pump([&] { return count() > before; }));
 }
 
@@ -96,7 +90,7 @@ void CalDlgFixture::ReadHumidity()
     // Readings already under way come first.
     Settle();
     const size_t before = recorder.entries.size();
-    ASSERT_TRUE(nimbo.RequestHumidity());
+    ASSERT_TRUE(nimbo.Request(Job::Humidity()));
     ASSERT_TRUE(Pump([&] {
         for (size_t i = before; i < recorder.entries.size(); ++i) {
             if (recorder.entries[i].type == wxEVT_NIMBO_HUMIDITY)

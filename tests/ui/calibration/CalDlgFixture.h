@@ -28,20 +28,7 @@ public:
     int GetFontSize() const override { return 0; }
     bool GetAutoPressureAdjust() const override { return false; }
     void EndProgram() override {}
-    bool RequestResetHumidityCal() override;
-    bool RequestPressure() override { return nimbo.RequestPressure(); }
-    bool RequestHumidity() override { return nimbo.RequestHumidity(); }
-    bool RequestTemperature() override { return nimbo.RequestTemperature(); }
-    bool RequestMonitorTolerance() override { return nimbo.RequestMonitorTolerance(); }
-    bool RequestWriteRefTemperature(double value) override { return nimbo.RequestWriteRefTemperature(value); }
-    bool RequestWriteMonitorSetpoint(double value, int n) override
-    {
-        return nimbo.RequestWriteMonitorSetpoint(value, n);
-    }
-    bool RequestPressureAdjust() override { return nimbo.RequestPressureAdjust(); }
-    bool RequestHumiditySetpoint(double value) override { return nimbo.RequestHumiditySetpoint(value); }
-    bool RequestWriteHumCalTable(const wxString& text) override { return nimbo.RequestWriteHumCalTable(text); }
-    bool RequestSetDac(int a, int b, double value) override { return nimbo.RequestSetDac(a, b, value); }
+    CalibratorJobs& GetJobs() override { return nimbo; }
     void ReleaseAutoNimbo(bool askFirst, bool restoreAir) override { nimbo.ReleaseAutoNimbo(askFirst, restoreAir); }
 
 protected:
@@ -82,7 +69,6 @@ protected:
     std::vector<std::vector<double>> FloatsOf(int command, size_t firstByte = 0);
 
     AppSettings appSettings;
-    int resetHumidityCalls = 0;
 };
 
 // A message box with this text, caption and style, answered with `answer`.

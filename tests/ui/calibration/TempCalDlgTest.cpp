@@ -120,7 +120,7 @@ TEST_F(TempCalDlgTest, ZeroIsNoReadingAndIsAskedForAgainWithoutBlocking)
 
     // Once read, further readings leave the entry alone.
     Enter(*dialog, "22.0");
-    ASSERT_TRUE(nimbo.RequestTemperature());
+    ASSERT_TRUE(nimbo.Request(Job::Temperature()));
     Settle();
     dialog->TransferDataFromWindow();
     EXPECT_EQ(dialog->GetReferenceText(), "22.0");
@@ -163,7 +163,7 @@ TEST_F(TempCalDlgTest, WriteWithoutAConnectionSaysSoAndStays)
     Connect({"--no-auto"});
     std::unique_ptr<TempCalDlg> dialog = OpenAndRead();
     // A port that cannot be opened leaves the worker without a connection.
-    ASSERT_TRUE(nimbo.GetWorker()->RequestReconnect("COM200"));
+    ASSERT_TRUE(nimbo.GetWorker()->Request(Job::Reconnect("COM200")));
     ASSERT_TRUE(WaitForDeviceRead());
     wxTEST_DIALOG(Click(*dialog, wxID_OK), ExpectMessage::Confirmation(kCustomerQuestion, wxID_YES));
     ASSERT_TRUE(WaitFor([&] { return !dialog->IsWriting(); }));
