@@ -7,6 +7,7 @@ namespace {
 constexpr ChoiceList::Entry kOutputKinds[] = {
     {Candidate::KIND_MANUAL, wxTRANSLATE("Manuelle Eingabe")},
     {Candidate::KIND_ANALOG, wxTRANSLATE("Analog (NimboCal)")},
+    {Candidate::KIND_DIGITAL, wxTRANSLATE("Digital")},
 };
 
 // There is no range code 400.
@@ -22,6 +23,7 @@ constexpr ChoiceList::Entry kAnalogRanges[] = {
 constexpr ChoiceList::Entry kDigitalProtocols[] = {
     {0, wxTRANSLATE("<waehlen>")},
     {1000, wxTRANSLATE("Traxx Protokoll")},
+    {Candidate::kModbusRtu, wxTRANSLATE("Modbus RTU")},
     {5000, wxTRANSLATE("QB-Interface")},
 };
 

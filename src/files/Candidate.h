@@ -1,5 +1,6 @@
 #pragma once
 #include "files/ChoiceList.h"
+#include "modbus/ModbusSettings.h"
 
 #include <wx/string.h>
 
@@ -11,7 +12,10 @@ struct Candidate
     // How the reading is obtained.
     enum Kind { KIND_MANUAL = 0, KIND_ANALOG = 1000, KIND_DIGITAL = 2000 };
 
-    // The kinds the operator can choose; KIND_DIGITAL only comes from files.
+    // Protocol code of a digital output that the program reads itself.
+    static constexpr int kModbusRtu = 3000;
+
+    // The kinds the operator can choose.
     static const ChoiceList& OutputKinds();
     // Ranges of an analogue output; the code divided by 100 is the range
     // number the calibrator knows. 0 is "not chosen".
@@ -26,6 +30,9 @@ struct Candidate
     }
     std::array<wxString*, 7> Texts() { return {&UnitPort, &Name, &SerialNo, &Type, &Maker, &Customer, &CalNo}; }
 
+    // A digital device that the program reads over Modbus RTU.
+    bool IsModbus() const { return OutputKind == KIND_DIGITAL && RangeCode == kModbusRtu; }
+
     int OutputKind = KIND_MANUAL;
     // Analogue range code or digital protocol code, after OutputKind.
     int RangeCode = 0;
@@ -37,4 +44,6 @@ struct Candidate
     wxString Maker;
     wxString Customer;
     wxString CalNo;
+    // Used only while IsModbus(); kept whatever the kind.
+    ModbusSettings Modbus;
 };

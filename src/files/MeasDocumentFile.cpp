@@ -40,6 +40,19 @@ const wxString EndReason = "EndReason";
 
 const wxString kCandidateSection = "Cdt";
 const wxString kCandidateKey = "Cdt";
+// "Cdt02-Modbus": how candidate 2 is read over Modbus RTU; a section of its
+// own, which readers that do not know it pass over.
+const wxString kModbusSectionSuffix = "-Modbus";
+namespace Modbus {
+const wxString Slave = "Slave";
+const wxString Function = "Function";
+const wxString RegisterRH = "RegisterRH";
+const wxString RegisterT = "RegisterT";
+const wxString ValueType = "ValueType";
+const wxString Scale = "Scale";
+const wxString Baud = "Baud";
+const wxString Parity = "Parity";
+} // namespace Modbus
 const wxString kPointSection = "MeasPts";
 const wxString kPointKey = "Pt";
 // "MeasPt01-Cdt02": the values of candidate 2 at point 1.
@@ -86,6 +99,11 @@ wxString Numbered(const wxString& prefix, size_t number)
     std::wstring name;
     AppendNumbered(name, prefix, number);
     return name;
+}
+
+wxString ModbusSection(size_t candidate)
+{
+    return Numbered(kCandidateKey, candidate) + kModbusSectionSuffix;
 }
 
 wxString ValueSection(size_t point, size_t candidate)
@@ -179,6 +197,22 @@ wxString Layout(const MeasDocument& document)
     for (size_t i = 0; i < document.Candidates.size(); ++i)
         ini.Key(Numbered(kCandidateKey, i + 1), CandidateValue(document.Candidates[i]));
 
+    for (size_t i = 0; i < document.Candidates.size(); ++i) {
+        if (!document.Candidates[i].IsModbus())
+            continue;
+        const ModbusSettings& modbus = document.Candidates[i].Modbus;
+        ini.Section(ModbusSection(i + 1));
+        ini.Key(Modbus::Slave, wxString::Format("%d", modbus.Slave));
+        ini.Key(Modbus::Function, wxString::Format("%d", modbus.Function));
+        ini.Key(Modbus::RegisterRH, wxString::Format("%d", modbus.HumidityRegister));
+        ini.Key(Modbus::RegisterT,
+                modbus.HasTemperature() ? wxString::Format("%d", modbus.TemperatureRegister) : wxString());
+        ini.Key(Modbus::ValueType, wxString::Format("%d", modbus.ValueType));
+        ini.Key(Modbus::Scale, Number(modbus.Scale));
+        ini.Key(Modbus::Baud, wxString::Format("%d", modbus.Baud));
+        ini.Key(Modbus::Parity, wxString(modbus.Parity));
+    }
+
     ini.Section(kPointSection);
     for (size_t i = 0; i < document.Points.size(); ++i)
         ini.Key(Numbered(kPointKey, i + 1), PointValue(document.Points[i]));
@@ -235,6 +269,15 @@ public:
     }
 
     bool Flag(const wxString& section, const wxString& key) const { return Int(section, key) != 0; }
+
+    // The value when the key holds a number, else `value` as it was.
+    void IntIfAny(const wxString& section, const wxString& key, int& value) const
+    {
+        wxMyString text(Text(section, key));
+        int number = 0;
+        if (text.ToInt(number))
+            value = number;
+    }
 
     // A measured value (see ToMeasured); whether the file has the key at all.
     bool Measured(const wxString& section, const wxString& key, double& value) const
@@ -303,6 +346,28 @@ Candidate ParseCandidate(const wxString& value)
     return candidate;
 }
 
+// Keys that are missing or unreadable keep the defaults; an empty
+// temperature register means the temperature is not read.
+void ReadModbus(const Reader& file, const wxString& section, ModbusSettings& modbus)
+{
+    file.IntIfAny(section, Modbus::Slave, modbus.Slave);
+    file.IntIfAny(section, Modbus::Function, modbus.Function);
+    file.IntIfAny(section, Modbus::RegisterRH, modbus.HumidityRegister);
+    if (file.Text(section, Modbus::RegisterT).empty())
+        modbus.TemperatureRegister = ModbusSettings::kNoRegister;
+    else
+        file.IntIfAny(section, Modbus::RegisterT, modbus.TemperatureRegister);
+    file.IntIfAny(section, Modbus::ValueType, modbus.ValueType);
+    const wxString scale = file.Text(section, Modbus::Scale);
+    double number = 0;
+    if (wxMyString(scale).ToDouble(number, true))
+        modbus.Scale = number;
+    file.IntIfAny(section, Modbus::Baud, modbus.Baud);
+    const wxString parity = file.Text(section, Modbus::Parity).Upper();
+    if (parity.length() == 1)
+        modbus.Parity = static_cast<char>(parity[0].GetValue());
+}
+
 MeasPoint ParsePoint(const wxString& value, int formatVersion)
 {
     wxMyString rest(value);
@@ -369,6 +434,7 @@ bool ReadMeasDocument(const wxString& path, MeasDocument& document, wxString* re
         if (value.empty())
             break;
         document.Candidates.push_back(ParseCandidate(value));
+        ReadModbus(file, ModbusSection(n), document.Candidates.back().Modbus);
     }
     for (size_t n = 1;; ++n) {
         const wxString value = file.Text(kPointSection, Numbered(kPointKey, n));

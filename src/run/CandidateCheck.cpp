@@ -4,7 +4,10 @@
 
 #include <wx/intl.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -12,6 +15,20 @@ namespace {
 constexpr char kFourUnitsFirmware[] = "2.00";
 constexpr int kUnitsBefore = 2;
 constexpr int kUnitsFrom = 4;
+
+// "COM3" for " com3 "; empty when the text names no COM port from 1.
+wxString PortName(const wxString& text)
+{
+    wxString name = text;
+    name.Trim(true).Trim(false).MakeUpper();
+    const wxString digits = name.Mid(3);
+    unsigned long number = 0;
+    if (!name.StartsWith("COM") || digits.empty() ||
+        !std::all_of(digits.begin(), digits.end(), [](wxUniChar c) { return c >= '0' && c <= '9'; }) ||
+        !digits.ToULong(&number) || number < 1)
+        return wxString();
+    return wxString::Format("COM%lu", number);
+}
 
 wxString Problem(const wxString& detail)
 {
@@ -46,6 +63,11 @@ CandidateCheck::Row CandidateCheck::CheckRow(const Candidate& candidate) const
             row.error += wxString::Format(_("Unit ist ungueltig, nur %d bis %d erlaubt."), 1, m_highestUnit);
     } else if (row.outputKind == Candidate::KIND_DIGITAL && row.unitPort.empty()) {
         return row;
+    } else if (candidate.IsModbus()) {
+        row.unitPort = PortName(row.unitPort);
+        if (row.unitPort.empty())
+            row.error += _("COM-Port ist ungueltig, z.B. COM3 erwartet.");
+        row.error += candidate.Modbus.Problems();
     }
     row.ok = row.error.empty();
     return row;
@@ -54,6 +76,9 @@ CandidateCheck::Row CandidateCheck::CheckRow(const Candidate& candidate) const
 CandidateCheck::Result CandidateCheck::Validate(const std::vector<Candidate>& candidates) const
 {
     std::set<int> usedUnits;
+    // The first Modbus device of each port, whose line settings the others share.
+    std::map<wxString, const Candidate*> portLines;
+    std::set<std::pair<wxString, int>> usedAddresses;
     Result result;
     for (size_t i = 0; i < candidates.size(); ++i) {
         const Row row = CheckRow(candidates[i]);
@@ -65,6 +90,19 @@ CandidateCheck::Result CandidateCheck::Validate(const std::vector<Candidate>& ca
         }
         if (row.outputKind == Candidate::KIND_ANALOG && !usedUnits.insert(row.unit).second) {
             result = {false, static_cast<int>(i), Problem(_("Unit-Nummer bereits verwendet!"))};
+            return result;
+        }
+        if (!candidates[i].IsModbus())
+            continue;
+        const ModbusSettings& modbus = candidates[i].Modbus;
+        if (!usedAddresses.insert({row.unitPort, modbus.Slave}).second) {
+            result = {false, static_cast<int>(i), Problem(_("Modbus-Adresse an diesem Port bereits verwendet!"))};
+            return result;
+        }
+        const Candidate* first = portLines.emplace(row.unitPort, &candidates[i]).first->second;
+        if (first->Modbus.Baud != modbus.Baud || first->Modbus.Parity != modbus.Parity) {
+            result = {false, static_cast<int>(i),
+                      Problem(_("Baudrate und Paritaet muessen an einem Port fuer alle Prueflinge gleich sein!"))};
             return result;
         }
     }

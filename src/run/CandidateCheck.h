@@ -16,7 +16,8 @@ public:
         bool ok = false;
         int outputKind = Candidate::KIND_MANUAL;
         int rangeCode = 0;
-        // Only the digits for an analogue row; a hint ("<...") is empty.
+        // Only the digits for an analogue row, "COM<n>" for a Modbus row;
+        // a hint ("<...") is empty.
         wxString unitPort;
         // The analogue unit number, 0 when there is none.
         int unit = 0;

@@ -481,6 +481,27 @@ void MeasRun::OnCandidateValue(const NimboJob::Input& request, int status, doubl
     CheckReadings();
 }
 
+void MeasRun::OnDigitalValue(int index, bool ok, double value, const wxString& reason)
+{
+    if (!IsRunning() || index < 0 || index >= static_cast<int>(m_readings.size()))
+        return;
+    CandidateReading& reading = m_readings[index];
+    reading.requestedAt = wxDateTime();
+    // A failed read keeps the point open until the device answers again.
+    if (!ok) {
+        const wxString status = wxString::Format(_("Pruefling Nr. %d:"), index + 1) + " " + reason;
+        if (status != reading.status)
+            wxLogMessage("Device under test %d not read: %s", index + 1, reason);
+        reading.status = status;
+    } else if (PointValue::IsReading(value)) {
+        if (!reading.status.empty())
+            wxLogMessage("Device under test %d read again", index + 1);
+        TakeReading(index, value);
+    }
+    UpdateInfoText();
+    CheckReadings();
+}
+
 void MeasRun::TakeReading(int candidate, double value)
 {
     CandidateReading& reading = m_readings[candidate];
@@ -537,6 +558,11 @@ void MeasRun::RequestReadings()
     const bool modeRange = m_host.IsModeRangeSupported();
     for (size_t i = 0; i < m_options.candidates.size(); ++i) {
         const Candidate& candidate = m_options.candidates[i];
+        if (candidate.IsModbus()) {
+            m_readings[i].requestedAt = now;
+            m_host.RequestDigitalValue(static_cast<int>(i), candidate);
+            continue;
+        }
         if (candidate.OutputKind != Candidate::KIND_ANALOG)
             continue;
         const int unit = UnitNumber(candidate.UnitPort);

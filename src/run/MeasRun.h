@@ -70,6 +70,8 @@ public:
     // The request answered (channel = unit, tag = the candidate's index),
     // the calibrator's code (0 = read) and the reading.
     void OnCandidateValue(const NimboJob::Input& request, int status, double value);
+    // A digital device's reading, or why it failed (translated).
+    void OnDigitalValue(int index, bool ok, double value, const wxString& reason);
     // The calibrator's current messages: logged, and a critical one ends
     // the run with an error box.
     void OnMessages(const std::vector<DeviceInfo::Message>& messages, const wxDateTime& readAt);

@@ -1,4 +1,6 @@
 #pragma once
+#include "files/Candidate.h"
+
 #include <wx/string.h>
 
 class CalibratorJobs;
@@ -11,6 +13,9 @@ class RunHost
 public:
     // Where the run's jobs go.
     virtual CalibratorJobs& GetJobs() = 0;
+    // A digital device read by the program itself (Candidate::IsModbus);
+    // the answer comes back through MeasRun::OnDigitalValue.
+    virtual void RequestDigitalValue(int index, const Candidate& candidate) = 0;
     // Ends a humidity set point that the program requested.
     virtual void ReleaseSetpoint() = 0;
     // The calibrator shows temperatures in degrees Celsius.

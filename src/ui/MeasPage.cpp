@@ -5,9 +5,11 @@
 #include "base/wxMyApp.h"
 #include "calibrator/DeviceInfo.h"
 #include "files/MeasDocumentFile.h"
+#include "modbus/ModbusPorts.h"
 #include "run/CandidateCheck.h"
 #include "run/MeasLog.h"
 #include "run/PointColumns.h"
+#include "ui/ModbusSettingsDlg.h"
 #include "ui/MyFrame.h"
 #include "ui/MyFrameHost.h"
 #include "ui/PointsTable.h"
@@ -21,10 +23,12 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/config.h>
 #include <wx/dcclient.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/gauge.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -147,6 +151,8 @@ MeasPage::MeasPage(wxWindow* parent, MyFrame& frame, MyFrameHost& host)
     m_run.ShowIdle();
 }
 
+MeasPage::~MeasPage() = default;
+
 void MeasPage::BuildControls()
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -168,7 +174,6 @@ wxSizer* MeasPage::BuildCandidatesGroup()
     row->Add(new wxButton(box, ID_CANDIDATES_APPLY, _("Ue&bernehmen")), 0, wxRIGHT, 12);
     auto* read = new wxButton(box, ID_CANDIDATES_READ, _("Prueflinge aus&lesen"));
     read->SetToolTip(_("Prueflinge mit digitaler Kommunikation auslesen"));
-    read->Disable();
     row->Add(read, 0, wxRIGHT, 4);
     row->Add(new wxButton(box, ID_CONFIG_SAVE, _("Konfig. speiche&rn")), 0, wxRIGHT, 4);
     row->Add(new wxButton(box, ID_CONFIG_LOAD, _("K&onfig. laden")));
@@ -263,6 +268,9 @@ void MeasPage::BindEvents()
     Bind(wxEVT_CHECKBOX, &MeasPage::OnAutoTakeClicked, this, ID_AUTO_TAKE);
     Bind(wxEVT_CHECKBOX, &MeasPage::OnLogEnabled, this, ID_LOG_ENABLED);
     m_candidates->Bind(wxEVT_GRID_CELL_CHANGED, &MeasPage::OnCandidateChanged, this);
+    m_candidates->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &MeasPage::OnCandidateRightClick, this);
+    Bind(wxEVT_BUTTON, &MeasPage::OnReadCandidates, this, ID_CANDIDATES_READ);
+    Bind(wxEVT_UPDATE_UI, &MeasPage::OnUpdateReadCandidates, this, ID_CANDIDATES_READ);
     for (int id : {ID_CANDIDATE_COUNT_LABEL, ID_CANDIDATE_COUNT, ID_CANDIDATES_APPLY, ID_CONFIG_SAVE, ID_CONFIG_LOAD,
                    ID_POINT_COUNT_LABEL, ID_POINT_COUNT, ID_POINTS_APPLY, ID_LOG_ENABLED})
         Bind(wxEVT_UPDATE_UI, &MeasPage::OnUpdateIdleOnly, this, id);
@@ -316,6 +324,8 @@ Candidate MeasPage::ReadCandidate(int row) const
     int col = CDT_FIRST_TEXT;
     for (wxString* text : candidate.Texts())
         *text = m_candidates->GetCellValue(row, col++);
+    if (row >= 0 && row < static_cast<int>(m_modbus.size()))
+        candidate.Modbus = m_modbus[row];
     return candidate;
 }
 
@@ -328,6 +338,127 @@ void MeasPage::WriteCandidate(int row, const Candidate& candidate)
     int col = CDT_FIRST_TEXT;
     for (const wxString* text : candidate.Texts())
         m_candidates->SetCellValue(row, col++, *text);
+    m_modbus[row] = candidate.Modbus;
+}
+
+void MeasPage::OnCandidateRightClick(wxGridEvent& event)
+{
+    const int row = event.GetRow();
+    m_candidates->SetGridCursor(row, event.GetCol());
+    wxMenu menu;
+    menu.Append(ID_MODBUS_SETTINGS, _("&Modbus-Einstellungen..."));
+    menu.Enable(ID_MODBUS_SETTINGS, !m_run.IsRunning() && ReadCandidate(row).IsModbus());
+    if (m_candidates->GetPopupMenuSelectionFromUser(menu) == ID_MODBUS_SETTINGS)
+        EditModbusSettings(row);
+}
+
+ModbusPorts& MeasPage::Ports()
+{
+    if (!m_modbusPorts) {
+        // Each answer is handed to the window's thread.
+        m_modbusPorts = std::make_unique<ModbusPorts>(
+            SerialDeviceMap::Read(wxConfigBase::Get(false)),
+            [this](const ModbusReader::Result& result) { CallAfter([this, result] { OnModbusResult(result); }); });
+    }
+    return *m_modbusPorts;
+}
+
+void MeasPage::OnUpdateReadCandidates(wxUpdateUIEvent& event)
+{
+    bool modbus = false;
+    for (int row = 0; row < m_candidates->GetNumberRows() && !modbus; ++row)
+        modbus = ReadCandidate(row).IsModbus();
+    event.Enable(modbus && !m_run.IsRunning() && !IsReadingIdentities());
+}
+
+void MeasPage::OnReadCandidates(wxCommandEvent&)
+{
+    CommitCellEdits();
+    ReadIdentities();
+}
+
+bool MeasPage::ReadIdentities()
+{
+    if (m_run.IsRunning() || IsReadingIdentities())
+        return false;
+    m_identityNotes.clear();
+    // The firmware matters only for analogue rows.
+    const CandidateCheck check{wxMyVersionInfo()};
+    for (int row = 0; row < m_candidates->GetNumberRows(); ++row) {
+        const Candidate candidate = ReadCandidate(row);
+        if (!candidate.IsModbus())
+            continue;
+        const CandidateCheck::Row checked = check.CheckRow(candidate);
+        if (!checked.ok) {
+            // Only a row without any port says nothing about itself.
+            const wxString why = checked.error.empty() ? _("COM-Port ist ungueltig, z.B. COM3 erwartet.") : checked.error;
+            m_identityNotes += wxString::Format(_("Pruefling Nr. %d:"), row + 1) + " " + why + "\n";
+            continue;
+        }
+        ModbusReader::Request request;
+        request.what = ModbusReader::Request::IDENTITY;
+        request.index = row;
+        request.settings = candidate.Modbus;
+        Ports().Submit(checked.unitPort, {request});
+        ++m_identitiesPending;
+    }
+    m_run.ShowIdle();
+    return m_identitiesPending > 0;
+}
+
+void MeasPage::TakeIdentity(int row, const ModbusBus::Identity& identity)
+{
+    if (row >= m_candidates->GetNumberRows())
+        return;
+    if (!identity.ok) {
+        m_identityNotes += wxString::Format(_("Pruefling Nr. %d:"), row + 1) + " " +
+                           wxString::Format(_("Identifikation nicht lesbar (%s); die eingegebenen Texte bleiben."),
+                                            identity.error) +
+                           "\n";
+        return;
+    }
+    if (!identity.vendor.empty())
+        m_candidates->SetCellValue(row, CDT_MAKER, identity.vendor);
+    wxString type = identity.product;
+    if (!identity.revision.empty())
+        type = type.empty() ? identity.revision : wxString::Format(_("%s Rev. %s"), type, identity.revision);
+    if (!type.empty())
+        m_candidates->SetCellValue(row, CDT_TYPE, type);
+    // The columns show the texts whole, as after a load.
+    m_candidates->AutoSizeColumn(CDT_TYPE, false);
+    m_candidates->AutoSizeColumn(CDT_MAKER, false);
+}
+
+void MeasPage::OnModbusResult(const ModbusReader::Result& result)
+{
+    const int index = result.request.index;
+    if (result.request.what == ModbusReader::Request::READING) {
+        wxString reason = result.reading.error;
+        if (!result.reading.ok && index >= 0 && index < m_candidates->GetNumberRows())
+            reason = wxString::Format(_("%s (%s, Modbus-Adresse %d)"), reason,
+                                      m_candidates->GetCellValue(index, CDT_UNIT_PORT), result.request.settings.Slave);
+        m_run.OnDigitalValue(index, result.reading.ok, result.reading.humidity, reason);
+        return;
+    }
+    TakeIdentity(index, result.identity);
+    if (--m_identitiesPending > 0)
+        return;
+    // The ports are free for other programs again, unless a run reads them.
+    if (!m_run.IsRunning()) {
+        m_modbusPorts.reset();
+        m_run.ShowIdle();
+    }
+}
+
+bool MeasPage::EditModbusSettings(int row)
+{
+    if (row < 0 || row >= static_cast<int>(m_modbus.size()) || m_run.IsRunning() || !ReadCandidate(row).IsModbus())
+        return false;
+    ModbusSettingsDlg dialog(this, row + 1, m_modbus[row]);
+    if (dialog.ShowModal() != wxID_OK || dialog.GetSettings() == m_modbus[row])
+        return false;
+    m_modbus[row] = dialog.GetSettings();
+    return true;
 }
 
 void MeasPage::SetupCandidateRow(int row, bool reset)
@@ -366,6 +497,7 @@ void MeasPage::ResizeCandidates(int count)
         SetChoiceCell(m_candidates, row, CDT_KIND, Candidate::OutputKinds());
         SetupCandidateRow(row, false);
     }
+    m_modbus.resize(count);
     ApplyCandidateReadOnly();
     m_candidates->AutoSizeCells(false);
     m_candidates->EndBatch();
@@ -716,6 +848,14 @@ CalibratorJobs& MeasPage::GetJobs()
     return m_host.GetJobs();
 }
 
+void MeasPage::RequestDigitalValue(int index, const Candidate& candidate)
+{
+    ModbusReader::Request request;
+    request.index = index;
+    request.settings = candidate.Modbus;
+    Ports().Submit(candidate.UnitPort.Upper().Trim(true).Trim(false), {request});
+}
+
 void MeasPage::ReleaseSetpoint()
 {
     m_host.ReleaseAutoNimbo(false, false);
@@ -774,8 +914,10 @@ void MeasPage::ShowCountdown(int gauge, const wxString& label)
         m_remaining->SetLabel(label);
 }
 
-void MeasPage::ShowInfo(const wxString& text, bool highlighted)
+void MeasPage::ShowInfo(const wxString& shown, bool highlighted)
 {
+    const wxString text = m_identityNotes + shown;
+    highlighted = highlighted || !m_identityNotes.empty();
     const wxColour background = highlighted ? kInfoAlert : m_infoBackground;
     if (m_info->GetBackgroundColour() != background) {
         m_info->SetBackgroundColour(background);
@@ -793,6 +935,12 @@ void MeasPage::UseDefaultButton()
 void MeasPage::SetRunControls(bool active)
 {
     m_frame.RunStateChanged(active);
+    if (active) {
+        m_identityNotes.clear();
+    } else if (!IsReadingIdentities()) {
+        // The ports are free for other programs between runs.
+        m_modbusPorts.reset();
+    }
     m_start->SetLabel(active ? _("&Abbrechen") : _("&Start"));
     UseDefaultButton();
     m_autoTakeBox->Enable(!active && m_autoCapability);

@@ -1,11 +1,15 @@
 #pragma once
 #include "files/MeasDocument.h"
+#include "modbus/ModbusReader.h"
 #include "run/MeasRun.h"
 #include "run/RunHost.h"
 
 #include <wx/panel.h>
 
+#include <memory>
+
 class MyFrame;
+class ModbusPorts;
 class MyFrameHost;
 class PointsTable;
 class RunChartPanel;
@@ -47,15 +51,25 @@ public:
         ID_CHART,
         ID_CANDIDATE_COUNT_LABEL,
         ID_POINT_COUNT_LABEL,
+        ID_MODBUS_SETTINGS,
     };
 
     // Candidate grid columns.
-    enum CandidateCol { CDT_KIND, CDT_RANGE, CDT_UNIT_PORT, CDT_FIRST_TEXT = CDT_UNIT_PORT, CDT_COUNT = 9 };
+    enum CandidateCol {
+        CDT_KIND,
+        CDT_RANGE,
+        CDT_UNIT_PORT,
+        CDT_FIRST_TEXT = CDT_UNIT_PORT,
+        CDT_TYPE = CDT_FIRST_TEXT + 3,
+        CDT_MAKER,
+        CDT_COUNT = 9
+    };
 
     static constexpr int kInitialCandidates = 2;
     static constexpr int kInitialPoints = 3;
 
     MeasPage(wxWindow* parent, MyFrame& frame, MyFrameHost& host);
+    ~MeasPage() override;
 
     bool IsRunActive() const { return m_run.IsRunning(); }
     // Makes the page's default button the window's: "&Start", or "Set&zen" during a run.
@@ -87,6 +101,12 @@ public:
     void ResizePoints(int count, int candidates);
     // Column set-up of a candidate row after its kind.
     void SetupCandidateRow(int row, bool reset);
+    // The Modbus settings dialog of a row; true when they were changed.
+    bool EditModbusSettings(int row);
+    // "Prueflinge aus&lesen": the identification of every Modbus device
+    // into "Hersteller" and "Type"; false when there is none to read.
+    bool ReadIdentities();
+    bool IsReadingIdentities() const { return m_identitiesPending > 0; }
 
     // The run's preparation and results as a file; false with the reason.
     MeasDocument BuildDocument();
@@ -115,6 +135,13 @@ private:
     void OnAutoTakeClicked(wxCommandEvent& event);
     void OnLogEnabled(wxCommandEvent& event);
     void OnCandidateChanged(wxGridEvent& event);
+    void OnCandidateRightClick(wxGridEvent& event);
+    void OnReadCandidates(wxCommandEvent& event);
+    void OnUpdateReadCandidates(wxUpdateUIEvent& event);
+    // A digital device's answer, in the window's thread.
+    void OnModbusResult(const ModbusReader::Result& result);
+    void TakeIdentity(int row, const ModbusBus::Identity& identity);
+    ModbusPorts& Ports();
     void OnUpdateIdleOnly(wxUpdateUIEvent& event);
     void OnUpdateComplete(wxUpdateUIEvent& event);
     void OnUpdateLogInterval(wxUpdateUIEvent& event);
@@ -122,6 +149,7 @@ private:
 
     // RunHost.
     CalibratorJobs& GetJobs() override;
+    void RequestDigitalValue(int index, const Candidate& candidate) override;
     void ReleaseSetpoint() override;
     bool IsTempUnitCelsius() override;
     bool IsModeRangeSupported() override;
@@ -157,6 +185,14 @@ private:
     bool m_logFailureShown = false;
     bool m_lineLost = false;
 
+    // The Modbus settings of each candidate row, which the grid has no cell for.
+    std::vector<ModbusSettings> m_modbus;
+    // The reading threads of the digital devices' ports, while they are used.
+    std::unique_ptr<ModbusPorts> m_modbusPorts;
+    int m_identitiesPending = 0;
+    // What the last identification could not read, shown in the "Info" box
+    // until a run starts.
+    wxString m_identityNotes;
     wxMyGrid* m_candidates = nullptr;
     wxMyGrid* m_points = nullptr;
     PointsTable* m_pointsTable = nullptr;

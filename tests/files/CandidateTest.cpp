@@ -22,7 +22,7 @@ Entries EntriesOf(const ChoiceList& list)
 TEST(CandidateTest, ChoiceListsInOrder)
 {
     EXPECT_EQ(EntriesOf(Candidate::OutputKinds()),
-              (Entries{{0, "Manuelle Eingabe"}, {1000, "Analog (NimboCal)"}}));
+              (Entries{{0, "Manuelle Eingabe"}, {1000, "Analog (NimboCal)"}, {2000, "Digital"}}));
     EXPECT_EQ(EntriesOf(Candidate::AnalogRanges()), (Entries{{0, "<waehlen>"},
                                                              {100, "0..1 V"},
                                                              {200, "0..5 V"},
@@ -30,7 +30,8 @@ TEST(CandidateTest, ChoiceListsInOrder)
                                                              {500, "0..20 mA"},
                                                              {600, "4..20 mA"}}));
     EXPECT_EQ(Candidate::AnalogRanges().TextOf(400), "");
-    EXPECT_EQ(Candidate::OutputKinds().TextOf(Candidate::KIND_DIGITAL), "");
+    EXPECT_EQ(EntriesOf(Candidate::DigitalProtocols()),
+              (Entries{{0, "<waehlen>"}, {1000, "Traxx Protokoll"}, {3000, "Modbus RTU"}, {5000, "QB-Interface"}}));
 }
 
 } // namespace

@@ -111,7 +111,8 @@ TEST_F(CsvExportTest, CandidateKindsAndRanges)
         {Candidate::KIND_ANALOG, 100, "1;Analog (NimboCal);0..1 V;"},
         {Candidate::KIND_ANALOG, 600, "1;Analog (NimboCal);4..20 mA;"},
         {Candidate::KIND_ANALOG, 400, "1;Analog (NimboCal);;"},
-        {Candidate::KIND_DIGITAL, 1000, "1;;;"},
+        {Candidate::KIND_DIGITAL, 1000, "1;Digital;;"},
+        {Candidate::KIND_DIGITAL, Candidate::kModbusRtu, "1;Digital;;"},
         {7, 5000, "1;;;"},
     };
     for (const auto& c : cases) {

@@ -1,4 +1,5 @@
 #include "files/MeasDocumentFile.h"
+#include "modbus/ModbusValue.h"
 
 #include "FileSizeLimit.h"
 #include "SampleDocument.h"
@@ -420,3 +421,86 @@ TEST_F(MeasDocumentFileTest, FailedWriteKeepsTheOldFile)
 }
 
 } // namespace
+
+namespace {
+
+// A digital device read over Modbus RTU beside a manual one.
+MeasDocument ModbusDocument()
+{
+    MeasDocument document;
+    Candidate manual;
+    manual.Name = "Sensor A";
+    Candidate modbus;
+    modbus.OutputKind = Candidate::KIND_DIGITAL;
+    modbus.RangeCode = Candidate::kModbusRtu;
+    modbus.UnitPort = "COM3";
+    modbus.Name = "Probe B";
+    modbus.Modbus.Slave = 7;
+    modbus.Modbus.Function = ModbusSettings::READ_INPUT_REGISTERS;
+    modbus.Modbus.HumidityRegister = 100;
+    modbus.Modbus.TemperatureRegister = 102;
+    modbus.Modbus.ValueType = ModbusValue::FLOAT_LOW_WORD_FIRST;
+    modbus.Modbus.Scale = 0.01;
+    modbus.Modbus.Baud = 9600;
+    modbus.Modbus.Parity = 'N';
+    document.Candidates = {manual, modbus};
+    MeasPoint point;
+    point.RH = 50;
+    point.StabTime = 900;
+    document.Points = {point};
+    return document;
+}
+
+} // namespace
+
+TEST_F(MeasDocumentFileTest, AModbusDeviceKeepsItsSettingsInASectionOfItsOwn)
+{
+    const MeasDocument document = ModbusDocument();
+    const wxString path = dir.File("Modbus.ncf");
+    ASSERT_TRUE(WriteMeasDocument(path, document));
+    const std::string bytes = ReadBytes(path);
+    EXPECT_NE(bytes.find("[Cdt]\nCdt01=0;0;;Sensor A;;;;;;\nCdt02=2000;3000;COM3;Probe B;;;;;;\n"
+                         "[Cdt02-Modbus]\nSlave=7\nFunction=4\nRegisterRH=100\nRegisterT=102\nValueType=1\n"
+                         "Scale=0.01\nBaud=9600\nParity=N\n[MeasPts]\n"),
+              std::string::npos)
+        << bytes;
+    MeasDocument read;
+    ASSERT_TRUE(ReadMeasDocument(path, read));
+    ExpectSameDocument(read, document);
+
+    // Without a temperature register the key stays empty and reads back so.
+    MeasDocument humidityOnly = document;
+    humidityOnly.Candidates[1].Modbus.TemperatureRegister = ModbusSettings::kNoRegister;
+    ASSERT_TRUE(WriteMeasDocument(path, humidityOnly));
+    EXPECT_NE(ReadBytes(path).find("RegisterT=\n"), std::string::npos);
+    ASSERT_TRUE(ReadMeasDocument(path, read));
+    ExpectSameDocument(read, humidityOnly);
+}
+
+TEST_F(MeasDocumentFileTest, WithoutItsSectionAModbusDeviceHasTheDefaultSettings)
+{
+    MeasDocument document = ModbusDocument();
+    const wxString path = dir.File("Modbus.ncf");
+    ASSERT_TRUE(WriteMeasDocument(path, document));
+    std::string bytes = ReadBytes(path);
+    const size_t from = bytes.find("[Cdt02-Modbus]");
+    const size_t to = bytes.find("[MeasPts]");
+    ASSERT_NE(from, std::string::npos);
+    bytes.erase(from, to - from);
+
+    // The file as a program without the section wrote it: everything else
+    // reads as before.
+    document.Candidates[1].Modbus = ModbusSettings();
+    ExpectSameDocument(Read(bytes), document);
+}
+
+TEST_F(MeasDocumentFileTest, UnreadableModbusKeysKeepTheirDefaults)
+{
+    const MeasDocument read = Read("[Head]\nFormatVersion=1\n[Cdt]\nCdt01=2000;3000;COM1;P;;;;;;\n"
+                                   "[Cdt01-Modbus]\nSlave=x\nFunction=4\nRegisterT=\nScale=\nParity=o\n");
+    ASSERT_EQ(read.Candidates.size(), 1u);
+    ModbusSettings expected;
+    expected.Function = ModbusSettings::READ_INPUT_REGISTERS;
+    expected.Parity = 'O';
+    EXPECT_TRUE(read.Candidates[0].Modbus == expected);
+}

@@ -125,6 +125,7 @@ void ExpectSameCandidate(const Candidate& actual, const Candidate& expected)
     EXPECT_EQ(actual.Maker, expected.Maker);
     EXPECT_EQ(actual.Customer, expected.Customer);
     EXPECT_EQ(actual.CalNo, expected.CalNo);
+    EXPECT_TRUE(actual.Modbus == expected.Modbus);
 }
 
 void ExpectSameTime(const wxDateTime& actual, const wxDateTime& expected)

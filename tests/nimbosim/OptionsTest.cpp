@@ -37,6 +37,36 @@ TEST(OptionsTest, TakesEveryOptionOfTheCommandLine)
     EXPECT_EQ(o.device.warmUpSeconds, 30);
 }
 
+TEST(OptionsTest, ModbusProbesGoOnTheBusNamedBeforeThem)
+{
+    Options o;
+    std::string error;
+    ASSERT_TRUE(Parse({"--link", "/tmp/tty", "--modbus-link", "/tmp/mb1", "--modbus-slave", "1",
+                       "--modbus-slave=7:-0.5", "--modbus-link", "/tmp/mb2", "--modbus-slave", "1:2",
+                       "--modbus-baud", "19200"},
+                      o, error))
+        << error;
+    ASSERT_EQ(o.modbus.size(), 2u);
+    EXPECT_EQ(o.modbus[0].linkPath, "/tmp/mb1");
+    ASSERT_EQ(o.modbus[0].devices.size(), 2u);
+    EXPECT_EQ(o.modbus[0].devices[0].slave, 1);
+    EXPECT_EQ(o.modbus[0].devices[0].offset, 0.0);
+    EXPECT_EQ(o.modbus[0].devices[1].slave, 7);
+    EXPECT_EQ(o.modbus[0].devices[1].offset, -0.5);
+    ASSERT_EQ(o.modbus[1].devices.size(), 1u);
+    EXPECT_EQ(o.modbus[1].devices[0].offset, 2.0);
+    EXPECT_EQ(o.modbusBaud, 19200);
+
+    for (std::vector<const char*> bad : {std::vector<const char*>{"--modbus-slave", "1"},
+                                         {"--modbus-link", "/tmp/mb", "--modbus-slave", "0"},
+                                         {"--modbus-link", "/tmp/mb", "--modbus-slave", "248"},
+                                         {"--modbus-link", "/tmp/mb", "--modbus-slave", "3:x"},
+                                         {"--modbus-link", "/tmp/mb", "--modbus-slave", "3", "--modbus-slave", "3"}}) {
+        bad.insert(bad.begin(), {"--link", "/tmp/tty"});
+        EXPECT_FALSE(Parse(bad, o, error)) << bad.back();
+    }
+}
+
 TEST(OptionsTest, DefaultsAreTheDocumentedDevice)
 {
     Options o;

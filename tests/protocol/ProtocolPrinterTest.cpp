@@ -622,7 +622,7 @@ TEST_F(ProtocolPrinterTest, ADigitalDevicePrintsTheProtocolTheGridShows)
     document.Candidates[0].RangeCode = 1000;
     ASSERT_TRUE(WriteMeasDocument(dir.File("digital.nmf"), document));
     wxTEST_DIALOG(printer.PrintFile(dir.File("digital.nmf")), ExpectChoice({0}), ExpectOptions(dir.File("d.pdf")));
-    EXPECT_EQ(Lines(dir.File("d.pdf"), "V "), std::vector<wxString>{"V SN-1||Traxx Protokoll|F|C|3"});
+    EXPECT_EQ(Lines(dir.File("d.pdf"), "V "), std::vector<wxString>{"V SN-1|Digital|Traxx Protokoll|F|C|3"});
 }
 
 } // namespace

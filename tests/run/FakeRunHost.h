@@ -24,6 +24,11 @@ public:
     }
 
     CalibratorJobs& GetJobs() override { return *this; }
+    void RequestDigitalValue(int index, const Candidate& candidate) override
+    {
+        jobs.push_back(wxString::Format("DigitalValue %d;%s;%d", index, candidate.UnitPort, candidate.Modbus.Slave)
+                           .utf8_string());
+    }
     void ReleaseSetpoint() override { jobs.push_back("Release"); }
     bool IsTempUnitCelsius() override { return celsius; }
     bool IsModeRangeSupported() override { return modeRange; }

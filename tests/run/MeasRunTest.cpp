@@ -847,3 +847,75 @@ TEST_F(MeasRunTest, PointChecksRefuseTheRangeAndAMissingStabilisationTime)
 }
 
 } // namespace
+
+namespace {
+
+Candidate ModbusProbe(const char* port, int slave)
+{
+    Candidate candidate;
+    candidate.OutputKind = Candidate::KIND_DIGITAL;
+    candidate.RangeCode = Candidate::kModbusRtu;
+    candidate.UnitPort = port;
+    candidate.Modbus.Slave = slave;
+    return candidate;
+}
+
+class MeasRunModbusTest : public MeasRunTest
+{
+protected:
+    // Seconds pass until the next cycle of reading requests has started.
+    void NextCycle()
+    {
+        host->jobs.clear();
+        for (int i = 0; i < 2 * MeasRun::kSilenceSeconds && !Requested("DigitalValue 0;COM3;1"); ++i) {
+            host->Advance(1);
+            run->OnRefTemperature(23.5);
+            run->Tick();
+        }
+        ASSERT_TRUE(Requested("DigitalValue 0;COM3;1"));
+    }
+};
+
+TEST_F(MeasRunModbusTest, EveryModbusDeviceIsReadAtEveryCycleAndCompletesThePointLikeAnAnalogueOne)
+{
+    Begin({ModbusProbe("COM3", 1), ModbusProbe("COM3", 2), Analog(1)}, true);
+    NextCycle();
+    EXPECT_TRUE(Requested("DigitalValue 1;COM3;2"));
+    EXPECT_TRUE(Requested("CandidateValue 1;3;2"));
+    // The Traxx and QB protocols stay unread.
+    EXPECT_EQ(std::ranges::count_if(host->jobs, [](const std::string& job) { return job.starts_with("Digital"); }), 2);
+
+    Stabilise();
+    NextCycle();
+    run->OnDigitalValue(0, true, 50.25, wxString());
+    run->OnCandidateValue({1, 3, 2}, 0, 50.1);
+    EXPECT_EQ(run->GetCurrentPoint(), 0) << "the second device has not answered yet";
+    run->OnDigitalValue(1, true, 49.75, wxString());
+    EXPECT_EQ(run->GetCurrentPoint(), 1);
+    EXPECT_EQ(host->rows[0][PointColumns::Reading(0)], "50.25");
+    EXPECT_EQ(host->rows[0][PointColumns::Reading(1)], "49.75");
+    EXPECT_EQ(host->rows[0][PointColumns::Reading(2)], "50.1");
+}
+
+TEST_F(MeasRunModbusTest, AFailedReadShowsItsReasonAndHoldsThePointUntilTheDeviceAnswers)
+{
+    Begin({ModbusProbe("COM3", 1), Analog(1)}, true);
+    Stabilise();
+    NextCycle();
+    run->OnDigitalValue(0, false, DBL_MAX, "keine Antwort");
+    run->OnCandidateValue({1, 3, 1}, 0, 50.1);
+    EXPECT_EQ(run->GetCurrentPoint(), 0);
+    EXPECT_TRUE(host->info.StartsWith("Pruefling Nr. 1: keine Antwort\n")) << host->info;
+    EXPECT_TRUE(host->highlighted);
+
+    // A reading that did not come is not taken from an earlier cycle.
+    NextCycle();
+    run->OnCandidateValue({1, 3, 1}, 0, 50.2);
+    EXPECT_EQ(run->GetCurrentPoint(), 0);
+    run->OnDigitalValue(0, true, 50.3, wxString());
+    EXPECT_EQ(run->GetCurrentPoint(), 1);
+    EXPECT_FALSE(host->info.Contains("Pruefling Nr. 1")) << host->info;
+    EXPECT_FALSE(host->highlighted);
+}
+
+} // namespace

@@ -64,6 +64,10 @@ public:
     void SetBroadcast(uint8_t on, uint8_t value);
     bool SetCalTable(int set, const std::vector<CalPoint>& points);
 
+    // The chamber as the digital probes in it read it.
+    double ChamberHumidity(int64_t nowMs) const { return HumidityAt(nowMs); }
+    double ChamberTemperature() const { return temperatureC_; }
+
     // One line of key=value pairs with everything a test may want to check.
     std::string Describe(int64_t nowMs) const;
 

@@ -34,6 +34,7 @@ public:
     Engine(const DeviceModel::Config& device, int64_t characterUs, int64_t nowUs, Trace* trace);
 
     FaultPlan& Faults() { return faults_; }
+    const DeviceModel& Model() const { return model_; }
 
     Reaction OnReceive(const uint8_t* data, size_t size, int64_t nowUs);
 

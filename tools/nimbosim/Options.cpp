@@ -36,7 +36,8 @@ bool IsValueOption(const std::string& name)
 {
     static const char* const kNames[] = {"--link", "--control", "--trace", "--fw", "--serial", "--tau",
                                          "--humidity", "--drift", "--warmup", "--table-size", "--messages",
-                                         "--baud", "--fault"};
+                                         "--baud", "--fault", "--modbus-link", "--modbus-slave",
+                                         "--modbus-baud"};
     for (const char* known : kNames)
         if (name == known)
             return true;
@@ -64,7 +65,11 @@ const char* Options::Usage()
            "  --baud N             pace answers at N baud 8N1 (default instant)\n"
            "  --fault RULE         inject a fault (repeatable; see README)\n"
            "  --control PATH       Unix socket for control commands\n"
-           "  --trace FILE         trace of every frame received and sent\n";
+           "  --trace FILE         trace of every frame received and sent\n"
+           "  --modbus-link PATH   a Modbus RTU bus of digital probes on its own terminal (repeatable)\n"
+           "  --modbus-slave N[:OFFSET]  a probe with address N on the last bus, reading the\n"
+           "                       chamber plus OFFSET %RH (default 0; repeatable)\n"
+           "  --modbus-baud N      pace the probes' answers at N baud (default instant)\n";
 }
 
 bool Options::Parse(int argc, const char* const* argv, Options& out, std::string& error)
@@ -163,6 +168,28 @@ bool Options::Parse(int argc, const char* const* argv, Options& out, std::string
             if (!ToInt(value, 50, 4000000, number))
                 return bad();
             options.baud = static_cast<int>(number);
+        } else if (name == "--modbus-link") {
+            options.modbus.push_back({value, {}});
+        } else if (name == "--modbus-slave") {
+            if (options.modbus.empty()) {
+                error = "--modbus-slave needs a --modbus-link before it";
+                return false;
+            }
+            ModbusLine::Device device;
+            const size_t colon = value.find(':');
+            if (!ToInt(value.substr(0, colon), 1, 247, number))
+                return bad();
+            device.slave = static_cast<int>(number);
+            if (colon != std::string::npos && !ToDouble(value.substr(colon + 1), -100, 100, device.offset))
+                return bad();
+            for (const ModbusLine::Device& other : options.modbus.back().devices)
+                if (other.slave == device.slave)
+                    return bad();
+            options.modbus.back().devices.push_back(device);
+        } else if (name == "--modbus-baud") {
+            if (!ToInt(value, 50, 4000000, number))
+                return bad();
+            options.modbusBaud = static_cast<int>(number);
         } else if (name == "--fault") {
             FaultPlan check;
             std::string why;

@@ -1,5 +1,6 @@
 #pragma once
 #include "nimbosim/DeviceModel.h"
+#include "nimbosim/ModbusLine.h"
 
 #include <string>
 #include <vector>
@@ -14,6 +15,13 @@ struct Options {
     int baud = 0; // 0 = answers go out at once
     DeviceModel::Config device;
     std::vector<std::string> faults;
+    // Digital probes on Modbus RTU buses of their own.
+    struct ModbusBus {
+        std::string linkPath;
+        std::vector<ModbusLine::Device> devices;
+    };
+    std::vector<ModbusBus> modbus;
+    int modbusBaud = 0; // 0 = answers go out at once
     bool help = false;
 
     // Fills out from the arguments; false with a reason on bad input.

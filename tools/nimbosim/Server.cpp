@@ -1,5 +1,6 @@
 #include "nimbosim/Server.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -52,7 +53,22 @@ bool Server::Open(std::string& error)
     }
     if (!options_.controlPath.empty() && !control_.Open(options_.controlPath, error))
         return false;
+    for (const Options::ModbusBus& bus : options_.modbus) {
+        modbus_.push_back(std::make_unique<ModbusLine>(bus.linkPath, bus.devices, options_.modbusBaud));
+        if (!modbus_.back()->Open(error)) {
+            error = "Modbus bus " + bus.linkPath + ": " + error;
+            return false;
+        }
+    }
     return Plug(error);
+}
+
+std::vector<std::string> Server::ModbusPaths() const
+{
+    std::vector<std::string> paths;
+    for (const auto& bus : modbus_)
+        paths.push_back(bus->SlavePath());
+    return paths;
 }
 
 std::string Server::SlavePath() const
@@ -95,11 +111,17 @@ void Server::Run()
         const bool portPolled = port_.IsOpen();
         if (portPolled)
             fds.push_back({port_.MasterFd(), static_cast<short>(unwritten_.empty() ? POLLIN : POLLIN | POLLOUT), 0});
+        const size_t modbusAt = fds.size();
+        int64_t modbusDue = kNever;
+        for (const auto& bus : modbus_) {
+            fds.push_back({bus->Fd(), POLLIN, 0});
+            modbusDue = std::min(modbusDue, bus->NextDueUs());
+        }
         const size_t controlAt = fds.size();
         control_.AppendPollFds(fds);
 
-        const int64_t next = std::min(unwritten_.empty() ? output_.NextDueUs() : kNever,
-                                      port_.IsOpen() ? kNever : replugAtUs_);
+        const int64_t next = std::min({unwritten_.empty() ? output_.NextDueUs() : kNever,
+                                       port_.IsOpen() ? kNever : replugAtUs_, modbusDue});
         int timeoutMs = -1;
         if (next != kNever)
             timeoutMs = static_cast<int>(std::clamp<int64_t>((next - now + 999) / 1000, 0, INT_MAX));
@@ -118,6 +140,14 @@ void Server::Run()
         control_.HandlePoll(fds.data() + controlAt, fds.size() - controlAt,
                             [this](const std::string& line) { return Execute(line); });
         WritePort();
+        for (size_t i = 0; i < modbus_.size(); ++i) {
+            const int64_t at = NowUs();
+            if (fds[modbusAt + i].revents & POLLIN) {
+                const DeviceModel& model = engine_.Model();
+                modbus_[i]->OnReadable(at, {model.ChamberHumidity(at / 1000), model.ChamberTemperature()});
+            }
+            modbus_[i]->WriteDue(at);
+        }
     }
 
     std::lock_guard lock(requestMutex_);
@@ -208,7 +238,24 @@ std::string Server::Execute(const std::string& line)
             return "ERR " + error;
         return "OK " + port_.SlavePath();
     }
+    if (command == "modbus")
+        return ModbusControl(in);
     return engine_.Control(line, NowUs());
+}
+
+std::string Server::ModbusControl(std::istringstream& in)
+{
+    int slave = 0;
+    if (!(in >> slave))
+        return "ERR bad arguments";
+    std::string args;
+    std::getline(in, args);
+    // Each device of that address, on whichever bus it is.
+    std::string answer = "ERR no such slave";
+    for (const auto& bus : modbus_)
+        if (bus->HasSlave(slave))
+            answer = bus->Control(slave, args);
+    return answer;
 }
 
 void Server::ReadPort()

@@ -1,6 +1,7 @@
 #pragma once
 #include "nimbosim/ControlServer.h"
 #include "nimbosim/Engine.h"
+#include "nimbosim/ModbusLine.h"
 #include "nimbosim/Options.h"
 #include "nimbosim/OutputQueue.h"
 #include "nimbosim/PtyPort.h"
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -42,6 +44,9 @@ public:
     // One control command from any thread, answered as on the socket.
     std::string Control(const std::string& line);
 
+    // The slave path of each Modbus bus, in the order of the options.
+    std::vector<std::string> ModbusPaths() const;
+
 private:
     struct Request {
         std::string line;
@@ -53,6 +58,7 @@ private:
     void ServeRequests();
     void ReadPort();
     void WritePort();
+    std::string ModbusControl(std::istringstream& in);
     void Unplug(int replugMs);
     bool Plug(std::string& error);
     void SetSlavePath(const std::string& path);
@@ -64,6 +70,7 @@ private:
     Engine engine_;
     PtyPort port_;
     ControlServer control_;
+    std::vector<std::unique_ptr<ModbusLine>> modbus_;
     Bytes unwritten_;
     int64_t replugAtUs_;
     int wakePipe_[2] = {-1, -1};
