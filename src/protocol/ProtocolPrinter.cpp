@@ -281,9 +281,12 @@ bool ProtocolPrinter::PrintProtocol(const wxString& path, int candidate, Output&
     }
     if (candidate >= 0 && candidate < static_cast<int>(document.Candidates.size()))
         job.SetOfferedOutput(output.target, PdfFileName(path, document.Candidates[static_cast<size_t>(candidate)],
-                                                        candidate, output.pdfFolder));
+                                                        candidate, output.pdfFolder),
+                             output.printer);
     if (job.Print(wxString())) {
         output.target = job.GetChosenTarget();
+        if (output.target == ReportJob::kTargetPrinter)
+            output.printer = job.GetChosenPrinter();
         if (output.target == ReportJob::kTargetPdf)
             output.pdfFolder = wxFileName(job.GetChosenPdfFile()).GetPath();
         return true;
@@ -331,7 +334,7 @@ std::vector<wxString> ProtocolPrinter::SavePdfs(const wxString& path, const wxSt
         const wxString pdf = PdfFileName(path, document.Candidates[i], candidate, folder);
         wxMyListLabel job;
         if (OpenJob(job, document, path, candidate, error)) {
-            job.SetOfferedOutput(ReportJob::kTargetPdf, pdf);
+            job.SetOfferedOutput(ReportJob::kTargetPdf, pdf, wxString());
             job.SetOutputWithoutDialog(true);
             if (job.Print(wxString())) {
                 written.push_back(pdf);

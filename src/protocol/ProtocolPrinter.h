@@ -56,6 +56,7 @@ private:
     {
         wxString target;
         wxString pdfFolder;
+        wxString printer;
     };
     // One protocol; false when it was not printed.
     bool PrintProtocol(const wxString& path, int candidate, Output& output);

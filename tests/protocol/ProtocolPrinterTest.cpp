@@ -6,6 +6,7 @@
 #include "report/ReportProgressBox.h"
 #include "report/ReportProjectFile.h"
 
+#include "CupsQueue.h"
 #include "PdfTools.h"
 #include "TempDir.h"
 #include "TestModalHook.h"
@@ -85,6 +86,32 @@ protected:
 private:
     wxString m_target;
     wxString m_pdf;
+};
+
+// The options dialog's offer of a target and a printer is checked, and a
+// printer chosen.
+class ChoosePrinter : public wxExpectModalBase<ReportPrintOptionsDlg>
+{
+public:
+    ChoosePrinter(const wxString& offeredTarget, const wxString& offeredPrinter, const wxString& printer)
+        : m_offeredTarget(offeredTarget), m_offeredPrinter(offeredPrinter), m_printer(printer)
+    {
+    }
+
+protected:
+    int OnInvoked(ReportPrintOptionsDlg* dialog) const override
+    {
+        EXPECT_EQ(dialog->GetTarget().utf8_string(), m_offeredTarget.utf8_string());
+        EXPECT_EQ(dialog->GetPrinter().utf8_string(), m_offeredPrinter.utf8_string());
+        dialog->SetTarget(ReportJob::kTargetPrinter);
+        dialog->SetPrinter(m_printer);
+        return dialog->Accept() ? wxID_OK : wxID_CANCEL;
+    }
+
+private:
+    wxString m_offeredTarget;
+    wxString m_offeredPrinter;
+    wxString m_printer;
 };
 
 // A message box whose text is checked.
@@ -491,6 +518,30 @@ TEST_F(ProtocolPrinterTest, TheShippedDesignPrintsACompleteProtocol)
     };
     for (const char* part : expected)
         EXPECT_NE(text.Find(wxString::FromUTF8(part)), wxNOT_FOUND) << part << "\n" << text;
+}
+
+TEST_F(ProtocolPrinterTest, ThePrinterGetsTheShippedDesignsPageAsItsPdfHoldsIt)
+{
+    const CupsQueue queue({"Buero", "Labor"});
+    ASSERT_TRUE(queue.GetError().empty()) << queue.GetError();
+    wxLocale german(wxLANGUAGE_GERMAN, wxLOCALE_DONT_LOAD_DEFAULT);
+    ProtocolPrinter shipped(nullptr, NIMBO_SOURCE_DIR "/designs/Protocol");
+    wxTEST_DIALOG(shipped.PrintFile(dir.File("run.nmf")), ExpectChoice({0}), ExpectOptions(dir.File("p.pdf")));
+    // Both devices to the printer: one dialog each, and the printer chosen
+    // for the first one is offered for the second.
+    wxTEST_DIALOG(shipped.PrintFile(dir.File("run.nmf")), ExpectChoice({0, 1}),
+                  ChoosePrinter(ReportJob::kTargetPreview, "Buero", "Labor"),
+                  ChoosePrinter(ReportJob::kTargetPrinter, "Labor", "Labor"));
+    const std::vector<CupsQueue::Document> printed = queue.Documents(2);
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_EQ(printed.front().printer, "Labor");
+    EXPECT_EQ(printed.back().printer, "Labor");
+    // The A4 page whole, to the result column's right edge, the signature
+    // line and the page count at its foot; within half a millimetre.
+    const wxArrayString differences = PdfTools::WordDifferences(dir.File("p.pdf"), printed.front().path, 72 / 25.4 / 2);
+    EXPECT_TRUE(differences.empty()) << differences.size() << " words differ, points from the top left:\n"
+                                     << wxJoin(differences, '\n');
+    EXPECT_NE(PdfTools::Text(printed.back().path).Find("Seriennummer: SN-2"), wxNOT_FOUND);
 }
 
 TEST_F(ProtocolPrinterTest, TheEnglishReportLanguagePrintsTheEnglishDesign)
