@@ -1,5 +1,6 @@
 // The PDF of a 20-point calibration protocol with the shipped German design,
 // and the floor: cairo drawing the same texts and lines into a PDF directly.
+#include "files/DecisionRule.h"
 #include "report/ReportCodes.h"
 #include "report/ReportPaginator.h"
 #include "report/ReportPdfWriter.h"
@@ -13,6 +14,7 @@
 #include <wx/init.h>
 #include <wx/tokenzr.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -48,6 +50,7 @@ void DefineVariables(ReportValues& variables)
         {"Mes.DateTimeAbsStart", "2026-12-20 09:30:00"}, {"Mes.DataFileName", "/data/MeasData/run.nmf"},
         {"Cdt2.TypeDesc", ""}, {"Cdt2.SerNo", ""}, {"Cdt2.Output", ""}, {"Program.Name", "NimboCal"},
         {"Program.Version", "V1.00.000 (Build 0001)"}, {"ListLabelVersion", "NimboReport 1 (V1.000)"},
+        {"Mes.DecisionRule", "guarded"}, {"Mes.CoverageFactor", "2"},
     };
     for (const auto& [name, value] : values)
         variables.Define(name, wxString::FromUTF8(value));
@@ -60,7 +63,8 @@ std::vector<ReportPage> LayOut(const ReportProject& project)
     ReportValues fields(&variables);
     DefineVariables(variables);
     for (const char* name : {"DataType", "LineCnt", "Cfg.RH", "Cfg.MaxDeviationRH", "Cfg.StabTime", "Mes.NimboRH",
-                             "Mes.NimboTemp", "Mes.CdtRH", "Mes.StabTime", "Mes.DeviationRH", "Mes.Completed"})
+                             "Mes.NimboTemp", "Mes.CdtRH", "Mes.StabTime", "Mes.DeviationRH", "Mes.Completed", "Mes.U",
+                             "Mes.TUR", "Mes.Verdict"})
         fields.Define(name, wxString());
     ReportPaginator paginator(variables, fields);
     // The German protocol.
@@ -71,12 +75,16 @@ std::vector<ReportPage> LayOut(const ReportProject& project)
     for (int line = 0; line < 2 * kPoints; ++line) {
         const int point = line % kPoints;
         const double rh = 5 + point * 4.5;
-        // One point out of its tolerance.
-        const double deviation = point == 16 ? 1.62 : 0.37 - point * 0.07;
+        // One point out of its tolerance, one within the guard band of U.
+        const double deviation = point == 10 ? 2.05 : point == 16 ? 1.62 : 0.37 - point * 0.07;
+        const wxString allowed = point % 3 == 0 ? wxString() : wxString("1.5");
+        // The reference's U is 0.2 + 0.002 x set humidity.
+        const double referenceU = 0.2 + 0.002 * rh;
+        const double U = 2 * std::sqrt(referenceU * referenceU / 4 + 0.0016 + 0.0004 * point);
         fields.Define("DataType", wxString::Format("%d", line / kPoints));
         fields.Define("LineCnt", wxString::Format("%d", point + 1));
         fields.Define("Cfg.RH", wxString::FromCDouble(rh));
-        fields.Define("Cfg.MaxDeviationRH", point % 3 == 0 ? wxString() : wxString("1.5"));
+        fields.Define("Cfg.MaxDeviationRH", allowed);
         fields.Define("Cfg.StabTime", "15");
         fields.Define("Mes.NimboRH", wxString::FromCDouble(rh + 0.03));
         fields.Define("Mes.NimboTemp", "23.02");
@@ -84,6 +92,14 @@ std::vector<ReportPage> LayOut(const ReportProject& project)
         fields.Define("Mes.StabTime", "15.5");
         fields.Define("Mes.DeviationRH", wxString::FromCDouble(deviation));
         fields.Define("Mes.Completed", "1");
+        fields.Define("Mes.U", wxString::FromCDouble(U));
+        fields.Define("Mes.TUR", allowed.empty() ? wxString() : wxString::FromCDouble(1.5 / referenceU));
+        const DecisionRule::Verdict verdict =
+            DecisionRule::Judge(DecisionRule::Rule::Guarded, deviation, allowed.empty() ? 0 : 1.5, U);
+        fields.Define("Mes.Verdict", verdict == DecisionRule::Verdict::Pass   ? "1"
+                                     : verdict == DecisionRule::Verdict::Fail ? "-1"
+                                     : verdict == DecisionRule::Verdict::None ? ""
+                                                                              : "0");
         int code = paginator.PrintLine();
         if (code == ReportCodes::PageFull) {
             paginator.BeginPage();

@@ -54,6 +54,7 @@ std::span<const SettingKey> All()
 {
     static constexpr std::array keys = {
         COMPort, Baud, Bits, EnableRxTxLog, Enable6PtHumidityAdjustment, FontSize, Language, LastRunFolder,
+        UncRefAbs, UncRefRel, UncAnalogResolution, DecisionRule, AutoSaveFolder,
         FineCalStartCountdownTolerance, FineCalDesired2NimboTolerance, FineCalDefaultStabtime,
         FineCalCustomerPoints, FineCalFactoryPoints, WatchCalDefaultStabtime,
         MeasHumidityRangeMin, MeasHumidityRangeMax, MeasStartCountdownTolerance,

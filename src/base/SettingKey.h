@@ -48,6 +48,16 @@ inline constexpr SettingKey Language{F::User, "General", "Language", "", C::Text
 // The folder the last run was saved to, so a run that stopped with the
 // program is found there at the next start.
 inline constexpr SettingKey LastRunFolder{F::User, "General", "LastRunFolder", "", C::Text};
+// What the protocols state, in %RH: the reference's expanded uncertainty
+// (k = 2) UncRefAbs + UncRefRel x set humidity (UncRefRel a fraction), the
+// resolution of an analogue device's reading, the decision rule ("simple"
+// or "guarded"), and the folder the run saves each device's protocol to as
+// a PDF at its regular end (empty: none).
+inline constexpr SettingKey UncRefAbs{F::User, "Protocol", "UncRefAbs", "0.5", C::Double};
+inline constexpr SettingKey UncRefRel{F::User, "Protocol", "UncRefRel", "0.005", C::Double};
+inline constexpr SettingKey UncAnalogResolution{F::User, "Protocol", "UncAnalogResolution", "0.01", C::Double};
+inline constexpr SettingKey DecisionRule{F::User, "Protocol", "DecisionRule", "simple", C::Text};
+inline constexpr SettingKey AutoSaveFolder{F::User, "Protocol", "AutoSaveFolder", "", C::Text};
 
 inline constexpr SettingKey FineCalStartCountdownTolerance{F::Factory, "FineCal", "StartCountdownTolerance", "1.0", C::Double};
 inline constexpr SettingKey FineCalDesired2NimboTolerance{F::Factory, "FineCal", "Desired2NimboTolerance", "1.2", C::Double};

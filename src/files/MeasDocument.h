@@ -36,6 +36,10 @@ struct MeasDocument
     // Why a run ended before its last point (see RunEndReason); empty for
     // a run that was finished, a configuration, or a run that crashed.
     wxString EndReason;
+    // The decision rule the run's points are judged by (DecisionRule's
+    // texts); empty in files written without one, which are judged by the
+    // simple rule.
+    wxString DecisionRule;
     // The run's warnings and errors, one per line.
     wxString WarningsLog;
     // The program that wrote the file, with its qualification.

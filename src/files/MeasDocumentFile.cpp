@@ -11,6 +11,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <string>
 #include <utility>
@@ -37,6 +38,7 @@ const wxString AddLogIntervalSecs = "AddLogIntervalSecs";
 const wxString AddLogFilename = "AddLogFilename";
 const wxString WarnErrLog = "WarnErrLog";
 const wxString EndReason = "EndReason";
+const wxString DecisionRule = "DecisionRule";
 } // namespace Head
 
 const wxString kCandidateSection = "Cdt";
@@ -61,6 +63,15 @@ const wxString kValueSectionPoint = "MeasPt";
 const wxString kValueSectionCandidate = "-Cdt";
 const wxString kValueRH = "RH";
 const wxString kValueDevRH = "DevRH";
+// The uncertainty budget of the value, in files of runs that made one.
+namespace Budget {
+const wxString U = "U";
+const wxString uRef = "uRef";
+const wxString uStab = "uStab";
+const wxString uRep = "uRep";
+const wxString uRes = "uRes";
+const wxString N = "N";
+} // namespace Budget
 
 namespace App {
 const wxString Section = "App";
@@ -193,6 +204,8 @@ wxString Layout(const MeasDocument& document)
     // Only a run that ended early says why; other files stay as they were.
     if (!document.EndReason.empty())
         ini.Key(Head::EndReason, document.EndReason);
+    if (!document.DecisionRule.empty())
+        ini.Key(Head::DecisionRule, document.DecisionRule);
 
     ini.Section(kCandidateSection);
     for (size_t i = 0; i < document.Candidates.size(); ++i)
@@ -224,6 +237,15 @@ wxString Layout(const MeasDocument& document)
             ini.Section(ValueSection(p + 1, m + 1));
             ini.Key(kValueRH, Number(values[m].CdtRH));
             ini.Key(kValueDevRH, Number(values[m].DeviationRH));
+            const MeasUncertainty& budget = values[m].Uncertainty;
+            if (!budget.IsComputed())
+                continue;
+            ini.Key(Budget::U, Number(budget.U));
+            ini.Key(Budget::uRef, Number(budget.uRef));
+            ini.Key(Budget::uStab, Number(budget.uStab));
+            ini.Key(Budget::uRep, Number(budget.uRep));
+            ini.Key(Budget::uRes, Number(budget.uRes));
+            ini.Key(Budget::N, wxString::Format("%ld", budget.N));
         }
     }
 
@@ -428,6 +450,7 @@ bool ReadMeasDocument(const wxString& path, MeasDocument& document, wxString* re
     document.WarningsLog = file.Text(Head::Section, Head::WarnErrLog);
     document.WarningsLog.Replace(kLogLineSep, "\n");
     document.EndReason = file.Text(Head::Section, Head::EndReason);
+    document.DecisionRule = file.Text(Head::Section, Head::DecisionRule);
 
     // Each list ends at its first gap.
     for (size_t n = 1;; ++n) {
@@ -459,6 +482,13 @@ bool ReadMeasDocument(const wxString& path, MeasDocument& document, wxString* re
             const bool rh = file.Measured(section, kValueRH, value.CdtRH);
             const bool devRH = file.Measured(section, kValueDevRH, value.DeviationRH);
             written = written || rh || devRH;
+            MeasUncertainty& budget = value.Uncertainty;
+            file.Measured(section, Budget::U, budget.U);
+            file.Measured(section, Budget::uRef, budget.uRef);
+            file.Measured(section, Budget::uStab, budget.uStab);
+            file.Measured(section, Budget::uRep, budget.uRep);
+            file.Measured(section, Budget::uRes, budget.uRes);
+            budget.N = std::max(0, file.Int(section, Budget::N));
             values.push_back(value);
         }
         if (written)

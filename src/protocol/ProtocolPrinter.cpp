@@ -4,6 +4,7 @@
 #include "base/wxMyApp.h"
 #include "base/ProgramPaths.h"
 #include "files/DateTimeText.h"
+#include "files/DecisionRule.h"
 #include "files/MeasDocument.h"
 #include "files/MeasDocumentFile.h"
 #include "protocol/wxMyListLabel.h"
@@ -13,9 +14,11 @@
 
 #include <wx/choicdlg.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 
 #include <cfloat>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -38,7 +41,33 @@ struct Source
     CdtValue value;
     int pass = 0;
     int line = 0;
+    DecisionRule::Verdict verdict = DecisionRule::Verdict::None;
 };
+
+// The numbers of "Mes.Verdict"; a point not judged has an empty one.
+wxString VerdictText(DecisionRule::Verdict verdict)
+{
+    switch (verdict) {
+    case DecisionRule::Verdict::Pass:
+        return "1";
+    case DecisionRule::Verdict::Fail:
+        return "-1";
+    case DecisionRule::Verdict::Inconclusive:
+        return "0";
+    case DecisionRule::Verdict::None:
+        break;
+    }
+    return wxString();
+}
+
+// Allowed deviation over the reference's expanded uncertainty; missing
+// without either.
+double TestUncertaintyRatio(const MeasPoint& point, const MeasUncertainty& budget)
+{
+    if (point.MaxDeviationRH == 0 || point.MaxDeviationRH == DBL_MAX || budget.uRef == DBL_MAX || budget.uRef <= 0)
+        return DBL_MAX;
+    return std::fabs(point.MaxDeviationRH) / (MeasUncertainty::kCoverageFactor * budget.uRef);
+}
 
 enum Use { kVariable = 1, kField = 2, kBoth = kVariable | kField };
 
@@ -135,6 +164,23 @@ const ReportName kReportNames[] = {
     {"Cdt2.Output", kBoth, nullptr},
     // A point without an end time was never completed: nothing to judge.
     {"Mes.Completed", kField, [](const Source& s) { return wxString(s.point->DateTimeEnd.IsValid() ? "1" : "0"); }},
+    {"Mes.DecisionRule", kBoth,
+     [](const Source& s) { return DecisionRule::Text(DecisionRule::FromText(s.document.DecisionRule)); }},
+    {"Mes.CoverageFactor", kBoth,
+     [](const Source&) { return wxString::Format("%g", MeasUncertainty::kCoverageFactor); }},
+    {"Mes.U", kField, [](const Source& s) { return ProtocolPrinter::Number(s.value.Uncertainty.U); }},
+    {"Mes.uRef", kField, [](const Source& s) { return ProtocolPrinter::Number(s.value.Uncertainty.uRef); }},
+    {"Mes.uStab", kField, [](const Source& s) { return ProtocolPrinter::Number(s.value.Uncertainty.uStab); }},
+    {"Mes.uRep", kField, [](const Source& s) { return ProtocolPrinter::Number(s.value.Uncertainty.uRep); }},
+    {"Mes.uRes", kField, [](const Source& s) { return ProtocolPrinter::Number(s.value.Uncertainty.uRes); }},
+    {"Mes.N", kField,
+     [](const Source& s) {
+         const MeasUncertainty& budget = s.value.Uncertainty;
+         return budget.IsComputed() ? wxString::Format("%ld", budget.N) : wxString();
+     }},
+    {"Mes.TUR", kField,
+     [](const Source& s) { return ProtocolPrinter::Number(TestUncertaintyRatio(*s.point, s.value.Uncertainty)); }},
+    {"Mes.Verdict", kField, [](const Source& s) { return VerdictText(s.verdict); }},
 };
 
 // Defines every name of that use, with its value from the source or, without
@@ -301,10 +347,31 @@ bool ProtocolPrinter::PrintProtocol(const wxString& path, int candidate, Output&
     }
     wxMyListLabel job;
     wxString error;
-    if (!job.JobOpen(error)) {
+    if (!OpenJob(job, document, path, candidate, error)) {
         ShowMessage(error);
         return false;
     }
+    if (candidate >= 0 && candidate < static_cast<int>(document.Candidates.size()))
+        job.SetOfferedOutput(output.target, PdfFileName(path, document.Candidates[static_cast<size_t>(candidate)],
+                                                        candidate, output.pdfFolder),
+                             output.printer);
+    if (job.Print(wxString())) {
+        output.target = job.GetChosenTarget();
+        if (output.target == ReportJob::kTargetPrinter)
+            output.printer = job.GetChosenPrinter();
+        if (output.target == ReportJob::kTargetPdf)
+            output.pdfFolder = wxFileName(job.GetChosenPdfFile()).GetPath();
+        return true;
+    }
+    ShowReportError(job);
+    return false;
+}
+
+bool ProtocolPrinter::OpenJob(wxMyListLabel& job, MeasDocument& document, const wxString& path, int candidate,
+                              wxString& error)
+{
+    if (!job.JobOpen(error))
+        return false;
     job.SetOwner(this);
     job.SetFormsDirectory(m_formsDirectory);
     job.SetRecordCount(1);
@@ -312,17 +379,44 @@ bool ProtocolPrinter::PrintProtocol(const wxString& path, int candidate, Output&
     job.SetCallerData(&document);
     job.SetCallerValue(candidate);
     job.SetDataFileName(path);
-    if (candidate >= 0 && candidate < static_cast<int>(document.Candidates.size()))
-        job.SetOfferedOutput(output.target, PdfFileName(path, document.Candidates[static_cast<size_t>(candidate)],
-                                                        candidate, output.pdfFolder));
-    if (job.Print(wxString())) {
-        output.target = job.GetChosenTarget();
-        if (output.target == ReportJob::kTargetPdf)
-            output.pdfFolder = wxFileName(job.GetChosenPdfFile()).GetPath();
-        return true;
+    return true;
+}
+
+std::vector<wxString> ProtocolPrinter::SavePdfs(const wxString& path, const wxString& folder, wxString& failure)
+{
+    std::vector<wxString> written;
+    failure.clear();
+    MeasDocument document;
+    wxString error;
+    if (!ReadMeasDocument(path, document, &error)) {
+        failure = error;
+        return written;
     }
-    ShowReportError(job);
-    return false;
+    // The failure is told to the caller, not in a box of the log.
+    const bool made = [&] {
+        wxLogNull quiet;
+        return wxFileName::DirExists(folder) || wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    }();
+    if (!made) {
+        failure = wxString::Format(_("Der Ordner \"%s\" konnte nicht angelegt werden."), folder);
+        return written;
+    }
+    for (size_t i = 0; i < document.Candidates.size(); ++i) {
+        const int candidate = static_cast<int>(i);
+        const wxString pdf = PdfFileName(path, document.Candidates[i], candidate, folder);
+        wxMyListLabel job;
+        if (OpenJob(job, document, path, candidate, error)) {
+            job.SetOfferedOutput(ReportJob::kTargetPdf, pdf, wxString());
+            job.SetOutputWithoutDialog(true);
+            if (job.Print(wxString())) {
+                written.push_back(pdf);
+                continue;
+            }
+            job.GetLastError(error);
+        }
+        failure += (failure.empty() ? "" : "\n") + wxString::Format("\"%s\": %s", pdf, error);
+    }
+    return written;
 }
 
 void ProtocolPrinter::OnDefineVariables(wxCommandEvent& event)
@@ -344,7 +438,8 @@ void ProtocolPrinter::OnPrintVariables(wxCommandEvent& event)
     const Record record = RecordOf(event);
     if (!record.document)
         return;
-    const Source source{*record.document, *record.candidate, record.job->GetDataFileName(), nullptr, {}, 0, 0};
+    const Source source{*record.document, *record.candidate, record.job->GetDataFileName(), nullptr, {}, 0, 0,
+                        DecisionRule::Verdict::None};
     DefineNames(*record.job, kVariable, &source);
 }
 
@@ -359,7 +454,10 @@ void ProtocolPrinter::OnPrintFields(wxCommandEvent& event)
     const MeasPoint& point = record.document->Points[static_cast<size_t>(line % points)];
     const size_t candidate = static_cast<size_t>(job.GetCallerValue());
     const CdtValue value = candidate < point.Values.size() ? point.Values[candidate] : CdtValue{DBL_MAX, DBL_MAX};
+    const DecisionRule::Verdict verdict = DecisionRule::Judge(DecisionRule::FromText(record.document->DecisionRule),
+                                                              value.DeviationRH, point.MaxDeviationRH,
+                                                              value.Uncertainty.U);
     const Source source{*record.document, *record.candidate, job.GetDataFileName(), &point, value, line / points,
-                        line % points};
+                        line % points, verdict};
     DefineNames(job, kField, &source);
 }

@@ -3,6 +3,8 @@
 #include <wx/filename.h>
 #include <wx/string.h>
 
+#include <vector>
+
 struct Candidate;
 struct MeasDocument;
 class wxMyListLabel;
@@ -27,6 +29,11 @@ public:
     // protocol for each until one is not printed. Every failure is shown in
     // a message box, except a cancel or an abort by the user.
     void PrintFile(const wxString& path);
+    // Saves the protocol of every device of the measurement file as a PDF
+    // in the folder (made when missing), named as PdfFileName names them,
+    // without asking. The files written; what failed goes to `failure`, one
+    // line per file, and the other devices are saved all the same.
+    std::vector<wxString> SavePdfs(const wxString& path, const wxString& folder, wxString& failure);
 
     // The choice text of a device under test: serial number, type in
     // parentheses, calibration number and customer when given.
@@ -49,9 +56,12 @@ private:
     {
         wxString target;
         wxString pdfFolder;
+        wxString printer;
     };
     // One protocol; false when it was not printed.
     bool PrintProtocol(const wxString& path, int candidate, Output& output);
+    // The job of one protocol of the document, ready to print.
+    bool OpenJob(wxMyListLabel& job, MeasDocument& document, const wxString& path, int candidate, wxString& error);
     void ShowReportError(wxMyListLabel& job);
     void ShowMessage(const wxString& text);
 

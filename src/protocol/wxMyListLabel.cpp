@@ -233,10 +233,11 @@ bool wxMyListLabel::ResolveProjectFile(const wxString& given, bool designing, wx
     return !Failed(m_job->SelectFile(m_parent, wxString(), m_projectType, designing, path));
 }
 
-void wxMyListLabel::SetOfferedOutput(const wxString& target, const wxString& pdfFile)
+void wxMyListLabel::SetOfferedOutput(const wxString& target, const wxString& pdfFile, const wxString& printer)
 {
     m_offeredTarget = target;
     m_offeredPdfFile = pdfFile;
+    m_offeredPrinter = printer;
 }
 
 bool wxMyListLabel::DefineVariable(const wxString& name, const wxString& value)
@@ -331,13 +332,15 @@ bool wxMyListLabel::Print(const wxString& projectFile)
                                       m_offeredTarget.empty() ? wxString(ReportJob::kTargetPreview) : m_offeredTarget));
     if (!m_offeredPdfFile.empty())
         Check(m_job->PrintSetOptionString(ReportJob::OPTION_PDF_FILE, m_offeredPdfFile));
-    if (Failed(m_job->PrintOptionsDialog(m_parent, _("Select printing options")))) {
+    Check(m_job->PrintSetOptionString(ReportJob::OPTION_PRINTER, m_offeredPrinter));
+    if (!m_withoutDialog && Failed(m_job->PrintOptionsDialog(m_parent, _("Select printing options")))) {
         m_job->PrintEnd();
         return false;
     }
     const wxString target = m_job->PrintGetOptionString(ReportJob::OPTION_TARGET);
     m_chosenTarget = target;
     m_chosenPdfFile = m_job->PrintGetOptionString(ReportJob::OPTION_PDF_FILE);
+    m_chosenPrinter = m_job->PrintGetOptionString(ReportJob::OPTION_PRINTER);
 
     if (!DefineProgramVariables(true) || !Send(wxEVT_LISTLABEL_PRINT_VARIABLES, 1)) {
         m_job->PrintEnd();

@@ -56,11 +56,15 @@ public:
     void SetCallerValue(int value) { m_callerValue = value; }
     int GetCallerValue() const { return m_callerValue; }
     // The output the options dialog offers ("PRN", "PRV" or "PDF", the
-    // preview when empty) and the PDF file it offers; after Print, what the
-    // operator chose.
-    void SetOfferedOutput(const wxString& target, const wxString& pdfFile);
+    // preview when empty), the PDF file and the printer it offers; after
+    // Print, what the operator chose.
+    void SetOfferedOutput(const wxString& target, const wxString& pdfFile, const wxString& printer);
+    // Print goes to the offered output without the options dialog (an
+    // existing PDF file is replaced).
+    void SetOutputWithoutDialog(bool withoutDialog) { m_withoutDialog = withoutDialog; }
     const wxString& GetChosenTarget() const { return m_chosenTarget; }
     const wxString& GetChosenPdfFile() const { return m_chosenPdfFile; }
+    const wxString& GetChosenPrinter() const { return m_chosenPrinter; }
     // The project file last designed or printed.
     const wxString& GetProjectFilePath() const { return m_projectFilePath; }
 
@@ -114,8 +118,11 @@ private:
     wxString m_projectFilePath;
     wxString m_offeredTarget;
     wxString m_offeredPdfFile;
+    bool m_withoutDialog = false;
+    wxString m_offeredPrinter;
     wxString m_chosenTarget;
     wxString m_chosenPdfFile;
+    wxString m_chosenPrinter;
     wxString m_boxLine1;
     wxString m_printerName;
     wxString m_printerPort;

@@ -7,6 +7,7 @@
 #include "report/ReportPdfWriter.h"
 #include "report/ReportPrintOptionsDlg.h"
 #include "report/ReportPrintout.h"
+#include "report/ReportPrinters.h"
 #include "report/ReportProgressBox.h"
 #include "report/ReportProjectFile.h"
 
@@ -16,6 +17,8 @@
 #include <wx/log.h>
 #include <wx/print.h>
 #include <wx/stdpaths.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -188,11 +191,14 @@ int ReportJob::PrintOptionsDialog(wxWindow* parent, const wxString& title)
     if (!IsPrinting())
         return Result(ReportCodes::NotPrinting, "no print run has been started");
     ReportPrintOptionsDlg dialog(parent, title, PrintGetOptionString(OPTION_TARGET),
-                                 PrintGetOptionString(OPTION_PDF_FILE));
+                                 PrintGetOptionString(OPTION_PDF_FILE), ReportPrinters::Query(),
+                                 PrintGetOptionString(OPTION_PRINTER));
     if (dialog.ShowModal() != wxID_OK)
         return Result(ReportCodes::UserAbort);
     m_printOptions[OPTION_TARGET] = dialog.GetTarget();
     m_printOptions[OPTION_PDF_FILE] = dialog.GetPdfPath();
+    if (dialog.GetTarget() == kTargetPrinter)
+        m_printOptions[OPTION_PRINTER] = dialog.GetPrinter();
     return ReportCodes::Ok;
 }
 
@@ -206,7 +212,7 @@ int ReportJob::PrintGetPrinterInfo(wxString& printer, wxString& port) const
         printer = _("Vorschau");
         port.clear();
     } else {
-        const wxString name = wxPrintData().GetPrinterName();
+        const wxString name = PrintGetOptionString(OPTION_PRINTER);
         printer = name.empty() ? _("Standarddrucker") : name;
         port.clear();
     }
@@ -298,7 +304,17 @@ int ReportJob::PrintEnd()
 
 int ReportJob::PrintToPrinter()
 {
+    // The print framework would take another printer for one that is gone.
+    const ReportPrinters printers = ReportPrinters::Query();
+    wxString name = PrintGetOptionString(OPTION_PRINTER);
+    if (name.empty())
+        name = printers.defaultName.empty() && !printers.names.empty() ? printers.names.front() : printers.defaultName;
+    if (name.empty())
+        return Result(ReportCodes::NoPrinter, "no printer is set up");
+    if (std::find(printers.names.begin(), printers.names.end(), name) == printers.names.end())
+        return Result(ReportCodes::NoPrinter, wxString::Format("the printer \"%s\" is not set up", name));
     wxPrintData data;
+    data.SetPrinterName(name);
     ReportPrintout::SetPaper(data, m_pages.front());
     wxPrintDialogData dialogData(data);
     dialogData.SetMinPage(1);
@@ -306,11 +322,10 @@ int ReportJob::PrintToPrinter()
     wxPrinter printer(&dialogData);
     ReportPrintout printout(wxFileName(m_projectPath).GetName(),
                             std::make_shared<const std::vector<ReportPage>>(m_pages));
-    if (printer.Print(m_parent, &printout, true))
+    // The printer was chosen in the options dialog: no second dialog.
+    if (printer.Print(m_parent, &printout, false))
         return ReportCodes::Ok;
-    if (wxPrinter::GetLastError() == wxPRINTER_CANCELLED)
-        return Result(ReportCodes::UserAbort);
-    return Result(ReportCodes::PrintingError, "the printer refused the job");
+    return Result(ReportCodes::PrintingError, wxString::Format("the printer \"%s\" refused the job", name));
 }
 
 int ReportJob::PreviewDisplay(wxWindow* parent)

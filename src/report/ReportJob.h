@@ -23,8 +23,9 @@ class ReportJob
 {
 public:
     enum ProjectType { PROJECT_LABEL = 1, PROJECT_LIST = 2, PROJECT_CARD = 3 };
-    // Option numbers of PrintSetOptionString and PrintGetOptionString.
-    enum PrintOption { OPTION_TARGET = 2, OPTION_PDF_FILE = 3 };
+    // Option numbers of PrintSetOptionString and PrintGetOptionString; the
+    // printer is a name of ReportPrinters, the default printer when empty.
+    enum PrintOption { OPTION_TARGET = 2, OPTION_PDF_FILE = 3, OPTION_PRINTER = 4 };
 
     static constexpr const char* kTargetPrinter = "PRN";
     static constexpr const char* kTargetPreview = "PRV";
@@ -65,16 +66,17 @@ public:
     int PrintWithBoxStart(int projectType, const wxString& path, wxWindow* parent, const wxString& boxTitle);
     int PrintSetOptionString(int option, const wxString& value);
     wxString PrintGetOptionString(int option) const;
-    // Chooses the target; cancel is UserAbort.
+    // Chooses the target, and the printer for the printer target; cancel is
+    // UserAbort.
     int PrintOptionsDialog(wxWindow* parent, const wxString& title);
     int PrintGetPrinterInfo(wxString& printer, wxString& port) const;
     int Print();
     int PrintFields();
     int PrintFieldsEnd();
-    // Closes the box and sends the pages to the chosen target; the preview's
-    // pages stay until PreviewDeleteFiles. After an abort in the box or a
-    // fault of the run nothing is output and the result is UserAbort or the
-    // fault's code.
+    // Closes the box and sends the pages to the chosen target, the printer
+    // without a dialog of its own; the preview's pages stay until
+    // PreviewDeleteFiles. After an abort in the box or a fault of the run
+    // nothing is output and the result is UserAbort or the fault's code.
     int PrintEnd();
     int PrintSetBoxText(const wxString& text, int percent);
     int PreviewDisplay(wxWindow* parent);

@@ -7,6 +7,7 @@
 #include "report/ReportJob.h"
 
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/filename.h>
 #include <wx/filepicker.h>
 #include <wx/intl.h>
@@ -30,14 +31,16 @@ constexpr std::array<Target, 3> kTargets = {{
     {ReportJob::kTargetPdf, wxTRANSLATE("P&DF-Datei")},
 }};
 
+constexpr int kPrinterIndex = 0;
 constexpr int kPdfIndex = 2;
 constexpr int kPathWidthChars = 50;
 
 } // namespace
 
 ReportPrintOptionsDlg::ReportPrintOptionsDlg(wxWindow* parent, const wxString& title, const wxString& target,
-                                             const wxString& pdfPath)
-    : wxDialog(parent, wxID_ANY, title)
+                                             const wxString& pdfPath, const ReportPrinters& printers,
+                                             const wxString& printer)
+    : wxDialog(parent, wxID_ANY, title), m_hasPrinters(!printers.names.empty())
 {
     if (const wxMyApp* app = wxMyApp::Current())
         app->ApplyFontSize(*this);
@@ -47,6 +50,15 @@ ReportPrintOptionsDlg::ReportPrintOptionsDlg(wxWindow* parent, const wxString& t
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_targets = new wxRadioBox(this, wxID_ANY, _("Ausgabe"), wxDefaultPosition, wxDefaultSize, labels, 1);
     sizer->Add(m_targets, 0, wxEXPAND | wxALL, 10);
+    sizer->Add(new wxStaticText(this, wxID_ANY, _("Drucker:")), 0, wxLEFT | wxRIGHT, 10);
+    wxArrayString names;
+    for (const wxString& name : printers.names)
+        names.Add(name);
+    if (!m_hasPrinters)
+        names.Add(_("Kein Drucker eingerichtet"));
+    m_printer = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, names);
+    m_printer->SetSelection(0);
+    sizer->Add(m_printer, 0, wxEXPAND | wxALL, 10);
     sizer->Add(new wxStaticText(this, wxID_ANY, _("PDF-Datei:")), 0, wxLEFT | wxRIGHT, 10);
     m_pdfPath = new wxFilePickerCtrl(this, wxID_ANY, pdfPath, _("PDF-Datei waehlen"), "PDF (*.pdf)|*.pdf",
                                      wxDefaultPosition, wxDefaultSize,
@@ -62,12 +74,17 @@ ReportPrintOptionsDlg::ReportPrintOptionsDlg(wxWindow* parent, const wxString& t
     buttons->Realize();
     sizer->Add(buttons, 0, wxEXPAND | wxALL, 10);
     SetSizerAndFit(sizer);
-    SetTarget(target);
+    m_targets->Enable(kPrinterIndex, m_hasPrinters);
+    SetPrinter(printers.defaultName);
+    SetPrinter(printer);
+    // Without a printer the preview stands in for an offered printer.
+    SetTarget(target == ReportJob::kTargetPrinter && !m_hasPrinters ? wxString(ReportJob::kTargetPreview) : target);
     CentreOnParent();
     ok->SetFocus();
 
     Bind(wxEVT_BUTTON, &ReportPrintOptionsDlg::OnOk, this, wxID_OK);
     wxMyUpdateUI::Bind(*this, wxID_OK, &ReportPrintOptionsDlg::OnUpdateOk, this);
+    wxMyUpdateUI::Bind(*this, m_printer->GetId(), &ReportPrintOptionsDlg::OnUpdatePrinter, this);
     wxMyUpdateUI::Bind(*this, m_pdfPath->GetId(), &ReportPrintOptionsDlg::OnUpdatePdfPath, this);
 }
 
@@ -79,6 +96,17 @@ wxString ReportPrintOptionsDlg::GetTarget() const
 wxString ReportPrintOptionsDlg::GetPdfPath() const
 {
     return m_pdfPath->GetPath().Strip(wxString::both);
+}
+
+wxString ReportPrintOptionsDlg::GetPrinter() const
+{
+    return m_hasPrinters ? m_printer->GetStringSelection() : wxString();
+}
+
+void ReportPrintOptionsDlg::SetPrinter(const wxString& printer)
+{
+    if (m_hasPrinters && m_printer->FindString(printer, true) != wxNOT_FOUND)
+        m_printer->SetStringSelection(printer);
 }
 
 void ReportPrintOptionsDlg::SetTarget(const wxString& target)
@@ -96,6 +124,10 @@ void ReportPrintOptionsDlg::SetPdfPath(const wxString& path)
 
 bool ReportPrintOptionsDlg::Accept()
 {
+    if (GetTarget() == ReportJob::kTargetPrinter && GetPrinter().empty()) {
+        ErrorBox::Show(_("Kein Drucker eingerichtet"), this);
+        return false;
+    }
     if (GetTarget() != ReportJob::kTargetPdf)
         return true;
     const wxFileName pdf(GetPdfPath());
@@ -121,7 +153,21 @@ void ReportPrintOptionsDlg::OnOk(wxCommandEvent& event)
 
 void ReportPrintOptionsDlg::OnUpdateOk(wxUpdateUIEvent& event)
 {
-    event.Enable(m_targets->GetSelection() != kPdfIndex || !GetPdfPath().empty());
+    switch (m_targets->GetSelection()) {
+    case kPrinterIndex:
+        event.Enable(m_hasPrinters);
+        break;
+    case kPdfIndex:
+        event.Enable(!GetPdfPath().empty());
+        break;
+    default:
+        event.Enable(true);
+    }
+}
+
+void ReportPrintOptionsDlg::OnUpdatePrinter(wxUpdateUIEvent& event)
+{
+    event.Enable(m_hasPrinters && m_targets->GetSelection() == kPrinterIndex);
 }
 
 void ReportPrintOptionsDlg::OnUpdatePdfPath(wxUpdateUIEvent& event)

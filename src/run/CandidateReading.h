@@ -1,4 +1,5 @@
 #pragma once
+#include "run/ReadingStats.h"
 #include "util/wxMyMeasVal.h"
 
 #include <wx/datetime.h>
@@ -18,6 +19,9 @@ struct CandidateReading
     }
 
     wxMyMeasVal history;
+    // The readings since the current point's stabilisation began (cleared
+    // when it begins), the repeatability of its uncertainty budget.
+    ReadingStats stabilised;
     // Invalid until the first accepted reading.
     wxDateTime lastReading;
     // When the read now on the line was asked for; invalid once it is answered.

@@ -7,6 +7,7 @@
 #include "run/PointColumns.h"
 #include "run/PointValue.h"
 #include "run/RunHost.h"
+#include "run/UncertaintyBudget.h"
 #include "util/wxMyString.h"
 
 #include <wx/intl.h>
@@ -244,11 +245,14 @@ void MeasRun::ShowDocumentChart(const MeasDocument& document, double tolerance)
 void MeasRun::BeginStabilisation()
 {
     m_stabStart = m_clock.Now();
-    const double stabTime = PointCells::Get(m_points.at(m_current), PointColumns::StabTime);
+    const double stabTime = m_points.at(m_current).StabTime;
     // Far beyond any countdown, and the gauge's percentages still fit an int.
     m_stabTotal = stabTime == DBL_MAX ? 0 : static_cast<int>(std::clamp(stabTime, 0.0, kLongestStabSeconds));
     m_remaining = m_stabTotal;
     m_phase = Phase::Stabilising;
+    m_referenceReadings.Clear();
+    for (CandidateReading& reading : m_readings)
+        reading.stabilised.Clear();
     UpdateCountdown();
 }
 
@@ -317,8 +321,13 @@ void MeasRun::EditPoint(int row, int col, double value)
     if (row < 0 || row >= static_cast<int>(m_points.size()))
         return;
     SetValue(row, col, value);
-    if (col >= PointColumns::FirstCandidate)
-        UpdateDeviation(row, (col - PointColumns::FirstCandidate) / 2);
+    if (col >= PointColumns::FirstCandidate) {
+        const int candidate = (col - PointColumns::FirstCandidate) / 2;
+        UpdateDeviation(row, candidate);
+        // A budget was made for the reading it replaces.
+        if (col == PointColumns::Reading(candidate) && candidate < static_cast<int>(m_points[row].Values.size()))
+            m_points[row].Values[candidate].Uncertainty = MeasUncertainty();
+    }
 }
 
 std::vector<MeasPoint> MeasRun::DocumentPoints() const
@@ -431,6 +440,9 @@ void MeasRun::OnHumidity(double humidity)
         else if (CheckWaitLimit())
             return;
     }
+    // Cleared when the stabilisation begins, so it holds the readings since.
+    if (humidity != DBL_MAX)
+        m_referenceReadings.Add(humidity);
     SetValue(m_current, PointColumns::RefRH, humidity);
     UpdateDeviations();
     CheckReadings();
@@ -509,6 +521,7 @@ void MeasRun::TakeReading(int candidate, double value)
     const wxDateTime now = m_clock.Now();
     reading.history.Add(value, static_cast<double>(now.GetValue().GetValue()));
     reading.lastReading = now;
+    reading.stabilised.Add(value);
     m_chart.AddReading(candidate, RunSeconds(), value);
     m_host.ChartChanged();
     SetValue(m_current, PointColumns::Reading(candidate), value);
@@ -689,6 +702,47 @@ bool MeasRun::CompletePoint(bool automatic)
     return true;
 }
 
+void MeasRun::MakeUncertainties()
+{
+    MeasPoint& point = m_points[m_current];
+    double set = 0;
+    ReadSetHumidity(set);
+    for (size_t i = 0; i < m_options.candidates.size() && i < point.Values.size(); ++i) {
+        CdtValue& value = point.Values[i];
+        // A point completed without the device's reading has no budget.
+        if (value.CdtRH == DBL_MAX)
+            continue;
+        // A typed value is one reading, its resolution the last digit the
+        // grid shows; a measured one has its readings since stabilisation.
+        ReadingStats typed;
+        const ReadingStats* device = &m_readings[i].stabilised;
+        if (m_options.candidates[i].OutputKind == Candidate::KIND_MANUAL) {
+            typed.Add(value.CdtRH);
+            device = &typed;
+        }
+        const double resolution = m_options.candidates[i].OutputKind == Candidate::KIND_ANALOG
+                                      ? m_options.uncertainty.analogResolution
+                                      : UncertaintyBudget::TypedResolution(PointValue::Format(value.CdtRH));
+        value.Uncertainty =
+            UncertaintyBudget::Compute(m_options.uncertainty, set, m_referenceReadings, *device, resolution);
+    }
+}
+
+void MeasRun::SaveProtocols(const wxString& measurementFile)
+{
+    if (m_options.protocolFolder.empty())
+        return;
+    wxString failure;
+    for (const wxString& pdf : m_host.SaveProtocols(measurementFile, m_options.protocolFolder, failure))
+        wxLogMessage("Protocol saved as %s", pdf);
+    if (failure.empty())
+        return;
+    wxLogMessage("Protocols of %s not saved: %s", measurementFile, failure);
+    m_host.ShowError(wxString::Format(_("Die Protokolle der Messung konnten nicht alle als PDF in \"%s\" "
+                                        "gespeichert werden:\n%s"),
+                                      m_options.protocolFolder, failure));
+}
+
 void MeasRun::ClosePoint()
 {
     MeasPoint& point = m_points[m_current];
@@ -696,6 +750,7 @@ void MeasRun::ClosePoint()
     // The time from reaching the set point to this moment is the point's.
     if (m_stabTotal != 0 && m_stabStart.IsValid())
         ShowActualStabTime((point.DateTimeEnd - m_stabStart).GetMilliseconds().GetValue());
+    MakeUncertainties();
 }
 
 wxString MeasRun::RunFilePath() const
@@ -727,7 +782,9 @@ void MeasRun::SaveRun()
     if (saved)
         wxLogMessage("Run finished; saved as %s", path);
     Stop();
-    if (!saved)
+    if (saved)
+        SaveProtocols(path);
+    else
         m_host.ShowError(wxString::Format(_("Die Messdatei \"%s\" konnte nicht geschrieben werden:\n%s\n\n"
                                             "Die Messwerte stehen noch in der Tabelle; bitte mit "
                                             "\"Konfig. speichern\" sichern."),

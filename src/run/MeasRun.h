@@ -4,6 +4,7 @@
 #include "run/CandidateReading.h"
 #include "run/RunChart.h"
 #include "run/RunClock.h"
+#include "run/ReadingStats.h"
 #include "run/RunOptions.h"
 #include "run/WarningsLog.h"
 
@@ -112,6 +113,8 @@ public:
     const wxString& GetWarningsLog() const { return m_warnings.Text(); }
     // Why the run ended early; empty while it runs and after its last point.
     const wxString& GetEndReason() const { return m_endReason; }
+    // The decision rule of the current or last run.
+    DecisionRule::Rule GetDecisionRule() const { return m_options.decisionRule; }
     const std::vector<CandidateReading>& GetReadings() const { return m_readings; }
     // The current or last run, or the run of a loaded measurement file.
     const RunChart& GetChart() const { return m_chart; }
@@ -143,6 +146,9 @@ private:
     wxString RunFilePath() const;
     void SaveProgress();
     void SaveRun();
+    // The budget of every device at the current point.
+    void MakeUncertainties();
+    void SaveProtocols(const wxString& measurementFile);
     // Stops what the run keeps going; the run's records stay.
     void Stop();
     // Ends the run early and shows the text with the file that kept its points.
@@ -171,6 +177,8 @@ private:
     std::vector<CandidateReading> m_readings;
     std::vector<MeasPoint> m_points;
     int m_pointCandidates = 0;
+    // The calibrator's humidity since the current point's stabilisation began.
+    ReadingStats m_referenceReadings;
     RunChart m_chart;
     wxDateTime m_start;
     wxDateTime m_end;

@@ -3,6 +3,8 @@
 
 #include <wx/string.h>
 
+#include <vector>
+
 class CalibratorJobs;
 
 // What a measurement run needs from around it: the worker's jobs, the
@@ -45,6 +47,10 @@ public:
     virtual void ChartChanged() = 0;
     // Writes the run as a measurement file; false with a reason on failure.
     virtual bool SaveRun(const wxString& path, wxString& reason) = 0;
+    // Saves the protocol of each device of the measurement file as a PDF in
+    // the folder; the files written, and what failed in `failure`.
+    virtual std::vector<wxString> SaveProtocols(const wxString& measurementFile, const wxString& folder,
+                                                wxString& failure) = 0;
 
 protected:
     ~RunHost() = default;

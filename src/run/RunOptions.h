@@ -1,6 +1,8 @@
 #pragma once
 #include "calibrator/DeviceInfo.h"
 #include "files/Candidate.h"
+#include "files/DecisionRule.h"
+#include "run/UncertaintyBudget.h"
 
 #include <wx/datetime.h>
 #include <wx/string.h>
@@ -24,6 +26,11 @@ struct RunOptions
     wxString timeStampFormat = "%Y-%m-%d %H:%M:%S";
     double startTolerance = 1.0;
     int maxWaitMinutes = 10;
+    UncertaintyBudget::Settings uncertainty;
+    DecisionRule::Rule decisionRule = DecisionRule::Rule::Simple;
+    // Each device's protocol is saved here as a PDF at the run's regular
+    // end; empty: none is.
+    wxString protocolFolder;
     std::vector<DeviceInfo::Message> messages;
     wxDateTime messagesReadAt;
 };

@@ -4,16 +4,21 @@
 #include "base/ConfirmBox.h"
 #include "base/AppSettings.h"
 #include "base/ErrorBox.h"
+#include "base/SettingKey.h"
 #include "base/wxMyApp.h"
 #include "base/TextFiles.h"
 #include "base/ProgramPaths.h"
 #include "base/PathNames.h"
+#include "base/wxMyINIConfig.h"
 #include "calibrator/DeviceInfo.h"
+#include "files/DecisionRule.h"
 #include "files/MeasDocumentFile.h"
 #include "modbus/ModbusPorts.h"
+#include "protocol/ProtocolPrinter.h"
 #include "run/CandidateCheck.h"
 #include "run/MeasLog.h"
 #include "run/PointColumns.h"
+#include "run/UncertaintyBudget.h"
 #include "ui/ModbusSettingsDlg.h"
 #include "ui/MyFrame.h"
 #include "ui/MyFrameHost.h"
@@ -706,6 +711,11 @@ void MeasPage::OnStart(wxCommandEvent&)
         const AppSettings& settings = m_host.GetAppSettings();
         options.startTolerance = settings.MeasStartCountdownTolerance;
         options.maxWaitMinutes = settings.MeasStartCountdownMaxMinutes;
+        if (wxMyINIConfig* user = wxMyApp::GetUserSettings()) {
+            options.uncertainty = UncertaintyBudget::ReadSettings(*user);
+            options.decisionRule = DecisionRule::FromText(SettingKeys::DecisionRule.ReadText(*user));
+            options.protocolFolder = SettingKeys::AutoSaveFolder.ReadText(*user).Strip(wxString::both);
+        }
         const DeviceInfo& info = m_host.LockDeviceInfo();
         options.messages = info.messages;
         options.messagesReadAt = info.messagesReadAt;
@@ -779,6 +789,8 @@ MeasDocument MeasPage::BuildDocument()
     document.DateTimeEnd = m_run.GetEnd();
     document.WarningsLog = m_run.GetWarningsLog();
     document.EndReason = m_run.GetEndReason();
+    if (document.DateTimeStart.IsValid())
+        document.DecisionRule = DecisionRule::Text(m_run.GetDecisionRule());
     if (const wxMyApp* app = wxMyApp::Current())
         document.ProgramVersion = app->GetVersionInfo();
 
@@ -993,4 +1005,10 @@ void MeasPage::ChartChanged()
 bool MeasPage::SaveRun(const wxString& path, wxString& reason)
 {
     return SaveDocument(path, reason);
+}
+
+std::vector<wxString> MeasPage::SaveProtocols(const wxString& measurementFile, const wxString& folder,
+                                              wxString& failure)
+{
+    return ProtocolPrinter(this).SavePdfs(measurementFile, folder, failure);
 }

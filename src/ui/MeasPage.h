@@ -163,6 +163,8 @@ private:
     void ReportLogFailure(const wxString& text) override;
     void ChartChanged() override;
     bool SaveRun(const wxString& path, wxString& reason) override;
+    std::vector<wxString> SaveProtocols(const wxString& measurementFile, const wxString& folder,
+                                        wxString& failure) override;
 
     MyFrame& m_frame;
     MyFrameHost& m_host;

@@ -79,7 +79,8 @@ std::unique_ptr<wxDialog> MakeCalibrationHistory()
 
 std::unique_ptr<wxDialog> MakePrintOptions()
 {
-    return std::make_unique<ReportPrintOptionsDlg>(nullptr, "Drucken", ReportJob::kTargetPreview, "");
+    return std::make_unique<ReportPrintOptionsDlg>(nullptr, "Drucken", ReportJob::kTargetPreview, "",
+                                                   ReportPrinters{{"Labor", "Buero"}, "Labor"}, "");
 }
 
 // A forms folder with one project, chosen already: "&OK" is enabled.

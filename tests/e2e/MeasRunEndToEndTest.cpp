@@ -23,6 +23,7 @@
 #include <wx/uiaction.h>
 
 #include <cfloat>
+#include <cmath>
 
 namespace {
 
@@ -161,7 +162,19 @@ TEST_F(MeasRunEndToEndTest, TwoPointRunIsSavedAndACriticalCodeEndsTheNextRun)
         EXPECT_NEAR(point.Values[0].DeviationRH, point.Values[0].CdtRH - point.NimboRH, 0.051);
         EXPECT_DOUBLE_EQ(point.Values[1].CdtRH, manual[p]);
         EXPECT_NEAR(point.Values[1].DeviationRH, manual[p] - point.NimboRH, 0.051);
+        // Each value has the budget of the default settings: the typed one
+        // a single reading with the resolution of its last digit.
+        for (const CdtValue& value : point.Values) {
+            EXPECT_NEAR(value.Uncertainty.uRef, (0.5 + 0.005 * point.RH) / 2, 1e-9);
+            EXPECT_GE(value.Uncertainty.U, 2 * value.Uncertainty.uRef);
+        }
+        EXPECT_GE(point.Values[0].Uncertainty.N, 1);
+        EXPECT_NEAR(point.Values[0].Uncertainty.uRes, 0.01 / std::sqrt(12.0), 1e-6);
+        EXPECT_EQ(point.Values[1].Uncertainty.N, 1);
+        EXPECT_EQ(point.Values[1].Uncertainty.uRep, DBL_MAX);
+        EXPECT_NEAR(point.Values[1].Uncertainty.uRes, 0.1 / std::sqrt(12.0), 1e-6);
     }
+    EXPECT_EQ(document.DecisionRule, "simple");
     EXPECT_LE(document.Points[0].DateTimeEnd, document.Points[1].DateTimeStart);
     EXPECT_EQ(document.DateTimeStart.GetTicks(), run.GetStart().GetTicks());
     EXPECT_TRUE(document.DateTimeEnd.IsValid());

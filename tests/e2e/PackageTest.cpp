@@ -136,7 +136,8 @@ TEST_F(PackageTest, InstallsTheProgramFolderTheLauncherAndTheFileTypes)
     EXPECT_TRUE(fs::exists((Root() + "/usr/share/icons/hicolor/32x32/apps/nimbocal.png").utf8_string()));
 
     const std::string depends = Output("dpkg-deb -f " + m_deb + " Depends");
-    for (const char* library : {"libwxgtk3.2", "libwxbase3.2", "libssl3", "libmodbus5", "libc6", "libstdc++6"})
+    for (const char* library :
+         {"libwxgtk3.2", "libwxbase3.2", "libssl3", "libcups2", "libmodbus5", "libc6", "libstdc++6"})
         EXPECT_TRUE(Contains(depends, library)) << library << " in " << depends;
     const std::string recommends = Output("dpkg-deb -f " + m_deb + " Recommends");
     EXPECT_TRUE(Contains(recommends, "wx3.2-i18n")) << "wxWidgets' catalogues in " << recommends;

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // What the program needs of the stage folder; no settings, logs or data.
-constexpr const char* kStaged[] = {"nimbocal", "Data.stg", "lang", "images"};
+constexpr const char* kStaged[] = {"nimbocal", "Data.stg", "lang", "images", "Designs"};
 
 } // namespace
 

@@ -75,6 +75,58 @@ TEST_F(MeasDocumentFileTest, ReadsWhatItWroteUnderEitherLocale)
     }
 }
 
+TEST_F(MeasDocumentFileTest, UncertaintyBudgetAndDecisionRuleRoundTrip)
+{
+    MeasDocument document = SampleDocument();
+    document.DecisionRule = "guarded";
+    // The manual device's single typed reading has no repeatability.
+    MeasUncertainty& typed = document.Points[0].Values[0].Uncertainty;
+    typed = {0.8200609733428347, 0.375, 0.0816, DBL_MAX, 0.0288675, 1};
+    MeasUncertainty& measured = document.Points[0].Values[1].Uncertainty;
+    measured = {0.5, 0.2, 0.05, 0.125, 0.00288675, 37};
+    for (const char* locale : {"C", "de_DE.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        const NumericLocale numbers(locale);
+        ASSERT_TRUE(numbers.IsOk());
+        const wxString path = dir.File("Budget.nmf");
+        ASSERT_TRUE(WriteMeasDocument(path, document));
+        const std::string bytes = ReadBytes(path);
+        EXPECT_NE(bytes.find("Fehler B\nDecisionRule=guarded\n[Cdt]\n"), std::string::npos) << bytes;
+        EXPECT_NE(bytes.find("[MeasPt01-Cdt01]\nRH=35.7\nDevRH=0.22\nU=0.820061\nuRef=0.375\nuStab=0.0816\n"
+                             "uRep=\nuRes=0.0288675\nN=1\n[MeasPt01-Cdt02]\nRH=35.3\nDevRH=-0.18\nU=0.5\nuRef=0.2\n"
+                             "uStab=0.05\nuRep=0.125\nuRes=0.00288675\nN=37\n[MeasPt02-Cdt01]\n"),
+                  std::string::npos)
+            << bytes;
+        // Values without a budget keep their two keys.
+        EXPECT_NE(bytes.find("[MeasPt02-Cdt01]\nRH=50.1\nDevRH=0.08\n[MeasPt02-Cdt02]"), std::string::npos) << bytes;
+
+        MeasDocument read;
+        ASSERT_TRUE(ReadMeasDocument(path, read));
+        // The file keeps six significant digits.
+        document.Points[0].Values[0].Uncertainty.U = 0.820061;
+        ExpectSameDocument(read, document);
+    }
+}
+
+TEST_F(MeasDocumentFileTest, FilesWithoutBudgetReadAsBeforeAndStayUnchanged)
+{
+    MeasDocument document;
+    ASSERT_TRUE(ReadMeasDocument(DataFile("Sample.nmf"), document));
+    EXPECT_TRUE(document.DecisionRule.empty());
+    for (const MeasPoint& point : document.Points) {
+        for (const CdtValue& value : point.Values) {
+            EXPECT_FALSE(value.Uncertainty.IsComputed());
+            EXPECT_EQ(value.Uncertainty.U, DBL_MAX);
+            EXPECT_EQ(value.Uncertainty.uStab, DBL_MAX);
+            EXPECT_EQ(value.Uncertainty.N, 0);
+        }
+    }
+    ExpectSameDocument(document, SampleDocument());
+    const wxString path = dir.File("Again.nmf");
+    ASSERT_TRUE(WriteMeasDocument(path, document));
+    EXPECT_EQ(ReadBytes(path), DataBytes("Sample.nmf"));
+}
+
 TEST_F(MeasDocumentFileTest, PointWithoutAllowedDeviationHasAnEmptySecondField)
 {
     MeasDocument document;

@@ -6,6 +6,7 @@
 #include "report/ReportProgressBox.h"
 #include "report/ReportProjectFile.h"
 
+#include "CupsQueue.h"
 #include "PdfTools.h"
 #include "TempDir.h"
 #include "TestModalHook.h"
@@ -85,6 +86,32 @@ protected:
 private:
     wxString m_target;
     wxString m_pdf;
+};
+
+// The options dialog's offer of a target and a printer is checked, and a
+// printer chosen.
+class ChoosePrinter : public wxExpectModalBase<ReportPrintOptionsDlg>
+{
+public:
+    ChoosePrinter(const wxString& offeredTarget, const wxString& offeredPrinter, const wxString& printer)
+        : m_offeredTarget(offeredTarget), m_offeredPrinter(offeredPrinter), m_printer(printer)
+    {
+    }
+
+protected:
+    int OnInvoked(ReportPrintOptionsDlg* dialog) const override
+    {
+        EXPECT_EQ(dialog->GetTarget().utf8_string(), m_offeredTarget.utf8_string());
+        EXPECT_EQ(dialog->GetPrinter().utf8_string(), m_offeredPrinter.utf8_string());
+        dialog->SetTarget(ReportJob::kTargetPrinter);
+        dialog->SetPrinter(m_printer);
+        return dialog->Accept() ? wxID_OK : wxID_CANCEL;
+    }
+
+private:
+    wxString m_offeredTarget;
+    wxString m_offeredPrinter;
+    wxString m_printer;
 };
 
 // A message box whose text is checked.
@@ -396,6 +423,34 @@ TEST_F(ProtocolPrinterTest, APdfFileNeedsANameInAnExistingFolder)
     EXPECT_FALSE(wxFileName::FileExists(dir.File("no/p.pdf")));
 }
 
+TEST_F(ProtocolPrinterTest, EveryDevicesProtocolIsSavedWithoutAskingAndAFailureDoesNotStopTheOthers)
+{
+    wxString failure;
+    std::vector<wxString> written;
+    // No dialog opens.
+    NIMBO_TEST_NO_DIALOG(written = printer.SavePdfs(dir.File("run.nmf"), dir.File("auto/2026"), failure));
+    EXPECT_EQ(written, (std::vector<wxString>{dir.File("auto/2026/run_SN-1.pdf"), dir.File("auto/2026/run_SN-2.pdf")}));
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(Lines(written[0], "V "), std::vector<wxString>{"V SN-1|Analog (NimboCal)|4..20 mA|F|C|3"});
+    EXPECT_EQ(Lines(written[1], "V "), std::vector<wxString>{"V SN-2|Manuelle Eingabe||F|C|3"});
+
+    // An existing file is replaced; one that cannot be written is named.
+    ASSERT_TRUE(WriteBytes(written[1], "alt"));
+    ASSERT_TRUE(wxRemoveFile(written[0]));
+    ASSERT_TRUE(wxFileName::Mkdir(written[0]));
+    NIMBO_TEST_NO_DIALOG(written = printer.SavePdfs(dir.File("run.nmf"), dir.File("auto/2026"), failure));
+    EXPECT_EQ(written, std::vector<wxString>{dir.File("auto/2026/run_SN-2.pdf")});
+    EXPECT_EQ(failure, "\"" + dir.File("auto/2026/run_SN-1.pdf") + "\": The output file could not be written. (-44)\n\"" +
+                           dir.File("auto/2026/run_SN-1.pdf") + "\" could not be written");
+    EXPECT_EQ(Lines(written[0], "V "), std::vector<wxString>{"V SN-2|Manuelle Eingabe||F|C|3"});
+
+    // A folder that cannot be made.
+    ASSERT_TRUE(WriteBytes(dir.File("plain"), "x"));
+    NIMBO_TEST_NO_DIALOG(written = printer.SavePdfs(dir.File("run.nmf"), dir.File("plain/sub"), failure));
+    EXPECT_TRUE(written.empty());
+    EXPECT_EQ(failure, "Der Ordner \"" + dir.File("plain/sub") + "\" konnte nicht angelegt werden.");
+}
+
 TEST_F(ProtocolPrinterTest, PdfNamesComeFromTheRunAndTheSerialNumber)
 {
     Candidate candidate;
@@ -488,9 +543,35 @@ TEST_F(ProtocolPrinterTest, TheShippedDesignPrintsACompleteProtocol)
         "Seriennummer: N-1", "Kalibrierung: Werkskalibrierung", "Messbeginn: 2026-12-20 09:30:00", "Messpunkte: 3", "Soll %rF", "bestanden",
         "NICHT bestanden", "Temperatur instabil", "Druck P1 hoch", "Datum, Unterschrift", "Seite 1 von 1",
         "NimboReport 1",
+        // A file without a decision rule was judged by the simple one.
+        "Entscheidungsregel: einfache Annahme ohne Schutzband",
     };
     for (const char* part : expected)
         EXPECT_NE(text.Find(wxString::FromUTF8(part)), wxNOT_FOUND) << part << "\n" << text;
+}
+
+TEST_F(ProtocolPrinterTest, ThePrinterGetsTheShippedDesignsPageAsItsPdfHoldsIt)
+{
+    const CupsQueue queue({"Buero", "Labor"});
+    ASSERT_TRUE(queue.GetError().empty()) << queue.GetError();
+    wxLocale german(wxLANGUAGE_GERMAN, wxLOCALE_DONT_LOAD_DEFAULT);
+    ProtocolPrinter shipped(nullptr, NIMBO_SOURCE_DIR "/designs/Protocol");
+    wxTEST_DIALOG(shipped.PrintFile(dir.File("run.nmf")), ExpectChoice({0}), ExpectOptions(dir.File("p.pdf")));
+    // Both devices to the printer: one dialog each, and the printer chosen
+    // for the first one is offered for the second.
+    wxTEST_DIALOG(shipped.PrintFile(dir.File("run.nmf")), ExpectChoice({0, 1}),
+                  ChoosePrinter(ReportJob::kTargetPreview, "Buero", "Labor"),
+                  ChoosePrinter(ReportJob::kTargetPrinter, "Labor", "Labor"));
+    const std::vector<CupsQueue::Document> printed = queue.Documents(2);
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_EQ(printed.front().printer, "Labor");
+    EXPECT_EQ(printed.back().printer, "Labor");
+    // The A4 page whole, to the result column's right edge, the signature
+    // line and the page count at its foot; within half a millimetre.
+    const wxArrayString differences = PdfTools::WordDifferences(dir.File("p.pdf"), printed.front().path, 72 / 25.4 / 2);
+    EXPECT_TRUE(differences.empty()) << differences.size() << " words differ, points from the top left:\n"
+                                     << wxJoin(differences, '\n');
+    EXPECT_NE(PdfTools::Text(printed.back().path).Find("Seriennummer: SN-2"), wxNOT_FOUND);
 }
 
 TEST_F(ProtocolPrinterTest, TheEnglishReportLanguagePrintsTheEnglishDesign)
@@ -530,6 +611,69 @@ TEST_F(ProtocolPrinterTest, OnlyAMeasuredPointIsJudgedAndTheVerdictAgreesWithThe
         const wxString pdf = dir.File(wxString::Format("verdict-%d.pdf", static_cast<int>(c.language)));
         PrintShipped(shipped, document, dir.File("verdict.nmf"), pdf);
         EXPECT_EQ(TableRows(pdf, 7), c.rows) << PdfTools::Text(pdf);
+    }
+}
+
+// One device judged by the guard band of U = 0.35 %RH (the reference's
+// U 0.3, so a TUR of 4 at 1.2 %RH): passed, inconclusive, failed, and a
+// point without an allowed deviation.
+MeasDocument GuardedPoints()
+{
+    MeasDocument document = VerdictPoints();
+    document.DecisionRule = "guarded";
+    const double deviations[] = {0.85, 1.0, -1.56, 0.2};
+    document.Points.resize(4);
+    for (size_t p = 0; p < 4; ++p) {
+        MeasPoint& point = document.Points[p];
+        point.RH = 50 + 10.0 * static_cast<double>(p);
+        point.MaxDeviationRH = p < 3 ? 1.2 : 0;
+        point.StabTime = 600;
+        point.ActualStabTime = 630;
+        point.DateTimeEnd = wxDateTime(20, wxDateTime::Dec, 2026, 10, 20, 0);
+        point.NimboRH = point.RH;
+        CdtValue value(point.RH + deviations[p], deviations[p]);
+        value.Uncertainty = {0.35, 0.15, 0.05, 0.1, 0.03, 12};
+        point.Values = {value};
+    }
+    return document;
+}
+
+TEST_F(ProtocolPrinterTest, TheGuardBandRuleJudgesWithUAndTheProtocolSaysSo)
+{
+    MeasDocument document = GuardedPoints();
+    const struct
+    {
+        wxLanguage language;
+        std::vector<wxString> rows;
+        const char* sentence;
+    } cases[] = {
+        {wxLANGUAGE_GERMAN,
+         {"1 50 50,00 23,00 50,85 0,85 0,35 1,2 4,0 10,0 10,5 bestanden",
+          "2 60 60,00 23,00 61,00 1,00 0,35 1,2 4,0 10,0 10,5 nicht entscheidbar",
+          "3 70 70,00 23,00 68,44 -1,56 0,35 1,2 4,0 10,0 10,5 NICHT bestanden",
+          "4 80 80,00 23,00 80,20 0,20 0,35 10,0 10,5"},
+         "Entscheidungsregel: Schutzband nach ILAC-G8, bestanden, wenn Betrag der Abweichung + U ≤ zulässige "
+         "Abweichung, nicht bestanden, wenn Betrag der Abweichung − U > zulässige Abweichung, sonst nicht "
+         "entscheidbar; U ist die erweiterte Messunsicherheit mit dem Erweiterungsfaktor k = 2"},
+        {wxLANGUAGE_ENGLISH_UK,
+         {"1 50 50.00 23.00 50.85 0.85 0.35 1.2 4.0 10.0 10.5 passed",
+          "2 60 60.00 23.00 61.00 1.00 0.35 1.2 4.0 10.0 10.5 inconclusive",
+          "3 70 70.00 23.00 68.44 -1.56 0.35 1.2 4.0 10.0 10.5 FAILED", "4 80 80.00 23.00 80.20 0.20 0.35 10.0 10.5"},
+         "Decision rule: guard band according to ILAC-G8, passed when magnitude of deviation + U ≤ allowed deviation, failed "
+         "when magnitude of deviation − U > allowed deviation, otherwise inconclusive; U is the expanded measurement "
+         "uncertainty with the coverage factor k = 2"},
+    };
+    for (const auto& c : cases) {
+        wxLocale locale(c.language, wxLOCALE_DONT_LOAD_DEFAULT);
+        ProtocolPrinter shipped(nullptr, NIMBO_SOURCE_DIR "/designs/Protocol");
+        const wxString pdf = dir.File(wxString::Format("guarded-%d.pdf", static_cast<int>(c.language)));
+        EXPECT_EQ(PrintShipped(shipped, document, dir.File("guarded.nmf"), pdf), std::vector<wxString>());
+        EXPECT_EQ(TableRows(pdf, 4), c.rows) << PdfTools::Text(pdf);
+        wxStringTokenizer words(PdfTools::Text(pdf), " \n", wxTOKEN_STRTOK);
+        wxString text;
+        while (words.HasMoreTokens())
+            text += (text.empty() ? "" : " ") + words.GetNextToken();
+        EXPECT_NE(text.Find(wxString::FromUTF8(c.sentence)), wxNOT_FOUND) << text;
     }
 }
 

@@ -1,11 +1,14 @@
 #include "report/ReportCodes.h"
 #include "report/ReportJob.h"
+#include "report/ReportPrintOptionsDlg.h"
 #include "report/ReportProgressBox.h"
 #include "report/ReportPrintout.h"
 #include "report/ReportProjectFile.h"
 
+#include "CupsQueue.h"
 #include "PdfTools.h"
 #include "TempDir.h"
+#include "TestModalHook.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,29 @@ ReportProject ListProject()
     return project;
 }
 
+// The options dialog answered with a printer that it must offer.
+class ChoosePrinter : public wxExpectModalBase<ReportPrintOptionsDlg>
+{
+public:
+    explicit ChoosePrinter(const wxString& printer) : m_printer(printer) {}
+
+protected:
+    int OnInvoked(ReportPrintOptionsDlg* dialog) const override
+    {
+        dialog->SetTarget(ReportJob::kTargetPrinter);
+        dialog->SetPrinter(m_printer);
+        EXPECT_EQ(dialog->GetPrinter(), m_printer);
+        return dialog->Accept() ? wxID_OK : wxID_CANCEL;
+    }
+
+private:
+    wxString m_printer;
+};
+
+constexpr const char* kQueue = "NimboTest";
+// Half a millimetre in points.
+constexpr double kHalfMmPt = 72 / 25.4 / 2;
+
 class ReportJobTest : public testing::Test
 {
 protected:
@@ -83,10 +109,76 @@ protected:
         return code;
     }
 
+    // One run of `lines` table lines to the target; the printer is the
+    // test queue's.
+    void PrintTo(const char* target, int lines)
+    {
+        ASSERT_EQ(job.PrintWithBoxStart(ReportJob::PROJECT_LIST, projectPath, nullptr, "Printing..."),
+                  ReportCodes::Ok);
+        job.PrintSetOptionString(ReportJob::OPTION_TARGET, target);
+        job.PrintSetOptionString(ReportJob::OPTION_PDF_FILE, dir.File("out.pdf"));
+        job.PrintSetOptionString(ReportJob::OPTION_PRINTER, kQueue);
+        ASSERT_EQ(PrintLines(lines), ReportCodes::Ok) << job.GetErrorText();
+        ASSERT_EQ(job.PrintEnd(), ReportCodes::Ok) << job.GetErrorText();
+    }
+
     TempDir dir;
     wxString projectPath;
     ReportJob job{0};
 };
+
+TEST_F(ReportJobTest, ThePrintedPagesHoldEveryWordWhereThePdfHasIt)
+{
+    const CupsQueue queue({kQueue});
+    ASSERT_TRUE(queue.GetError().empty()) << queue.GetError();
+    // Two pages: the second starts after a page break.
+    PrintTo(ReportJob::kTargetPdf, 30);
+    PrintTo(ReportJob::kTargetPrinter, 30);
+    const std::vector<CupsQueue::Document> printed = queue.Documents(1);
+    ASSERT_EQ(printed.size(), 1u);
+
+    // Every word, the right-aligned column and the footer's page count at
+    // the bottom among them, on the same page at the same place.
+    const wxArrayString differences = PdfTools::WordDifferences(dir.File("out.pdf"), printed.front().path, kHalfMmPt);
+    EXPECT_TRUE(differences.empty()) << differences.size() << " words differ, points from the top left:\n"
+                                     << wxJoin(differences, '\n');
+}
+
+TEST_F(ReportJobTest, APrinterThatIsNotSetUpIsNamedAndNothingIsPrinted)
+{
+    const CupsQueue queue({kQueue});
+    ASSERT_TRUE(queue.GetError().empty()) << queue.GetError();
+    ASSERT_EQ(job.PrintWithBoxStart(ReportJob::PROJECT_LIST, projectPath, nullptr, "Printing..."), ReportCodes::Ok);
+    job.PrintSetOptionString(ReportJob::OPTION_TARGET, ReportJob::kTargetPrinter);
+    // Removed since it was chosen.
+    job.PrintSetOptionString(ReportJob::OPTION_PRINTER, "Keller");
+    ASSERT_EQ(PrintLines(3), ReportCodes::Ok) << job.GetErrorText();
+    EXPECT_EQ(job.PrintEnd(), ReportCodes::NoPrinter);
+    EXPECT_NE(job.GetErrorText().Find("\"Keller\""), wxNOT_FOUND) << job.GetErrorText();
+    EXPECT_TRUE(queue.Documents(0).empty());
+}
+
+TEST_F(ReportJobTest, ThePrinterChosenInTheOptionsDialogPrintsWithoutAnotherDialog)
+{
+    const CupsQueue queue({kQueue});
+    ASSERT_TRUE(queue.GetError().empty()) << queue.GetError();
+    ASSERT_EQ(job.PrintWithBoxStart(ReportJob::PROJECT_LIST, projectPath, nullptr, "Printing..."), ReportCodes::Ok);
+    int code = ReportCodes::UserAbort;
+    wxTEST_DIALOG(code = job.PrintOptionsDialog(nullptr, "Drucken"), ChoosePrinter(kQueue));
+    ASSERT_EQ(code, ReportCodes::Ok) << job.GetErrorText();
+    wxString printer;
+    wxString port;
+    ASSERT_EQ(job.PrintGetPrinterInfo(printer, port), ReportCodes::Ok);
+    // The progress box names the printer chosen.
+    EXPECT_EQ(printer, kQueue);
+    ASSERT_EQ(PrintLines(3), ReportCodes::Ok) << job.GetErrorText();
+    // The system's print dialog would be one more.
+    NIMBO_TEST_NO_DIALOG(code = job.PrintEnd());
+    EXPECT_EQ(code, ReportCodes::Ok) << job.GetErrorText();
+    const std::vector<CupsQueue::Document> printed = queue.Documents(1);
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed.front().printer, kQueue);
+}
 
 TEST_F(ReportJobTest, APdfHoldsTheTextsAsTextWithItsFontsEmbedded)
 {

@@ -49,7 +49,17 @@ public:
         info = text;
         highlighted = highlighted_;
     }
-    void SetRunControls(bool active) override { controls.push_back(active); }
+    void SetRunControls(bool active) override
+    {
+        controls.push_back(active);
+        // At the start every point is shown again.
+        if (active) {
+            for (size_t row = 0; row < rows.size(); ++row) {
+                for (size_t col = 0; col < rows[row].size(); ++col)
+                    PointChanged(static_cast<int>(row), static_cast<int>(col));
+            }
+        }
+    }
     bool ConfirmIncompletePoint(const wxString& question) override
     {
         questions.push_back(question);
@@ -67,6 +77,14 @@ public:
         return saveFailure.empty();
     }
 
+    std::vector<wxString> SaveProtocols(const wxString& measurementFile, const wxString& folder,
+                                        wxString& failure) override
+    {
+        protocolSaves.push_back(measurementFile + " -> " + folder);
+        failure = protocolFailure;
+        return protocolsWritten;
+    }
+
     // The clock of the run under test.
     wxDateTime Now() const { return now; }
     void Advance(long seconds) { now += wxTimeSpan::Seconds(seconds); }
@@ -82,6 +100,9 @@ public:
     int chartChanges = 0;
     std::vector<wxString> logFailures;
     std::vector<wxString> savedPaths;
+    std::vector<wxString> protocolSaves;
+    std::vector<wxString> protocolsWritten;
+    wxString protocolFailure;
     // Sees the run as it is at each save.
     std::function<void(const wxString&)> onSave;
     bool celsius = true;

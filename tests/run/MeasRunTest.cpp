@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -662,6 +663,112 @@ TEST_F(MeasRunTest, AFailedSaveEndsTheRunAndTellsFileAndReason)
     EXPECT_NE(host->errors[0].find("No space left on device"), wxString::npos);
     EXPECT_NE(host->errors[0].find("Konfig. speichern"), wxString::npos);
     EXPECT_EQ(host->rows[1][PointColumns::Reading(0)], "31") << "the results stay in the grid";
+}
+
+TEST_F(MeasRunTest, EachDeviceGetsTheBudgetOfItsPointsStabilisation)
+{
+    options.uncertainty = {0.5, 0.005, 0.01};
+    Begin({Analog(1), Manual()});
+    // Before the set point is reached nothing counts.
+    run->OnHumidity(45);
+    run->OnCandidateValue({1, 3, 0}, 0, 40.0);
+    run->OnRefTemperature(23.5);
+    for (double humidity : {49.9, 50.0, 50.1, 50.0})
+        run->OnHumidity(humidity);
+    for (double reading : {50.2, 50.4}) {
+        host->Advance(1);
+        run->OnCandidateValue({1, 3, 0}, 0, reading);
+    }
+    Edit(0, PointColumns::Reading(1), "50,4");
+    Ticks(run->GetRemaining());
+    ASSERT_TRUE(run->IsStabilisationElapsed());
+    const auto budgets = [this](size_t point) {
+        std::vector<MeasUncertainty> made;
+        for (const CdtValue& value : run->GetPoints().at(point).Values)
+            made.push_back(value.Uncertainty);
+        return made;
+    };
+    EXPECT_FALSE(budgets(0).at(0).IsComputed()) << "made when the point is completed";
+    ASSERT_TRUE(run->CompletePoint(false));
+
+    const std::vector<MeasUncertainty> first = budgets(0);
+    ASSERT_EQ(first.size(), 2u);
+    // u(ref) = (0.5 + 0.005 x 50) / 2; s(49.9, 50.0, 50.1, 50.0); s(50.2, 50.4).
+    EXPECT_DOUBLE_EQ(first[0].uRef, 0.375);
+    EXPECT_NEAR(first[0].uStab, 0.0816496581, 1e-9);
+    EXPECT_NEAR(first[0].uRep, 0.1414213562, 1e-9);
+    EXPECT_NEAR(first[0].uRes, 0.01 / std::sqrt(12.0), 1e-12);
+    EXPECT_EQ(first[0].N, 2);
+    EXPECT_NEAR(first[0].U, 2 * std::sqrt(0.375 * 0.375 + 0.02 / 3 + 0.02 + 0.0001 / 12), 1e-9);
+    // The typed value: one reading, resolution of its last digit.
+    EXPECT_NEAR(first[1].uStab, 0.0816496581, 1e-9);
+    EXPECT_EQ(first[1].uRep, DBL_MAX);
+    EXPECT_NEAR(first[1].uRes, 0.1 / std::sqrt(12.0), 1e-12);
+    EXPECT_EQ(first[1].N, 1);
+
+    // The next point starts its own budget.
+    run->OnHumidity(30);
+    host->Advance(1);
+    run->OnCandidateValue({1, 3, 0}, 0, 30.2);
+    Edit(1, PointColumns::Reading(1), "30");
+    Ticks(run->GetRemaining());
+    ASSERT_TRUE(run->CompletePoint(false));
+    const std::vector<MeasUncertainty> second = budgets(1);
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_DOUBLE_EQ(second[0].uRef, 0.325);
+    EXPECT_EQ(second[0].uStab, DBL_MAX) << "one humidity since the stabilisation began";
+    EXPECT_EQ(second[0].uRep, DBL_MAX);
+    EXPECT_EQ(second[0].N, 1);
+    EXPECT_NEAR(second[1].uRes, 1 / std::sqrt(12.0), 1e-12);
+    EXPECT_TRUE(budgets(0).at(1).IsComputed()) << "the first point keeps its budget";
+    // A reading changed after the run has no budget for it.
+    ASSERT_FALSE(run->IsRunning());
+    Edit(0, PointColumns::Reading(1), "50,6");
+    EXPECT_FALSE(budgets(0).at(1).IsComputed());
+    EXPECT_TRUE(budgets(0).at(0).IsComputed());
+}
+
+TEST_F(MeasRunTest, ProtocolsAreSavedOnlyAtTheRegularEndAndAFailureIsShown)
+{
+    const struct {
+        const char* way;
+        const char* folder;
+        const char* saveFailure;
+        const char* protocolFailure;
+        bool regularEnd;
+        size_t saves;
+        size_t errors;
+    } cases[] = {
+        {"regular end", "/out", "", "", true, 1, 0},
+        {"no folder", "", "", "", true, 0, 0},
+        {"aborted", "/out", "", "", false, 0, 0},
+        {"run file not written", "/out", "disk full", "", true, 0, 1},
+        {"protocol not written", "/out", "", "\"/out/x.pdf\": denied", true, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        options.protocolFolder = c.folder;
+        Begin({Manual()});
+        host->answerYes = true;
+        host->protocolFailure = c.protocolFailure;
+        host->protocolsWritten = {"/out/2024-05-17_14_03_22_1.pdf"};
+        run->CompletePoint(false);
+        host->saveFailure = c.saveFailure;
+        if (c.regularEnd)
+            run->CompletePoint(false);
+        else
+            run->End(RunEndReason::Aborted);
+        EXPECT_FALSE(run->IsRunning());
+        EXPECT_EQ(host->protocolSaves.size(), c.saves);
+        if (c.saves != 0) {
+            EXPECT_EQ(host->protocolSaves[0], "/data/2024-05-17_14_03_22.nmf -> /out");
+        }
+        ASSERT_EQ(host->errors.size(), c.errors);
+        if (*c.protocolFailure != '\0') {
+            EXPECT_NE(host->errors[0].find("\"/out\""), wxString::npos) << host->errors[0];
+            EXPECT_NE(host->errors[0].find(c.protocolFailure), wxString::npos) << host->errors[0];
+        }
+    }
 }
 
 TEST_F(MeasRunTest, FileNameReplacesTheColonsOfTheStartTime)
