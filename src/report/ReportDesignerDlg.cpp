@@ -210,6 +210,9 @@ struct Overloaded : Handlers...
 {
     using Handlers::operator()...;
 };
+// clang before 17 deduces no aggregate's arguments by itself.
+template <class... Handlers>
+Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 // An image file is kept relative to the project's folder.
 wxPGProperty* NewProperty(const wxString& label, const char* key, const Field& field, Shown shown,
