@@ -306,10 +306,20 @@ int ReportPaginator::BuildArea(const ReportArea& area, double left, double top, 
     return ReportCodes::Ok;
 }
 
+bool ReportPaginator::FitsOrWaits(ReportDrawItem& item)
+{
+    return item.text.Find(kPageCountMark) != wxNOT_FOUND ||
+           ReportRenderer(*m_measureContext, m_measureResources).Fit(item);
+}
+
 void ReportPaginator::FitText(ReportDrawItem& item, const wxString& place, int page)
 {
-    if (item.text.Find(kPageCountMark) != wxNOT_FOUND || ReportRenderer(*m_measureContext, m_measureResources).Fit(item))
-        return;
+    if (!FitsOrWaits(item))
+        NoteCut(item, place, page);
+}
+
+void ReportPaginator::NoteCut(const ReportDrawItem& item, const wxString& place, int page)
+{
     wxString shown;
     for (const wxString& line : item.lines)
         shown += (shown.empty() ? "" : " ") + line;
@@ -502,7 +512,9 @@ int ReportPaginator::PlaceLine(const ReportTable::Line& line)
         cell.singleLine = true;
         if (column < line.cells.size() && !ExpandOrSample(m_fieldEvaluator, line.cells[column], cell.text))
             return ExpressionFailure(m_fieldEvaluator);
-        FitText(cell, wxString::Format("table line \"%s\", column %zu", line.name, column + 1));
+        // The place is named for a cut only: most cells fit.
+        if (!FitsOrWaits(cell))
+            NoteCut(cell, wxString::Format("table line \"%s\", column %zu", line.name, column + 1));
         Page().items.push_back(std::move(cell));
         x += width;
     }

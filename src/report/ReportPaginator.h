@@ -80,6 +80,9 @@ private:
     // Fits a text to its box and notes a cut, on the current page unless
     // another is given. A text with the page count waits for the count.
     void FitText(ReportDrawItem& item, const wxString& place, int page = 0);
+    // Fits the text; false when it was cut.
+    bool FitsOrWaits(ReportDrawItem& item);
+    void NoteCut(const ReportDrawItem& item, const wxString& place, int page = 0);
     const char* AreaName(const ReportArea& area) const;
     void AddTableHeader();
     int CollectChartPoints();

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -112,10 +114,20 @@ void ReportRenderer::SetFont(const ReportDrawItem& item)
         flags |= wxFONTFLAG_ITALIC;
     const FontKey key{item.fontSize, flags, item.colour.GetRGBA()};
     auto found = m_kept.fonts.find(key);
-    if (found == m_kept.fonts.end())
-        found = m_kept.fonts.emplace(key, m_gc.CreateFont(item.fontSize * kMmPerPoint * kTextScale, kFontFace, flags,
-                                                     item.colour))
-                    .first;
+    if (found == m_kept.fonts.end()) {
+        // Making a font by its pixel size searches for the point size with
+        // the toolkit's own measuring; a font of a renderer is made once in
+        // the process, the contexts and layouts share it. Never destroyed:
+        // the toolkit is gone before the statics.
+        static auto& made = *new std::map<std::pair<wxGraphicsRenderer*, FontKey>, wxGraphicsFont>;
+        const auto madeKey = std::make_pair(m_gc.GetRenderer(), key);
+        auto font = made.find(madeKey);
+        if (font == made.end())
+            font = made.emplace(madeKey, m_gc.CreateFont(item.fontSize * kMmPerPoint * kTextScale, kFontFace, flags,
+                                                         item.colour))
+                       .first;
+        found = m_kept.fonts.emplace(key, font->second).first;
+    }
     m_gc.SetFont(found->second);
     m_font = &found->first;
 }

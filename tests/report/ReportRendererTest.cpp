@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -104,6 +105,38 @@ TEST_F(ReportRendererChartTest, ASingleSpikeAmongTwentyThousandReadingsStillShow
     const int flat = int(std::max_element(counts.begin(), counts.end()) - counts.begin());
     EXPECT_GT(flat - rows.front(), 80) << "spike lost";
     EXPECT_GT(rows.back() - flat, 80) << "dip lost";
+}
+
+// Fonts are made once in the process and shared by every renderer: a text
+// that just fits in one font must still be measured in its own font after
+// the others were made.
+TEST(ReportRendererFitTest, EachFontMeasuresItsOwnWidthAfterOthersWereMade)
+{
+    std::unique_ptr<wxGraphicsContext> gc(wxGraphicsRenderer::GetCairoRenderer()->CreateMeasuringContext());
+    ReportDrawItem item;
+    item.text = "WWWWWWWWWW";
+    item.fontSize = 10;
+    item.singleLine = true;
+    const auto fits = [&](bool bold, double size, double width) {
+        ReportRenderer::Resources resources;
+        item.bold = bold;
+        item.fontSize = size;
+        item.width = width;
+        return ReportRenderer(*gc, resources).Fit(item);
+    };
+    // The narrowest box of a tenth of a millimetre the regular text fits.
+    double width = 10;
+    while (!fits(false, 20, width))
+        width += 0.1;
+    struct Case
+    {
+        bool bold;
+        double size;
+        bool fitting;
+    };
+    for (const Case& font : {Case{true, 20, false}, Case{false, 20, true}, Case{false, 30, false},
+                             Case{false, 10, true}, Case{true, 20, false}, Case{false, 20, true}})
+        EXPECT_EQ(fits(font.bold, font.size, width), font.fitting) << font.bold << " " << font.size;
 }
 
 } // namespace
